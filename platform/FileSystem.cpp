@@ -1,0 +1,127 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Utf8.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A sibling of the target that no other writer uses.
+fs::path TemporarySibling(const fs::path& target)
+{
+    fs::path temp = target;
+    temp += ".part-" + std::to_string(::getpid());
+    return temp;
+}
+
+bool CopyThenRename(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::path temp = TemporarySibling(to);
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, error) || error) {
+        fs::remove(temp, error);
+        return false;
+    }
+    fs::rename(temp, to, error);
+    if (error) {
+        fs::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
+}
+
+fs::path NativePath(const CWString& path)
+{
+    return fs::path(EncodeUtf8(path.Units(), Utf8Errors::EscapeBytes));
+}
+
+CWString PathFromNative(const fs::path& path)
+{
+    return CWString(DecodeUtf8(path.native(), Utf8Errors::EscapeBytes));
+}
+
+bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
+{
+    FileDescriptor file(::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    std::vector<uint8_t> read(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (true) {
+        if (done == read.size())
+            read.resize(read.size() + 65536);
+        ssize_t n = ::read(file.Get(), read.data() + done, read.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    read.resize(done);
+    bytes = std::move(read);
+    return true;
+}
+
+bool FileExists(const CWString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    std::error_code error;
+    return fs::exists(fs::symlink_status(NativePath(path), error));
+}
+
+bool CreateDirectoryPath(const CWString& folder)
+{
+    if (folder.IsEmpty())
+        return false;
+    std::error_code error;
+    fs::path native = NativePath(folder);
+    fs::create_directories(native, error);
+    return fs::is_directory(native, error);
+}
+
+bool MoveFileTo(const CWString& source, const CWString& target)
+{
+    fs::path from = NativePath(source);
+    fs::path to = NativePath(target);
+    std::error_code error;
+    if (!fs::is_regular_file(from, error))
+        return false;
+    if (fs::equivalent(from, to, error))
+        return true;
+    fs::rename(from, to, error);
+    if (!error)
+        return true;
+    if (!CopyThenRename(from, to))
+        return false;
+    fs::remove(from, error);
+    return true;
+}

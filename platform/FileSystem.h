@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/CWString.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+inline constexpr char16_t kPathSeparator = u'/';
+
+// File names are bytes on Linux. Bytes that are not UTF-8 map to lone
+// surrogates and back, so every existing file can be named and opened again.
+std::filesystem::path NativePath(const CWString& path);
+CWString PathFromNative(const std::filesystem::path& path);
+
+// Replaces `bytes` by the whole content of a regular file. False (and nothing
+// read) for anything else: a FIFO or a device must never block a run.
+bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes);
+
+// Whether anything exists at the path (a dangling link counts).
+bool FileExists(const CWString& path);
+// Creates the folder and every missing parent; an existing folder is success.
+bool CreateDirectoryPath(const CWString& folder);
+// Moves a file, replacing the target. When a rename is impossible (another
+// file system), copies and deletes the source only once the copy is complete:
+// whatever fails, the source is never lost.
+bool MoveFileTo(const CWString& source, const CWString& target);

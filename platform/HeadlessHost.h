@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <vector>
+
+// A host without a desktop: it records what would have been shown, answers
+// message boxes from a script, and lets a test act from inside the message
+// pump, which is exactly where a user's click would land during a run.
+class HeadlessHost : public Host {
+public:
+    struct Message {
+        CWString text;
+        CWString caption;
+        uint32_t style = 0;
+    };
+
+    struct TitleHint {
+        CWString hint;
+        CWString wait;
+    };
+
+    int32_t ShowMessage(const CWString& text, const CWString& caption, uint32_t style) override;
+    void ProcessPendingMessages() override;
+    void ShowTitleHint(const CWString& hint, const CWString& wait) override;
+    bool IsKeyDown(int32_t virtualKey) override { return keysDown.contains(virtualKey); }
+
+    // The answer of a box with these buttons when nothing is scripted: its first button.
+    static int32_t FirstButton(uint32_t style);
+
+    std::vector<Message> messages;
+    std::deque<int32_t> answers;
+    std::vector<TitleHint> titleHints;
+    std::set<int32_t> keysDown;
+    std::function<void()> onPump;
+    int64_t pumpCount = 0;
+};

@@ -1,0 +1,61 @@
+#include "platform/Host.h"
+
+#include "platform/HeadlessHost.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<Host*> g_installedHost { nullptr };
+
+Host& FallbackHost()
+{
+    static HeadlessHost host;
+    return host;
+}
+
+}
+
+Host& CurrentHost()
+{
+    Host* host = g_installedHost.load();
+    return host ? *host : FallbackHost();
+}
+
+Host* InstallHost(Host* host)
+{
+    return g_installedHost.exchange(host);
+}
+
+int32_t HeadlessHost::FirstButton(uint32_t style)
+{
+    switch (style & MessageStyle::ButtonsMask) {
+    case MessageStyle::YesNo:
+    case MessageStyle::YesNoCancel:
+        return MessageAnswer::Yes;
+    default:
+        return MessageAnswer::Ok;
+    }
+}
+
+int32_t HeadlessHost::ShowMessage(const CWString& text, const CWString& caption, uint32_t style)
+{
+    messages.push_back({ text, caption, style });
+    if (answers.empty())
+        return FirstButton(style);
+    int32_t answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void HeadlessHost::ProcessPendingMessages()
+{
+    ++pumpCount;
+    if (onPump)
+        onPump();
+}
+
+void HeadlessHost::ShowTitleHint(const CWString& hint, const CWString& wait)
+{
+    titleHints.push_back({ hint, wait });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/CWString.h"
+
+#include <cstdint>
+
+// Message box styles and answers, with the values of the Windows API so that
+// stored and documented numbers keep their meaning.
+namespace MessageStyle {
+inline constexpr uint32_t Ok = 0x0;
+inline constexpr uint32_t OkCancel = 0x1;
+inline constexpr uint32_t YesNoCancel = 0x3;
+inline constexpr uint32_t YesNo = 0x4;
+inline constexpr uint32_t IconError = 0x10;
+inline constexpr uint32_t IconQuestion = 0x20;
+inline constexpr uint32_t IconWarning = 0x30;
+inline constexpr uint32_t IconInformation = 0x40;
+inline constexpr uint32_t ButtonsMask = 0xF;
+}
+
+namespace MessageAnswer {
+inline constexpr int32_t Ok = 1;
+inline constexpr int32_t Cancel = 2;
+inline constexpr int32_t Yes = 6;
+inline constexpr int32_t No = 7;
+}
+
+inline constexpr int32_t kVirtualKeyControl = 0x11;
+
+// What the core needs of the user's desktop. The GUI installs its own; tests
+// install a headless one that records and answers as scripted.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows a message box (no owner: the platform picks one) and returns the answer.
+    virtual int32_t ShowMessage(const CWString& text, const CWString& caption, uint32_t style) = 0;
+    // Dispatches every pending window message except the one that quits.
+    virtual void ProcessPendingMessages() = 0;
+    // Shows a progress hint in the main window's title; an empty hint restores it.
+    virtual void ShowTitleHint(const CWString& hint, const CWString& wait) = 0;
+    virtual bool IsKeyDown(int32_t virtualKey) = 0;
+};
+
+// The host in charge; a headless one that answers the first button until one is installed.
+Host& CurrentHost();
+// Returns the host that was in charge before.
+Host* InstallHost(Host* host);
+
+// Installs a host for the lifetime of this object, then restores the previous one.
+class ScopedHost {
+public:
+    explicit ScopedHost(Host& host) : m_previous(InstallHost(&host)) { }
+    ~ScopedHost() { InstallHost(m_previous); }
+    ScopedHost(const ScopedHost&) = delete;
+    ScopedHost& operator=(const ScopedHost&) = delete;
+
+private:
+    Host* m_previous;
+};
+
+inline int32_t ShowMessageBox(const CWString& text, const CWString& caption, uint32_t style)
+{
+    return CurrentHost().ShowMessage(text, caption, style);
+}
+
+inline void ProcessPendingMessages() { CurrentHost().ProcessPendingMessages(); }
+
+inline void ShowTitleHint(const CWString& hint, const CWString& wait) { CurrentHost().ShowTitleHint(hint, wait); }
+
+// 1 when the key is down, else 0.
+inline int32_t IsKeyDown(int32_t virtualKey) { return CurrentHost().IsKeyDown(virtualKey) ? 1 : 0; }

@@ -1,0 +1,113 @@
+#include "platform/CByteBuffer.h"
+#include "platform/FileSystem.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <sys/stat.h>
+
+#include "tests/support/Printers.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(FileSystem, CreateDirectoryPathMakesEveryParent)
+{
+    TempFolder temp;
+    CWString deep = temp.Path(u"聚合结果/a/b");
+    EXPECT_TRUE(CreateDirectoryPath(deep));
+    EXPECT_TRUE(fs::is_directory(NativePath(deep)));
+    EXPECT_TRUE(CreateDirectoryPath(deep)) << "an existing folder counts as success";
+    TempFolder::WriteBytes(temp.Path(u"file"), { 1 });
+    EXPECT_FALSE(CreateDirectoryPath(temp.Path(u"file/sub")));
+    EXPECT_FALSE(CreateDirectoryPath(CWString()));
+}
+
+TEST(FileSystem, FileExistsSeesAnythingAtThePath)
+{
+    TempFolder temp;
+    EXPECT_TRUE(FileExists(temp.Path()));
+    EXPECT_FALSE(FileExists(temp.Path(u"none")));
+    EXPECT_FALSE(FileExists(CWString()));
+    fs::create_symlink(temp.Native() / "missing-target", temp.Native() / "dangling");
+    EXPECT_TRUE(FileExists(temp.Path(u"dangling")));
+}
+
+TEST(FileSystem, MoveFileToNeverLosesTheSource)
+{
+    TempFolder temp;
+    CWString source = temp.Path(u"原文.txt");
+    const std::vector<uint8_t> content { 'a', 0, 'b' };
+
+    struct Case {
+        const char16_t* target;
+        bool moved;
+    } cases[] = {
+        { u"moved.txt", true },
+        { u"no-such-folder/moved.txt", false },
+        { u"a-folder", false },
+        { u"existing.txt", true },
+    };
+    fs::create_directory(temp.Native() / "a-folder");
+    TempFolder::WriteBytes(temp.Path(u"existing.txt"), { 'o', 'l', 'd' });
+    for (const Case& c : cases) {
+        TempFolder::WriteBytes(source, content);
+        CWString target = temp.Path(c.target);
+        EXPECT_EQ(MoveFileTo(source, target), c.moved) << CWString(c.target).ToUtf8();
+        if (c.moved) {
+            EXPECT_FALSE(FileExists(source));
+            EXPECT_EQ(TempFolder::ReadBytes(target), content);
+        } else {
+            EXPECT_EQ(TempFolder::ReadBytes(source), content) << "the source stays where it was";
+        }
+    }
+    TempFolder::WriteBytes(source, content);
+    EXPECT_TRUE(MoveFileTo(source, source)) << "moving onto itself keeps the file";
+    EXPECT_EQ(TempFolder::ReadBytes(source), content);
+}
+
+TEST(FileSystem, MoveFileToCopiesAcrossFileSystems)
+{
+    TempFolder temp;
+    fs::path other = "/dev/shm";
+    if (!fs::is_directory(other))
+        GTEST_SKIP() << "no second file system here";
+    CWString source = temp.Path(u"a.txt");
+    TempFolder::WriteBytes(source, { 'x', 'y' });
+    CWString target = PathFromNative(other / ("lumaset-move-" + std::to_string(::getpid())));
+    EXPECT_TRUE(MoveFileTo(source, target));
+    EXPECT_FALSE(FileExists(source));
+    EXPECT_EQ(TempFolder::ReadBytes(target), (std::vector<uint8_t> { 'x', 'y' }));
+    fs::remove(NativePath(target));
+}
+
+TEST(FileSystem, NamesThatAreNotUtf8CanBeReopened)
+{
+    TempFolder temp;
+    fs::path native = temp.Native() / "gbk-\xD6\xD0.txt";
+    { std::ofstream(native) << "hi"; }
+    CWString name = PathFromNative(native);
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_EQ(CByteBuffer::FromFile(name).Size(), 2);
+}
+
+TEST(FileSystem, ReadingAFifoFailsAtOnce)
+{
+    TempFolder temp;
+    CWString fifo = temp.Path(u"pipe");
+    ASSERT_EQ(::mkfifo(NativePath(fifo).c_str(), 0600), 0);
+    CByteBuffer buffer({ 1, 2 });
+    EXPECT_FALSE(buffer.ReadFromFile(fifo));
+    EXPECT_TRUE(buffer.IsEmpty());
+    EXPECT_FALSE(buffer.ReadFromFile(temp.Path()));
+}
+
+TEST(FileSystem, BufferFileRoundTrip)
+{
+    TempFolder temp;
+    CByteBuffer written = CByteBuffer::FromTextChars(u"\uFEFF内容");
+    EXPECT_TRUE(written.WriteToFile(temp.Path(u"out.bin")));
+    EXPECT_EQ(CByteBuffer::FromFile(temp.Path(u"out.bin")), written);
+    EXPECT_FALSE(written.WriteToFile(temp.Path(u"missing/out.bin")));
+    EXPECT_TRUE(CByteBuffer::FromFile(temp.Path(u"missing.bin")).IsEmpty());
+}
