@@ -9,9 +9,17 @@ if(LUMASET_SANITIZE)
   add_link_options(-fsanitize=${LUMASET_SANITIZE})
 endif()
 
-# One static library per source folder, all sharing the project options.
-function(lumaset_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC lumaset_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+# One static library per source folder, made of every .cpp in that folder, so
+# that adding a class is adding its file pair.
+function(lumaset_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC lumaset_options ${ARG_DEPS})
+  else()
+    # A folder whose code has not arrived yet.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE lumaset_options ${ARG_DEPS})
+  endif()
 endfunction()
