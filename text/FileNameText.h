@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/CWString.h"
+
+#include <cstdint>
+
+// A file name holds at most this many code units (titles are cut to it).
+inline constexpr int32_t kMaxFileNameUnits = 200;
+// What a Linux file system takes for one name, in bytes of its native form.
+inline constexpr int32_t kMaxFileNameBytes = 255;
+
+// Turns a title into something usable as one file name, in place: the
+// characters \ / : * ? | < > " become their full-width forms, control
+// characters are deleted, the text is cut to kMaxFileNameUnits units and to
+// `maxBytes` bytes of its native form, never inside a character, and "." or
+// ".." (which would name a folder) become full-width dots. A caller that adds
+// an extension passes the bytes left over for the name.
+void MakeFileNameSafe(CWString& text, int32_t maxBytes = kMaxFileNameBytes);
+CWString ToSafeFileName(const CWString& text, int32_t maxBytes = kMaxFileNameBytes);
