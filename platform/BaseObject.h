@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CWString.h"
 #include "platform/ObjectStream.h"
 
 #include <cstdint>
@@ -58,6 +59,8 @@ public:
     virtual void Reset();
     virtual void SaveToStream(CObjectStream&) const { }
     virtual void LoadFromStream(CObjectStream&) { }
+    // A readable description of the object for diagnostics; most classes have none.
+    virtual void DumpToText(CWString& output) const { output.Clear(); }
 
     bool IsKindOf(const ClassInfoRecord& record) const { return GetClassInfo().IsSameOrDerivedFrom(record); }
     template <class T>
