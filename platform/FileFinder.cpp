@@ -1,0 +1,189 @@
+#include "platform/FileFinder.h"
+
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameIgnoringAsciiCase(char16_t a, char16_t b)
+{
+    return AsciiLower(a) == AsciiLower(b);
+}
+
+// Greedy matching that backtracks to the last "*" only: linear for the
+// patterns users type, never exponential.
+bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
+{
+    constexpr size_t kNoStar = std::u16string_view::npos;
+    size_t n = 0;
+    size_t p = 0;
+    size_t star = kNoStar;
+    size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || SameIgnoringAsciiCase(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (star != kNoStar) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool IsOfKind(const fs::directory_entry& entry, FindKind kind)
+{
+    std::error_code error;
+    return kind == FindKind::Folders ? entry.is_directory(error) : entry.is_regular_file(error);
+}
+
+// Calls `take` with each visible matching name until it returns false.
+// False when the folder cannot be read.
+template <class Take>
+bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, Take take)
+{
+    std::error_code error;
+    fs::directory_iterator it(NativePath(folder), fs::directory_options::skip_permission_denied, error);
+    if (error)
+        return false;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        CWString name = PathFromNative(it->path().filename());
+        if (name.StartsWith(u".") || !MatchesFilePattern(name, pattern) || !IsOfKind(*it, kind))
+            continue;
+        if (!take(std::move(name)))
+            break;
+    }
+    return true;
+}
+
+bool IsPseudoFileSystem(std::string_view type)
+{
+    static constexpr std::array<std::string_view, 21> kPseudo {
+        "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs",
+        "devpts", "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs",
+        "proc", "pstore", "rpc_pipefs", "securityfs", "selinuxfs", "squashfs", "sysfs",
+    };
+    return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
+}
+
+// Mount points of the system itself (kernel interfaces, boot, packages,
+// runtime state) are no place a user keeps articles; removable media under
+// /run/media are.
+bool IsUserPlace(const std::string& mountPoint)
+{
+    static constexpr std::array<std::string_view, 17> kSystemFolders {
+        "bin", "boot", "dev", "etc", "lib", "lib32", "lib64", "libx32", "opt",
+        "proc", "run", "sbin", "snap", "sys", "tmp", "usr", "var",
+    };
+    if (mountPoint.size() < 2 || mountPoint[0] != '/' || mountPoint.find("/.") != std::string::npos)
+        return false;
+    if (mountPoint.starts_with("/run/media/"))
+        return true;
+    std::string_view top = std::string_view(mountPoint).substr(1, mountPoint.find('/', 1) - 1);
+    return std::find(kSystemFolders.begin(), kSystemFolders.end(), top) == kSystemFolders.end();
+}
+
+bool IsOctalEscape(const std::string& field, size_t at)
+{
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    return field[at] == '\\' && at + 3 < field.size() && octal(field[at + 1]) && octal(field[at + 2]) && octal(field[at + 3]);
+}
+
+// Mount tables write blanks, tabs, newlines and backslashes in names as "\ooo".
+std::string UnescapeMountField(const std::string& field)
+{
+    std::string plain;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (IsOctalEscape(field, i)) {
+            plain += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            plain += field[i];
+        }
+    }
+    return plain;
+}
+
+}
+
+bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)
+{
+    if (pattern.empty() || pattern.find(kPathSeparator) != pattern.npos || pattern.find(u"..") != pattern.npos)
+        return false;
+    if (MatchesWildcard(name, pattern))
+        return true;
+    return pattern.ends_with(u".*") && MatchesWildcard(name, pattern.substr(0, pattern.size() - 2));
+}
+
+bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern, FindKind kind)
+{
+    m_names.clear();
+    m_next = 0;
+    bool readable = ScanFolder(folder, pattern, kind, [this](CWString name) {
+        m_names.push_back(std::move(name));
+        return true;
+    });
+    std::sort(m_names.begin(), m_names.end(), [](const CWString& a, const CWString& b) {
+        int32_t order = a.CompareNoCase(b);
+        return order != 0 ? order < 0 : a.Compare(b) < 0;
+    });
+    return readable;
+}
+
+CWString rg_WenJianChaZhaoLei::FindNext()
+{
+    return m_next < m_names.size() ? m_names[m_next++] : CWString();
+}
+
+bool rg_WenJianChaZhaoLei::HasAny(const CWString& folder, const CWString& pattern, FindKind kind)
+{
+    bool found = false;
+    ScanFolder(folder, pattern, kind, [&found](CWString) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::vector<CWString> MountRootsFromTable(std::string_view table)
+{
+    std::set<std::string> mountPoints;
+    std::istringstream lines { std::string(table) };
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string device, mountPoint, type;
+        if (!(fields >> device >> mountPoint >> type) || IsPseudoFileSystem(type))
+            continue;
+        mountPoint = UnescapeMountField(mountPoint);
+        if (IsUserPlace(mountPoint))
+            mountPoints.insert(mountPoint);
+    }
+    std::vector<CWString> roots { CWString(u"/") };
+    for (const std::string& mountPoint : mountPoints)
+        roots.push_back(PathFromNative(mountPoint) + u"/");
+    return roots;
+}
+
+std::vector<CWString> ListMountRoots()
+{
+    std::vector<uint8_t> table;
+    ReadWholeFile(u"/proc/self/mounts", table);
+    return MountRootsFromTable(std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/BaseObject.h"
+#include "platform/CWString.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+enum class FindKind {
+    Files, // regular files, and links to them
+    Folders, // folders, and links to them
+};
+
+// Whether a name matches a wildcard pattern as file searches match: ASCII
+// case ignored, "*" for any run of characters, "?" for exactly one, and a
+// pattern that ends in ".*" also matching the name without that dot ("*.*"
+// matches every name). A pattern that holds a separator or ".." matches
+// nothing, so no pattern can reach outside the folder searched.
+bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern);
+
+// The platform's file-find class: the visible entries of one folder whose
+// names match a pattern. Hidden entries (names starting with ".") and
+// anything that is neither a file nor a folder (FIFOs, sockets, devices,
+// dangling links) are never found. Names come sorted ordinally with ASCII
+// case ignored, so that every machine lists a folder in the same order.
+class rg_WenJianChaZhaoLei : public Object<rg_WenJianChaZhaoLei> {
+public:
+    static constexpr std::string_view kClassName = "rg_WenJianChaZhaoLei";
+
+    // Starts a new search; false (and nothing found) for a folder that cannot be read.
+    bool Start(const CWString& folder, const CWString& pattern, FindKind kind);
+    // The next name, without its folder; an empty text once all were found.
+    CWString FindNext();
+
+    // Whether the folder holds at least one such entry; stops at the first.
+    static bool HasAny(const CWString& folder, const CWString& pattern, FindKind kind);
+
+private:
+    std::vector<CWString> m_names;
+    size_t m_next = 0;
+};
+
+// The roots a user can browse: "/" first, then the mount points of real file
+// systems at places meant for users (such as /home, /media/*, /mnt/*,
+// /run/media/*), each ending in "/", sorted.
+std::vector<CWString> ListMountRoots();
+// The same from a mount table in the format of /proc/self/mounts.
+std::vector<CWString> MountRootsFromTable(std::string_view table);

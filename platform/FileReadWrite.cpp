@@ -1,0 +1,164 @@
+#include "platform/FileReadWrite.h"
+
+#include "platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int OpenFlags(FileOpenMode mode)
+{
+    return mode == FileOpenMode::ReadWriteOpenOrCreate ? O_RDWR | O_CREAT : O_RDWR;
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writing through a link to a file replaces the file and keeps the link.
+fs::path WriteTarget(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_symlink(path, error))
+        return path;
+    fs::path resolved = fs::canonical(path, error);
+    return error ? path : resolved;
+}
+
+// A new file beside the target, hidden so that no folder listing takes a
+// leftover for an input. The name is random, as concurrent writers may share the folder.
+int CreateTemporarySibling(const fs::path& target, fs::path& temp)
+{
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".lumaset-%08x.tmp", static_cast<unsigned>(random()));
+        temp = folder / name;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAndRename(FileHandleHolder& file, const fs::path& temp, const fs::path& target, std::span<const uint8_t> bytes)
+{
+    if (!WriteAll(file.Descriptor(), bytes))
+        return false;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(file.Descriptor(), old.st_mode & 07777);
+    if (!file.Close())
+        return false;
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+}
+
+bool FileHandleHolder::Open(const CWString& path, FileOpenMode mode)
+{
+    Close();
+    if (path.IsEmpty())
+        return false;
+    int fd = ::open(NativePath(path).c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    m_fd = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Close();
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+bool FileHandleHolder::Close()
+{
+    if (m_fd < 0)
+        return true;
+    int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
+}
+
+bool rg_WenJianDouXieLei::Open(const CWString& path, FileOpenMode mode)
+{
+    return m_holder->Open(path, mode);
+}
+
+int64_t rg_WenJianDouXieLei::GetSize() const
+{
+    struct stat info {};
+    if (!IsOpen() || ::fstat(m_holder->Descriptor(), &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+bool rg_WenJianDouXieLei::SeekTo(int64_t offset)
+{
+    return IsOpen() && offset >= 0 && ::lseek(m_holder->Descriptor(), offset, SEEK_SET) == offset;
+}
+
+CByteBuffer rg_WenJianDouXieLei::Read(int64_t count)
+{
+    int64_t size = GetSize();
+    off_t position = IsOpen() ? ::lseek(m_holder->Descriptor(), 0, SEEK_CUR) : -1;
+    if (count <= 0 || size < 0 || position < 0)
+        return {};
+    int64_t wanted = std::min({ count, size - position, int64_t { std::numeric_limits<int32_t>::max() } });
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(wanted, 0)));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(m_holder->Descriptor(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return CByteBuffer(std::move(bytes));
+}
+
+bool rg_WenJianDouXieLei::Write(std::span<const uint8_t> bytes)
+{
+    return IsOpen() && WriteAll(m_holder->Descriptor(), bytes);
+}
+
+bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
+{
+    if (path.IsEmpty())
+        return false;
+    fs::path target = WriteTarget(NativePath(path));
+    fs::path temp;
+    FileHandleHolder file(CreateTemporarySibling(target, temp));
+    if (!file.IsOpen())
+        return false;
+    if (WriteAndRename(file, temp, target, bytes))
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}

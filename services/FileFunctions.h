@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Arrays.h"
+#include "platform/CByteBuffer.h"
+#include "platform/CWString.h"
+#include "platform/FileReadWrite.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The command set's file object: the platform's file class under the command
+// set's class name. Copies share one file, closed when the last copy goes.
+class rg_TavenorWenJianDouXieLei : public Object<rg_TavenorWenJianDouXieLei, rg_WenJianDouXieLei> {
+public:
+    static constexpr std::string_view kClassName = "rg_TavenorMingLingJi_ChangYongJiChengLei::rg_TavenorWenJianDouXieLei";
+};
+
+// The roots the user can browse, each ending in the separator, followed by
+// one empty text.
+rg_WenBenShuZuLei ListLogicalDrives();
+
+// Replaces `out` by the entries of the folder that match the "|"-separated
+// patterns of `filter` (blanks around a pattern ignored, no pattern: no
+// entry), as folder + separator + name: files, or with `folders` nonzero
+// sub-folders. Entries come pattern by pattern, each pattern's sorted; an
+// entry that several patterns match comes once, with the first. Returns the
+// number of entries.
+int32_t FindFilesInFolder(const CWString& folder, const CWString& filter, rg_WenBenShuZuLei& out, int32_t folders);
+
+// 1 when the folder holds at least one visible sub-folder, else 0.
+int32_t HasSubfolders(const CWString& folder);
+
+// Writes the bytes as the whole file, creating its missing folders first.
+// 1 on success; 0 on failure, with any previous content left whole.
+int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes);
