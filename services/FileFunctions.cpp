@@ -3,7 +3,7 @@
 #include "platform/FileFinder.h"
 #include "platform/FileSystem.h"
 #include "platform/TextOps.h"
-#include "services/PathFunctions.h"
+#include "text/PathFunctions.h"
 
 #include <unordered_set>
 

@@ -1,5 +1,5 @@
 #include "services/FileFunctions.h"
-#include "services/PathFunctions.h"
+#include "text/PathFunctions.h"
 
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "services/PathFunctions.h"
+#include "text/PathFunctions.h"
 
 #include "platform/FileSystem.h"
 
