@@ -22,6 +22,11 @@ struct FontTextCase {
     const char16_t* readBack;
 };
 
+void PrintTo(const FontTextCase& c, std::ostream* out)
+{
+    PrintTo(CWString(c.text), out);
+}
+
 class FontTextRoundTrip : public ::testing::TestWithParam<FontTextCase> { };
 
 // Each text is read over a description with every field set, so a field the
