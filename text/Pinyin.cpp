@@ -166,7 +166,7 @@ void rg_TavenorHanZiPinYinLei::EnsureLoaded()
     std::atomic_ref<int32_t> loaded(m_loaded);
     if (loaded.load(std::memory_order_acquire) != 0)
         return;
-    std::lock_guard lock(*m_loadLock.mutex);
+    rg_HuChiSuoLei::Guard lock(m_loadLock);
     if (loaded.load(std::memory_order_relaxed) != 0)
         return;
     LoadTables();

@@ -4,31 +4,15 @@
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
 #include "platform/Maps.h"
+#include "platform/Mutex.h"
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 // Resource ids of the pinyin data: the covered characters as UTF-16 code
 // units, and per character its packed syllable rows (toneless in bits 0-15,
 // toned in bits 16-31).
 inline constexpr int32_t kPinyinCharactersResource = 509;
 inline constexpr int32_t kPinyinReadingsResource = 510;
-
-// The lock of a converter's one-time load. Copies of a converter share it,
-// so an object and its copies never fill their maps at the same time.
-struct SharedLoadLock {
-    std::shared_ptr<std::recursive_mutex> mutex = std::make_shared<std::recursive_mutex>();
-};
-
-// A copy shares the lock; it takes no part in equality and travels as nothing.
-template <>
-struct FrameField<SharedLoadLock> {
-    static bool Equal(const SharedLoadLock&, const SharedLoadLock&) { return true; }
-    static void Copy(SharedLoadLock& to, const SharedLoadLock& from) { to.mutex = from.mutex; }
-    static void Save(CObjectStream&, const SharedLoadLock&) { }
-    static void Load(CObjectStream&, SharedLoadLock&) { }
-};
 
 // The first code unit turned from a-z into A-Z; anything else is returned unchanged.
 CWString CapitalizeFirstLetter(const CWString& text);
@@ -65,5 +49,6 @@ private:
     CByteBuffer m_characterBytes;
     CByteBuffer m_indexBytes;
     rg_ZhengShuDaoZhengShuMoXuHaXiBiao m_characterMap;
-    SharedLoadLock m_loadLock;
+    // Shared by copies, so an object and its copies never fill their maps at the same time.
+    rg_HuChiSuoLei m_loadLock;
 };
