@@ -18,6 +18,13 @@ public:
         uint32_t style = 0;
     };
 
+    // What a dialog was asked to show.
+    struct DialogRequest {
+        CWString title;
+        CWString filter;
+        CWString initialFolder;
+    };
+
     struct TitleHint {
         CWString hint;
         CWString wait;
@@ -27,6 +34,11 @@ public:
     void ProcessPendingMessages() override;
     void ShowTitleHint(const CWString& hint, const CWString& wait) override;
     bool IsKeyDown(int32_t virtualKey) override { return keysDown.contains(virtualKey); }
+    CWString ChooseFolder(const CWString& title, const CWString& initialFolder) override;
+    bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
+        std::vector<CWString>& files) override;
+    void OpenWebAddress(const CWString& address) override { openedAddresses.push_back(address); }
+    void SetTopmost(bool topmost) override { this->topmost = topmost; }
 
     // The answer of a box with these buttons when nothing is scripted: its first button.
     static int32_t FirstButton(uint32_t style);
@@ -37,4 +49,11 @@ public:
     std::set<int32_t> keysDown;
     std::function<void()> onPump;
     int64_t pumpCount = 0;
+    // Answers of the folder browser (empty: cancelled) and of the open-file
+    // dialog (no entry or an empty list: cancelled), in the order asked.
+    std::deque<CWString> chosenFolders;
+    std::deque<std::vector<CWString>> chosenFiles;
+    std::vector<DialogRequest> dialogs;
+    std::vector<CWString> openedAddresses;
+    bool topmost = false;
 };

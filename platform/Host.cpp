@@ -59,3 +59,25 @@ void HeadlessHost::ShowTitleHint(const CWString& hint, const CWString& wait)
 {
     titleHints.push_back({ hint, wait });
 }
+
+CWString HeadlessHost::ChooseFolder(const CWString& title, const CWString& initialFolder)
+{
+    dialogs.push_back({ title, CWString(), initialFolder });
+    if (chosenFolders.empty())
+        return CWString();
+    CWString folder = chosenFolders.front();
+    chosenFolders.pop_front();
+    return folder;
+}
+
+bool HeadlessHost::ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
+    std::vector<CWString>& files)
+{
+    dialogs.push_back({ title, filter, initialFolder });
+    files.clear();
+    if (chosenFiles.empty())
+        return false;
+    files = chosenFiles.front();
+    chosenFiles.pop_front();
+    return !files.empty();
+}

@@ -3,6 +3,7 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <vector>
 
 // Message box styles and answers, with the values of the Windows API so that
 // stored and documented numbers keep their meaning.
@@ -40,6 +41,17 @@ public:
     // Shows a progress hint in the main window's title; an empty hint restores it.
     virtual void ShowTitleHint(const CWString& hint, const CWString& wait) = 0;
     virtual bool IsKeyDown(int32_t virtualKey) = 0;
+    // The folder browser: the chosen folder, or an empty text when the user cancelled.
+    virtual CWString ChooseFolder(const CWString& title, const CWString& initialFolder) = 0;
+    // The open-file dialog with several files allowed; false when the user cancelled.
+    // The filter pairs a description and its patterns, separated by "|".
+    virtual bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
+        std::vector<CWString>& files)
+        = 0;
+    // Opens a folder or web address in the desktop's default program.
+    virtual void OpenWebAddress(const CWString& address) = 0;
+    // Keeps the main window above other windows while a run reports its end.
+    virtual void SetTopmost(bool topmost) = 0;
 };
 
 // The host in charge; a headless one that answers the first button until one is installed.
@@ -67,6 +79,21 @@ inline int32_t ShowMessageBox(const CWString& text, const CWString& caption, uin
 inline void ProcessPendingMessages() { CurrentHost().ProcessPendingMessages(); }
 
 inline void ShowTitleHint(const CWString& hint, const CWString& wait) { CurrentHost().ShowTitleHint(hint, wait); }
+
+inline CWString ChooseFolder(const CWString& title, const CWString& initialFolder)
+{
+    return CurrentHost().ChooseFolder(title, initialFolder);
+}
+
+inline bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
+    std::vector<CWString>& files)
+{
+    return CurrentHost().ChooseFiles(title, filter, initialFolder, files);
+}
+
+inline void OpenWebAddress(const CWString& address) { CurrentHost().OpenWebAddress(address); }
+
+inline void SetTopmost(bool topmost) { CurrentHost().SetTopmost(topmost); }
 
 // 1 when the key is down, else 0.
 inline int32_t IsKeyDown(int32_t virtualKey) { return CurrentHost().IsKeyDown(virtualKey) ? 1 : 0; }

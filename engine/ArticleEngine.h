@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/EngineOptions.h"
+#include "platform/Arrays.h"
+#include "platform/BoxedInt.h"
+#include "platform/CByteBuffer.h"
+#include "platform/CWString.h"
+#include "platform/Event.h"
+#include "platform/FileReadWrite.h"
+#include "platform/Maps.h"
+#include "services/DirectoryWalk.h"
+#include "services/TimeMeasurement.h"
+#include "text/Pinyin.h"
+#include "text/Random.h"
+
+#include <cstdint>
+#include <set>
+
+// The two start buttons; each starts a run of its mode and stops it again.
+enum class StartButton { Aggregate, Split };
+
+// The article engine: the state of one run and the runs themselves. The main
+// window derives from it, supplies the option controls and saves the settings;
+// everything else here works headless, on real folders. Runs execute on the
+// UI thread and pump pending messages between units of work, so a second
+// press of the active start button arrives inside a run and sets the stop flag.
+class ArticleEngine {
+public:
+    explicit ArticleEngine(EngineOptions& options);
+    virtual ~ArticleEngine() = default;
+    ArticleEngine(const ArticleEngine&) = delete;
+    ArticleEngine& operator=(const ArticleEngine&) = delete;
+
+    // Run driver. Files and folders are the dropped items (both empty for a click).
+    void StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button);
+    // One dropped item of a drop onto a start button; the last one starts the run.
+    int32_t OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path);
+    // The per-file loop over one folder's files (keyword: the keyword stage's group).
+    int32_t ProcessFileList(const rg_WenBenShuZuLei& files, const CWString& folder, const CWString& keyword);
+
+    // Adds one article to the current aggregation batch.
+    void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    // Files one input under the first keyword found in its name or text.
+    void GroupFileByKeyword(const CWString& file);
+    // Cuts one file into parts.
+    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex);
+    void WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    void WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+
+    // The run state, kept between the steps of a run; not saved with the settings.
+    rg_TavenorBianLiZiMuLuLei Walk;
+    int32_t StopRequested = 0;
+    int32_t OutputCount = 0;
+    int32_t BatchSize = 0;
+    int32_t BatchArticleIndex = 0;
+    CWString BaseFolder;
+    rg_TavenorShiJianCeLiangLei RunTimer;
+    rg_TavenorHanZiPinYinLei Pinyin;
+    rg_WenJianDouXieLei OutputFile;
+    CWString InputEncodingName;
+    CWString OutputEncodingName;
+    int32_t TitleArticleIndex = 0;
+    int32_t RawInputIndex = 5;
+    CWString BatchTitle;
+    rg_WenBenShuZuLei MainTitles;
+    rg_WenBenShuZuLei SubTitles;
+    rg_TavenorSuiJiShuBuChongFuLei MainTitlePicker;
+    rg_TavenorSuiJiShuBuChongFuLei SubTitlePicker;
+    CWString OutputPath;
+    int32_t IsAggregateRun = 0;
+    int32_t FolderSequence = 0;
+    CWString MainTitlePart;
+    CWString SubTitlePart;
+    rg_ZhengShuLei LineHeadNumber;
+    rg_TavenorSuiJiShuBuChongFuLei FrontParagraphPicker;
+    rg_TavenorSuiJiShuBuChongFuLei BackParagraphPicker;
+    rg_WenBenShuZuLei FrontParagraphs;
+    rg_WenBenShuZuLei BackParagraphs;
+    CWString NavigationText;
+    int32_t MarkLength = 0;
+    int32_t GroupedCount = 0;
+    CObjectArray KeywordGroups;
+    rg_WenBenShuZuLei Keywords;
+    rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
+
+protected:
+    // Mode 1 writes every option control into the settings and saves the
+    // settings file; mode 0 loads the controls from it.
+    virtual void BindSettings(int32_t mode) = 0;
+
+    EngineOptions& Options() const { return m_options; }
+
+private:
+    // Title and navigation steps of an aggregation batch.
+    void ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence);
+    void InsertArticleHeadings(CWString& text, const CWString& file);
+    void WriteNavigationBlock(const CWString& outputName);
+
+    // A path that no output of this run has taken yet: the path itself, or a
+    // numbered variant of it. The path is then taken.
+    CWString ClaimOutputPath(const CWString& path);
+
+    EngineOptions& m_options;
+    CEventTarget m_events;
+    // Paths of the outputs written in this run.
+    std::set<CWString> m_outputsOfRun;
+    // The items of the drop in progress.
+    rg_WenBenShuZuLei m_droppedFiles;
+    rg_WenBenShuZuLei m_droppedFolders;
+};
+
+// The title without a leading "site_" part naming a known site.
+CWString StripSitePrefix(const CWString& title);

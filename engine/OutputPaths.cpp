@@ -1,0 +1,60 @@
+#include "engine/OutputPaths.h"
+
+#include "platform/FileSystem.h"
+#include "text/FileNameText.h"
+#include "text/PathFunctions.h"
+
+namespace {
+
+CWString WithoutTrailingSeparators(CWString folder)
+{
+    while (folder.Length() > 1 && folder.EndsWith(std::u16string_view(&kPathSeparator, 1)))
+        folder.Remove(folder.Length() - 1, 1);
+    return folder;
+}
+
+// The part of the path below the folder, without a leading separator.
+CWString RelativePart(const CWString& folder, const CWString& path)
+{
+    CWString base = WithoutTrailingSeparators(folder);
+    if (base == CWString(u"/"))
+        return path.Mid(1);
+    return path.Mid(base.Length() + 1);
+}
+
+}
+
+bool IsBelowFolder(const CWString& folder, const CWString& path)
+{
+    CWString base = WithoutTrailingSeparators(folder);
+    if (base.IsEmpty() || !path.StartsWith(base))
+        return false;
+    if (base == CWString(u"/"))
+        return path.Length() > 1;
+    return path.Length() > base.Length() + 1 && path[base.Length()] == kPathSeparator;
+}
+
+CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16string_view resultFolder)
+{
+    CWString root = AddTrailingBackslash(WithoutTrailingSeparators(baseFolder)) + resultFolder;
+    CWString relative = IsBelowFolder(baseFolder, path) ? RelativePart(baseFolder, path) : path;
+    while (relative.StartsWith(std::u16string_view(&kPathSeparator, 1)))
+        relative.Remove(0, 1);
+    return root + u"/" + relative;
+}
+
+CWString SafePathComponent(const CWString& text)
+{
+    CWString safe = ToSafeFileName(text);
+    return safe.IsEmpty() ? CWString(u"_") : safe;
+}
+
+CWString NumberedPath(const CWString& path, int32_t number)
+{
+    CWString folder = GetPathDirectory(path);
+    CWString name = GetPathFileName(path);
+    int32_t dot = name.FindLast(u".");
+    CWString suffix = u" (" + CWString::FromInt(number) + u")";
+    CWString numbered = dot > 0 ? name.Left(dot) + suffix + name.Mid(dot) : name + suffix;
+    return folder.IsEmpty() ? numbered : folder + u"/" + numbered;
+}
