@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 // The receiver record shared by the receiver and every slot bound to it: whether
@@ -14,6 +15,10 @@ public:
     // Enters a handler run for the calling thread. False, and nothing entered,
     // when the receiver is gone or another thread is inside one of its handlers.
     bool Enter();
+    // As Enter, but while another thread is inside one of the handlers it waits
+    // for that thread to leave. False when the receiver is gone or the stop
+    // is requested first.
+    bool EnterWhenFree(std::stop_token stop);
     void Leave();
     // Marks the receiver gone; waits until handlers running on other threads return.
     void Detach();
@@ -76,10 +81,28 @@ public:
 
     int32_t Fire(Sender& sender, Args... args) const
     {
+        return Deliver([](EventReceiverState& receiver) { return receiver.Enter(); }, sender, std::forward<Args>(args)...);
+    }
+
+    // As Fire, but an event that finds another thread inside a handler of the
+    // receiver waits for that handler to return and is delivered then, for a
+    // sender that must not lose an event (a worker handing over a task). Not
+    // delivered (result 0) when nothing is bound, the receiver is gone, or the
+    // stop is requested while waiting.
+    int32_t FireWhenFree(std::stop_token stop, Sender& sender, Args... args) const
+    {
+        return Deliver([&stop](EventReceiverState& receiver) { return receiver.EnterWhenFree(stop); }, sender,
+            std::forward<Args>(args)...);
+    }
+
+private:
+    template <class EnterFn>
+    int32_t Deliver(EnterFn enter, Sender& sender, Args... args) const
+    {
         // Copies, so that a handler may rebind or destroy this very slot.
         std::shared_ptr<EventReceiverState> receiver = m_receiver;
         Handler handler = m_handler;
-        if (!receiver || !handler || !receiver->Enter())
+        if (!receiver || !handler || !enter(*receiver))
             return 0;
         struct Leave {
             EventReceiverState& state;
@@ -88,7 +111,6 @@ public:
         return handler(sender, m_id, std::forward<Args>(args)...);
     }
 
-private:
     std::shared_ptr<EventReceiverState> m_receiver;
     int32_t m_id = 0;
     Handler m_handler;
