@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Memory.h"
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
@@ -70,7 +71,9 @@ bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    std::vector<uint8_t> read(static_cast<size_t>(info.st_size));
+    std::vector<uint8_t> read;
+    ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
+    read.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (true) {
         if (done == read.size())
