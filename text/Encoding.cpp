@@ -1,5 +1,6 @@
 #include "text/Encoding.h"
 
+#include "platform/Memory.h"
 #include "platform/TextOps.h"
 
 #include <cstring>
@@ -48,6 +49,15 @@ void SwapPairs(const uint8_t* from, uint8_t* to, size_t size)
         to[size - 1] = 0;
 }
 
+CByteBuffer SwappedCopy(const CByteBuffer& bytes)
+{
+    CByteBuffer swapped;
+    ReserveWholeBlock(swapped.Vector(), static_cast<size_t>(bytes.Size()));
+    swapped.Resize(bytes.Size());
+    SwapPairs(bytes.Data(), swapped.Data(), static_cast<size_t>(bytes.Size()));
+    return swapped;
+}
+
 }
 
 CByteBuffer BomForEncoding(const CWString& name, int32_t wanted)
@@ -74,7 +84,7 @@ CByteBuffer EncodeText(const CWString& text, CWString& name, CByteBuffer* out)
     } else if (name == u"UTF-8") {
         bytes = TextToUtf8Bytes(text);
     } else {
-        bytes = CByteBuffer::FromTextChars(TextUpToZero(text));
+        bytes = TextToUtf16Bytes(text);
         if (name == u"UTF-16BE")
             SwapBytePairsInPlace(bytes);
     }
@@ -96,9 +106,7 @@ CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out)
     } else if (name == u"UTF-8") {
         text = Utf8BytesToText(bytes.Bytes());
     } else if (name == u"UTF-16BE") {
-        CByteBuffer swapped = bytes;
-        SwapBytePairsInPlace(swapped);
-        text = Utf16BytesToText(swapped.Bytes());
+        text = Utf16BytesToText(SwappedCopy(bytes).Bytes());
     } else {
         text = Utf16BytesToText(bytes.Bytes());
     }
@@ -181,10 +189,7 @@ CByteBuffer SwapBytePairs(CByteBuffer& bytes, int32_t inPlace)
         SwapPairs(bytes.Data(), bytes.Data(), static_cast<size_t>(bytes.Size()));
         return {};
     }
-    CByteBuffer swapped;
-    swapped.Resize(bytes.Size());
-    SwapPairs(bytes.Data(), swapped.Data(), static_cast<size_t>(bytes.Size()));
-    return swapped;
+    return SwappedCopy(bytes);
 }
 
 void SwapBytePairsInPlace(CByteBuffer& bytes)

@@ -373,6 +373,15 @@ CByteBuffer TextToAnsiBytes(std::u16string_view text)
     return CByteBuffer(std::move(out));
 }
 
+CByteBuffer TextToUtf16Bytes(std::u16string_view text)
+{
+    text = TextUpToZero(text);
+    CByteBuffer bytes;
+    ReserveWholeBlock(bytes.Vector(), text.size() * 2);
+    bytes.AppendWideChars(text);
+    return bytes;
+}
+
 CWString AnsiBytesToText(std::span<const uint8_t> bytes)
 {
     std::u16string text;

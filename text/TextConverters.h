@@ -22,6 +22,8 @@ std::u16string_view TextUpToZero(std::u16string_view text);
 // code page cannot represent becomes its default character "?", so a
 // character beyond U+FFFF becomes "??".
 CByteBuffer TextToAnsiBytes(std::u16string_view text);
+// The text's code units up to its first zero unit as UTF-16LE bytes.
+CByteBuffer TextToUtf16Bytes(std::u16string_view text);
 // Bytes in the ANSI code page up to the first zero byte; each invalid or
 // unmapped sequence becomes "?".
 CWString AnsiBytesToText(std::span<const uint8_t> bytes);

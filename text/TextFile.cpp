@@ -2,6 +2,7 @@
 
 #include "platform/FileReadWrite.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 #include "text/Encoding.h"
 #include "text/PathFunctions.h"
 
@@ -66,6 +67,13 @@ int32_t MarkLengthOfNamedEncoding(const CByteBuffer& bytes, const CWString& name
     return !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
 }
 
+CByteBuffer MarkedBytes(CByteBuffer mark, const CByteBuffer& bytes)
+{
+    ReserveWholeBlock(mark.Vector(), static_cast<size_t>(mark.Size() + bytes.Size()));
+    mark.Append(bytes.Bytes());
+    return mark;
+}
+
 }
 
 void ConvertCharset(CByteBuffer& bytes, CWString& from, CWString& to, int32_t skip)
@@ -98,8 +106,10 @@ void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool
 {
     if (!path.IsEmpty()) {
         out.ReadFromFile(path);
-        if (raw && !raw->IsNullObject())
+        if (raw && !raw->IsNullObject()) {
+            ReserveWholeBlock(raw->Vector(), static_cast<size_t>(out.Size()));
             raw->Vector() = out.Vector();
+        }
     }
     int32_t markLength = 0;
     if (name.IsEmpty())
@@ -121,11 +131,11 @@ CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound)
 
 int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark)
 {
-    CByteBuffer bytes = CByteBuffer::FromTextChars(TextUpToZero(text));
+    CByteBuffer bytes = TextToUtf16Bytes(text);
     CWString utf16 = u"UTF-16";
     ConvertCharset(bytes, utf16, name, 0);
     if (withMark != 0)
-        bytes.Insert(0, BomForEncoding(name, withMark).Bytes());
+        bytes = MarkedBytes(BomForEncoding(name, withMark), bytes);
     CWString folder = GetPathDirectory(path);
     if (!folder.IsEmpty() && !FileExists(folder))
         CreateDirectoryPath(folder);
