@@ -2,8 +2,8 @@
 
 #include "platform/TextOps.h"
 #include "text/LineReader.h"
+#include "text/TextConverters.h"
 
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <array>
@@ -65,31 +65,6 @@ std::vector<double> NumbersIn(std::u16string_view text)
         at = end;
     }
     return numbers;
-}
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-// The ANSI code page is 936; what it cannot represent counts as its one-byte
-// default character.
-Converter OpenAnsiConverter()
-{
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open("windows-936", &status));
-    return U_FAILURE(status) ? nullptr : std::move(converter);
-}
-
-int64_t AnsiByteCount(UConverter* converter, std::u16string_view line)
-{
-    if (line.empty())
-        return 0;
-    if (!converter) // no converter data: count every unit as wide as a CJK character
-        return static_cast<int64_t>(line.size()) * 2;
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t bytes = ucnv_fromUChars(converter, nullptr, 0, line.data(), static_cast<int32_t>(line.size()), &status);
-    return bytes;
 }
 
 // Lines cut at CR LF with empty ones kept; a text ending in CR LF gets one
@@ -249,10 +224,10 @@ int32_t MeasureWrappedTextHeight(const CWString& text, int32_t width, const rg_T
         cellSize.SetCellSize(6, 12);
     // A box narrower than one cell still shows one column per row.
     int64_t columns = cellSize.Width > 0 ? std::max(width / cellSize.Width, 1) : 1;
-    Converter ansi = OpenAnsiConverter();
     int64_t rows = 0;
     for (std::u16string_view line : CrLfLines(text)) {
-        int64_t bytes = AnsiByteCount(ansi.get(), line) + 1;
+        // Widths are counted in ANSI bytes: a CJK character takes two cells.
+        int64_t bytes = int64_t { TextToAnsiBytes(line).Size() } + 1;
         rows += (bytes + columns - 1) / columns;
     }
     int64_t height = rows * cellSize.Height;
