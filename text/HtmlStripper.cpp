@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,73 +37,148 @@ struct Ranges {
     }
 };
 
-std::u16string CutRanges(std::u16string_view source, Ranges& ranges, std::u16string_view replacement)
+// Writes the source without the ranges, each replaced, to `out` and returns
+// the units written. `out` may be the source itself when no replacement is
+// longer than its range: the writing never overtakes the reading.
+size_t WriteCut(char16_t* out, std::u16string_view source, const Ranges& ranges, std::u16string_view replacement)
 {
-    SortIntArrayWithPartner(ranges.starts, ranges.lengths);
-    std::u16string out;
-    out.reserve(source.size());
+    size_t written = 0;
+    auto put = [&](const char16_t* units, size_t count) {
+        std::char_traits<char16_t>::move(out + written, units, count);
+        written += count;
+    };
     size_t next = 0;
     for (int32_t i = 0; i < ranges.starts.Count(); ++i) {
         size_t start = static_cast<size_t>(ranges.starts[i]);
         if (start > next)
-            out += source.substr(next, start - next);
-        out += replacement;
+            put(source.data() + next, start - next);
+        put(replacement.data(), replacement.size());
         next = start + static_cast<size_t>(ranges.lengths[i]);
     }
     if (next < source.size())
-        out += source.substr(next);
-    return out;
+        put(source.data() + next, source.size() - next);
+    return written;
 }
 
-std::u16string LowerAscii(std::u16string_view text)
+// Rewrites the text in place when it can, which spares a second buffer as
+// large as the text.
+void CutRanges(std::u16string& text, Ranges& ranges, std::u16string_view replacement)
 {
-    std::u16string lower(text);
-    for (char16_t& unit : lower)
-        unit = AsciiLower(unit);
-    return lower;
+    SortIntArrayWithPartner(ranges.starts, ranges.lengths);
+    bool fits = std::all_of(ranges.lengths.begin(), ranges.lengths.end(),
+        [&](int32_t length) { return static_cast<size_t>(length) >= replacement.size(); });
+    if (fits) {
+        text.resize(WriteCut(text.data(), text, ranges, replacement));
+        return;
+    }
+    std::u16string out(text.size() + static_cast<size_t>(ranges.starts.Count()) * replacement.size(), u'\0');
+    out.resize(WriteCut(out.data(), text, ranges, replacement));
+    text = std::move(out);
 }
 
-// Each element from "<name" through the next "</name>". Names are matched
-// as given against the lower-cased text, and "<name" also starts longer
-// names ("<codex>" for "code").
-void FindDroppedElements(std::u16string_view text, const CWString& dropList, Ranges& ranges)
+// Whether the text, with A-Z lower-cased, holds the needle at `at`.
+bool HoldsLowered(std::u16string_view text, size_t at, std::u16string_view needle)
 {
-    std::u16string lower = LowerAscii(text);
-    for (const CWString& name : ListNames(dropList)) {
-        std::u16string open = u"<" + name.Units();
-        std::u16string close = u"</" + name.Units() + u">";
+    if (text.size() - at < needle.size())
+        return false;
+    for (size_t i = 0; i < needle.size(); ++i) {
+        if (AsciiLower(text[at + i]) != needle[i])
+            return false;
+    }
+    return true;
+}
+
+// Each element runs from "<name" through the next "</name>". Names are
+// matched as given against the text with A-Z lower-cased, so only lower-case
+// names take effect, and "<name" also starts longer names ("<codex>" for
+// "code"). One pass over the "<" of the text serves every name.
+void FindDroppedElements(std::u16string_view text, const rg_WenBenShuZuLei& names, Ranges& ranges)
+{
+    struct Element {
+        std::u16string open;
+        std::u16string close;
         size_t from = 0;
-        for (;;) {
-            size_t start = lower.find(open, from);
-            size_t end = start == kNone ? kNone : lower.find(close, start + open.size());
-            if (end == kNone)
-                break;
-            from = end + close.size();
-            ranges.Add(start, from - start);
+        size_t start = kNone;
+    };
+    std::vector<Element> elements;
+    for (const CWString& name : names)
+        elements.push_back({ u"<" + name.Units(), u"</" + name.Units() + u">" });
+    for (size_t at = text.find(u'<'); at != kNone; at = text.find(u'<', at + 1)) {
+        for (Element& element : elements) {
+            if (at < element.from)
+                continue;
+            if (element.start == kNone) {
+                if (HoldsLowered(text, at, element.open)) {
+                    element.start = at;
+                    element.from = at + element.open.size();
+                }
+            } else if (HoldsLowered(text, at, element.close)) {
+                element.from = at + element.close.size();
+                ranges.Add(element.start, element.from - element.start);
+                element.start = kNone;
+            }
         }
     }
 }
 
-// Where the tag opened by the "<" at `open` ends (behind its ">"): at the
-// first ">" with no "<" between it and the last "<" seen, so "<a <b> c>" is
-// one tag. When no such ">" follows, a stray "<" reaches through the end of
-// the first tag behind it; kNone when no tag closes at all.
-size_t TagEnd(std::u16string_view text, size_t open)
-{
-    size_t late = kNone;
-    size_t from = open + 1;
-    for (;;) {
-        size_t close = text.find(u'>', from);
-        if (close == kNone)
-            return late;
-        bool opensInside = text.substr(from, close - from).find(u'<') != kNone;
-        from = close + 1;
-        if (!opensInside)
-            return from;
-        if (late == kNone)
-            late = from;
+// Finds where tags end. A tag ends at the first ">" with no "<" between it
+// and the last "<" seen, so "<a <b> c>" is one tag. A stray "<" therefore
+// reaches through the next ">" that follows a stretch free of "<" (after
+// ordinary tags that can be far away), or, when there is none, through the
+// end of the first tag behind it. Tags are looked up in text order and a
+// search that found no such ">" is remembered, so the text is scanned once
+// however many stray "<" it holds.
+class TagScanner {
+public:
+    explicit TagScanner(std::u16string_view text) : m_text(text) { }
+
+    // Behind the ">" that ends the tag opened at `open`; kNone when none does.
+    size_t TagEnd(size_t open)
+    {
+        Close close = NextClose(open + 1);
+        if (close.at == kNone || close.bare)
+            return close.at == kNone ? kNone : close.at + 1;
+        size_t bare = BareCloseAfter(close.at);
+        return (bare == kNone ? close.at : bare) + 1;
     }
-}
+
+private:
+    // The first ">" from a position on, and whether no "<" comes before it.
+    struct Close {
+        size_t at;
+        bool bare;
+    };
+
+    Close NextClose(size_t from) const
+    {
+        for (size_t at = from; at < m_text.size(); ++at) {
+            if (m_text[at] == u'>')
+                return { at, true };
+            if (m_text[at] == u'<')
+                return { m_text.find(u'>', at), false };
+        }
+        return { kNone, false };
+    }
+
+    // The first ">" behind the ">" at `close` whose stretch from the ">"
+    // before it holds no "<".
+    size_t BareCloseAfter(size_t close)
+    {
+        if (m_noBareCloseAfter != kNone && close > m_noBareCloseAfter)
+            return kNone;
+        for (size_t from = close + 1;;) {
+            Close next = NextClose(from);
+            if (next.at == kNone)
+                m_noBareCloseAfter = close;
+            if (next.at == kNone || next.bare)
+                return next.at;
+            from = next.at + 1;
+        }
+    }
+
+    std::u16string_view m_text;
+    size_t m_noBareCloseAfter = kNone;
+};
 
 class TagFilter {
 public:
@@ -126,9 +202,10 @@ private:
 
 void FindTags(std::u16string_view text, const TagFilter& filter, Ranges& ranges)
 {
+    TagScanner scanner(text);
     for (size_t from = 0;;) {
         size_t open = text.find(u'<', from);
-        size_t end = open == kNone ? kNone : TagEnd(text, open);
+        size_t end = open == kNone ? kNone : scanner.TagEnd(open);
         if (end == kNone)
             return;
         if (filter.Removes(text.substr(open, end - open)))
@@ -137,38 +214,67 @@ void FindTags(std::u16string_view text, const TagFilter& filter, Ranges& ranges)
     }
 }
 
-using Range = std::pair<int32_t, int32_t>;
+// Ranges as two parallel arrays of starts and lengths.
+struct RangeArrays {
+    std::vector<int32_t>& starts;
+    std::vector<int32_t>& lengths;
 
-// Of ranges with the same start only the longest stays.
-void KeepLongestPerStart(std::vector<Range>& sorted)
-{
-    size_t kept = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (kept > 0 && sorted[kept - 1].first == sorted[i].first)
-            sorted[kept - 1].second = std::max(sorted[kept - 1].second, sorted[i].second);
-        else
-            sorted[kept++] = sorted[i];
+    void Keep(size_t count)
+    {
+        starts.resize(count);
+        lengths.resize(count);
     }
-    sorted.resize(kept);
+};
+
+// Stable, so of equal starts the one found first stays first. Ranges found
+// in text order are sorted already.
+void SortByStart(RangeArrays ranges)
+{
+    if (std::is_sorted(ranges.starts.begin(), ranges.starts.end()))
+        return;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    pairs.reserve(ranges.starts.size());
+    for (size_t i = 0; i < ranges.starts.size(); ++i)
+        pairs.emplace_back(ranges.starts[i], ranges.lengths[i]);
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < pairs.size(); ++i)
+        std::tie(ranges.starts[i], ranges.lengths[i]) = pairs[i];
 }
 
-// A range that starts inside the one before it, or right at its end, joins it.
-void MergeOverlapping(std::vector<Range>& sorted)
+// Of sorted ranges with the same start only the longest stays.
+void KeepLongestPerStart(RangeArrays ranges)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < ranges.starts.size(); ++i) {
+        if (kept > 0 && ranges.starts[kept - 1] == ranges.starts[i]) {
+            ranges.lengths[kept - 1] = std::max(ranges.lengths[kept - 1], ranges.lengths[i]);
+        } else {
+            ranges.starts[kept] = ranges.starts[i];
+            ranges.lengths[kept++] = ranges.lengths[i];
+        }
+    }
+    ranges.Keep(kept);
+}
+
+// A sorted range that starts inside the one before it, or right at its end,
+// joins it.
+void MergeOverlapping(RangeArrays ranges)
 {
     size_t kept = 0;
     int64_t end = -1;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        auto [start, length] = sorted[i];
-        int64_t rangeEnd = int64_t { start } + length;
+    for (size_t i = 0; i < ranges.starts.size(); ++i) {
+        int32_t start = ranges.starts[i];
+        int64_t rangeEnd = int64_t { start } + ranges.lengths[i];
         if (start > end) {
-            sorted[kept++] = sorted[i];
+            ranges.starts[kept] = start;
+            ranges.lengths[kept++] = ranges.lengths[i];
             end = rangeEnd;
         } else if (rangeEnd > end) {
-            sorted[kept - 1].second = static_cast<int32_t>(rangeEnd - sorted[kept - 1].first);
+            ranges.lengths[kept - 1] = static_cast<int32_t>(rangeEnd - ranges.starts[kept - 1]);
             end = rangeEnd;
         }
     }
-    sorted.resize(kept);
+    ranges.Keep(kept);
 }
 
 }
@@ -176,16 +282,23 @@ void MergeOverlapping(std::vector<Range>& sorted)
 void StripHtmlTags(CWString& text, const CWString& removeList, const CWString& keepList, const CWString& dropList,
     const CWString& replacement)
 {
+    // Everything the passes need is taken before the text changes, in case a
+    // list or the replacement is the text itself.
+    const std::u16string replacementUnits = replacement.Units();
+    const bool tagPass = removeList.Units() != kTagPassOff;
+    const TagFilter filter(removeList, keepList);
+    const bool dropPass = !dropList.IsEmpty();
+    const rg_WenBenShuZuLei dropNames = ListNames(dropList);
     std::u16string& units = text.Units();
-    if (!dropList.IsEmpty()) {
+    if (dropPass) {
         Ranges dropped;
-        FindDroppedElements(units, dropList, dropped);
-        units = CutRanges(units, dropped, replacement);
+        FindDroppedElements(units, dropNames, dropped);
+        CutRanges(units, dropped, replacementUnits);
     }
-    if (removeList.Units() != kTagPassOff) {
+    if (tagPass) {
         Ranges tags;
-        FindTags(units, TagFilter(removeList, keepList), tags);
-        units = CutRanges(units, tags, replacement);
+        FindTags(units, filter, tags);
+        CutRanges(units, tags, replacementUnits);
     }
 }
 
@@ -205,21 +318,9 @@ void NormalizeTagText(CWString& tagText)
 
 void SortIntArrayWithPartner(rg_ZhengShuShuZuLei& starts, rg_ZhengShuShuZuLei& lengths)
 {
-    std::vector<Range> ranges;
-    int32_t count = std::min(starts.Count(), lengths.Count());
-    ranges.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-        ranges.emplace_back(starts[i], lengths[i]);
-    auto byStart = [](const Range& a, const Range& b) { return a.first < b.first; };
-    // Stable: of equal starts, the one found first stays first.
-    if (!std::is_sorted(ranges.begin(), ranges.end(), byStart))
-        std::stable_sort(ranges.begin(), ranges.end(), byStart);
+    RangeArrays ranges { starts.Items(), lengths.Items() };
+    ranges.Keep(std::min(ranges.starts.size(), ranges.lengths.size()));
+    SortByStart(ranges);
     KeepLongestPerStart(ranges);
     MergeOverlapping(ranges);
-    starts.Clear();
-    lengths.Clear();
-    for (auto [start, length] : ranges) {
-        starts.Add(start);
-        lengths.Add(length);
-    }
 }

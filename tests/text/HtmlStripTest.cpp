@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StripHtml,
         StripCase { u"1 < 2 <i>x</i>", u"1 x" },
         StripCase { u"<a <b> c>d", u"d" },
         StripCase { u"x<i>y</i>z<b", u"xyz<b" },
+        StripCase { u"1 < 2 <i>x</i> a > b<br>c", u"1  bc" },
         // Remove and keep lists, and the tag pass switched off.
         StripCase { u"<i><b>x</b></i>", u"<i>x</i>", u"", u"b" },
         StripCase { u"<i><b>x</b></i>", u"<i>x</i>", u"", u"", u"i" },
@@ -63,6 +64,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, StripHtml,
         StripCase { u"㰾一 a>b", u"㰾一 a>b" },
         StripCase { u"a<i \u3E00一>b", u"ab" },
         StripCase { u"㰾<script>一</script>丼", u"㰾丼", u"script" }));
+
+// The tag rule read literally: a tag ends at the first ">" whose last "<"
+// before it is the last "<" seen; a quadratic scan, fine for short texts.
+std::u16string StripTagsLiterally(std::u16string_view text)
+{
+    constexpr size_t none = std::u16string_view::npos;
+    std::u16string out;
+    size_t copied = 0;
+    for (size_t from = 0;;) {
+        size_t open = text.find(u'<', from);
+        if (open == none)
+            break;
+        size_t inner = open, late = none, end = none;
+        for (size_t m = open + 1;;) {
+            size_t close = text.find(u'>', m);
+            if (close == none) {
+                end = late;
+                break;
+            }
+            size_t lastOpen = text.rfind(u'<', close);
+            m = close + 1;
+            if (lastOpen == inner) {
+                end = m;
+                break;
+            }
+            inner = lastOpen;
+            late = late == none ? m : late;
+        }
+        if (end == none)
+            break;
+        out += text.substr(copied, open - copied);
+        copied = from = end;
+    }
+    return out + std::u16string(text.substr(copied));
+}
+
+TEST(StripHtmlTags, StrayOpenersFollowTheTagRuleOnAnyText)
+{
+    uint32_t state = 7;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        for (size_t length = round % 40; length > 0; --length) {
+            state = state * 214013 + 2531011;
+            text += u"<<>>a "[(state >> 16) % 6];
+        }
+        CWString stripped = text;
+        StripHtmlTags(stripped, u"", u"", u"", u"");
+        ASSERT_EQ(stripped, CWString(StripTagsLiterally(text))) << CWString(text).ToUtf8();
+    }
+}
 
 TEST(NormalizeTagText, ReducesATagToItsName)
 {
