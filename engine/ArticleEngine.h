@@ -102,6 +102,20 @@ private:
     // numbered variant of it. The path is then taken.
     CWString ClaimOutputPath(const CWString& path);
 
+    // Splitting: raw sources are copied part by part from OutputFile, in
+    // bounded chunks; every written part is counted and reported.
+    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    void WriteRawPart(int64_t byteCount, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+    // Copies the next `byteCount` bytes of OutputFile to the end of the file at the path.
+    bool AppendFromSource(const CWString& path, int64_t byteCount);
+    // The title of a part by the naming mode; `text` is null for raw bytes.
+    CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
+    CWString CustomPartTitle();
+    // The path of a part with this title, taken for this run.
+    CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
+    void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
+
     EngineOptions& m_options;
     CEventTarget m_events;
     // Paths of the outputs written in this run.
