@@ -6,18 +6,22 @@
 #include "platform/Host.h"
 #include "services/FileFunctions.h"
 #include "text/FileNameText.h"
-#include "text/LineBreaks.h"
+#include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/PathFunctions.h"
 #include "text/SortedTextArray.h"
+#include "text/TextConverters.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -122,45 +126,205 @@ void CutEvenly(const CWString& text, EvenCut cut, const PartSink& write)
     }
 }
 
-bool IsBlankText(std::u16string_view text)
+// Code units of UTF-16 text and of UTF-8 bytes, with the blanks of each
+// (U+0000-U+0020, U+00A0, U+3000) at the front and back of a line, and the
+// part a line cutter fills with them.
+struct Utf16Units {
+    using Unit = char16_t;
+    using Part = CWString;
+
+    static size_t BlankAtFront(std::span<const Unit> line) { return IsBlank(line.front()) ? 1 : 0; }
+    static size_t BlankAtBack(std::span<const Unit> line) { return IsBlank(line.back()) ? 1 : 0; }
+    static size_t Size(const Part& part) { return static_cast<size_t>(part.Length()); }
+    static void Append(Part& part, std::span<const Unit> units) { part.Append(std::u16string_view(units.data(), units.size())); }
+    static void Truncate(Part& part, size_t size) { part.Units().resize(size); }
+};
+
+struct Utf8Units {
+    using Unit = uint8_t;
+    using Part = CByteBuffer;
+
+    static constexpr std::array<uint8_t, 2> kNoBreakSpace { 0xC2, 0xA0 };
+    static constexpr std::array<uint8_t, 3> kIdeographicSpace { 0xE3, 0x80, 0x80 };
+
+    static bool StartsWith(std::span<const Unit> line, std::span<const uint8_t> blank)
+    {
+        return line.size() >= blank.size() && std::equal(blank.begin(), blank.end(), line.begin());
+    }
+    static bool EndsWith(std::span<const Unit> line, std::span<const uint8_t> blank)
+    {
+        return line.size() >= blank.size() && std::equal(blank.begin(), blank.end(), line.end() - static_cast<std::ptrdiff_t>(blank.size()));
+    }
+    static size_t BlankAtFront(std::span<const Unit> line)
+    {
+        if (line.front() <= 0x20)
+            return 1;
+        return StartsWith(line, kNoBreakSpace) ? 2 : StartsWith(line, kIdeographicSpace) ? 3 : 0;
+    }
+    // In well-formed UTF-8 C2 and E3 are lead bytes, so these endings are whole characters.
+    static size_t BlankAtBack(std::span<const Unit> line)
+    {
+        if (line.back() <= 0x20)
+            return 1;
+        return EndsWith(line, kNoBreakSpace) ? 2 : EndsWith(line, kIdeographicSpace) ? 3 : 0;
+    }
+    static size_t Size(const Part& part) { return part.Vector().size(); }
+    static void Append(Part& part, std::span<const Unit> units) { part.Append(units); }
+    static void Truncate(Part& part, size_t size) { part.Vector().resize(size); }
+};
+
+template <class Unit>
+size_t FindUnit(std::span<const Unit> text, size_t from, Unit unit)
 {
-    return std::all_of(text.begin(), text.end(), IsBlank);
+    if (from >= text.size())
+        return text.size();
+    if constexpr (sizeof(Unit) == 1) {
+        const void* found = std::memchr(text.data() + from, unit, text.size() - from);
+        return found ? static_cast<size_t>(static_cast<const Unit*>(found) - text.data()) : text.size();
+    } else {
+        size_t found = std::basic_string_view<Unit>(text.data(), text.size()).find(unit, from);
+        return found == std::basic_string_view<Unit>::npos ? text.size() : found;
+    }
 }
 
-// A random number of non-blank lines per part, joined by CR LF.
-void CutByLines(CWString text, const EngineOptions& options, const PartSink& write)
+// Cuts a text into lines. The line end is the one the text uses (CR LF if
+// it holds one, else CR if it holds one, else LF), or, when line ends are
+// made uniform first, every CR LF, lone CR and lone LF.
+template <class Unit>
+class LineCutter {
+public:
+    LineCutter(std::span<const Unit> text, bool anyLineEnd) : m_text(text)
+    {
+        if (anyLineEnd) {
+            m_mode = Mode::Any;
+            m_nextCr = FindUnit<Unit>(text, 0, '\r');
+            m_nextLf = FindUnit<Unit>(text, 0, '\n');
+        } else if (FindCrLf(0) < text.size())
+            m_mode = Mode::CrLf;
+        else if (FindUnit<Unit>(text, 0, '\r') < text.size())
+            m_mode = Mode::Cr;
+        else
+            m_mode = Mode::Lf;
+    }
+
+    // The next line without its line end; false once the text is used up.
+    bool Next(std::span<const Unit>& line)
+    {
+        if (m_position >= m_text.size())
+            return false;
+        size_t endLength = 1;
+        size_t end = FindEnd(endLength);
+        line = m_text.subspan(m_position, end - m_position);
+        m_position = end + endLength;
+        return true;
+    }
+
+private:
+    enum class Mode { CrLf, Cr, Lf, Any };
+
+    size_t FindCrLf(size_t from) const
+    {
+        for (size_t lf = FindUnit<Unit>(m_text, from + 1, '\n'); lf < m_text.size(); lf = FindUnit<Unit>(m_text, lf + 1, '\n')) {
+            if (m_text[lf - 1] == '\r')
+                return lf - 1;
+        }
+        return m_text.size();
+    }
+
+    size_t FindEnd(size_t& length)
+    {
+        switch (m_mode) {
+        case Mode::CrLf:
+            length = 2;
+            return FindCrLf(m_position);
+        case Mode::Cr:
+            return FindUnit<Unit>(m_text, m_position, '\r');
+        case Mode::Lf:
+            return FindUnit<Unit>(m_text, m_position, '\n');
+        case Mode::Any:
+            break;
+        }
+        return FindAnyEnd(length);
+    }
+
+    // Each of CR and LF is searched once over the whole text.
+    size_t FindAnyEnd(size_t& length)
+    {
+        if (m_nextCr < m_position)
+            m_nextCr = FindUnit<Unit>(m_text, m_position, '\r');
+        if (m_nextLf < m_position)
+            m_nextLf = FindUnit<Unit>(m_text, m_position, '\n');
+        size_t end = std::min(m_nextCr, m_nextLf);
+        length = end == m_nextCr && end + 1 == m_nextLf ? 2 : 1;
+        return end;
+    }
+
+    std::span<const Unit> m_text;
+    size_t m_position = 0;
+    Mode m_mode = Mode::Lf;
+    size_t m_nextCr = 0;
+    size_t m_nextLf = 0;
+};
+
+template <class Units>
+bool IsBlankLine(std::span<const typename Units::Unit> line)
 {
-    if (options.IsChecked(Option::SplitNormalizeLineBreaks))
-        NormalizeLineBreaks(text);
-    rg_TavenorDouRuYiHangLei reader;
-    reader.Text = std::move(text);
-    reader.SetSeparators(CWString(), 0);
-    CWString part;
-    CWString line;
-    int32_t lines = 0;
+    for (size_t blank = 0; !line.empty(); line = line.subspan(blank)) {
+        blank = Units::BlankAtFront(line);
+        if (blank == 0)
+            return false;
+    }
+    return true;
+}
+
+template <class Units>
+std::span<const typename Units::Unit> Trimmed(std::span<const typename Units::Unit> line)
+{
+    for (size_t blank = 1; !line.empty() && blank != 0;) {
+        blank = Units::BlankAtFront(line);
+        line = line.subspan(blank);
+    }
+    for (size_t blank = 1; !line.empty() && blank != 0;) {
+        blank = Units::BlankAtBack(line);
+        line = line.first(line.size() - blank);
+    }
+    return line;
+}
+
+// A random number of non-blank lines per part, joined by CR LF. `part`
+// holds what every part begins with (a byte-order mark, or nothing).
+template <class Units>
+void CutLines(std::span<const typename Units::Unit> text, typename Units::Part part, const EngineOptions& options,
+    const std::function<void(const typename Units::Part&)>& write)
+{
+    using Unit = typename Units::Unit;
+    static constexpr std::array<Unit, 2> kCrLf { '\r', '\n' };
+    const size_t start = Units::Size(part);
+    LineCutter<Unit> lines(text, options.IsChecked(Option::SplitNormalizeLineBreaks));
+    std::span<const Unit> line;
+    int32_t count = 0;
     int32_t goal = 0;
     bool trim = false;
-    while (reader.Position <= reader.LastIndex) {
+    while (lines.Next(line)) {
         // Options change only while a written part pumps messages: read them per part.
-        if (lines == 0) {
+        if (count == 0) {
             goal = RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2));
             trim = options.IsChecked(Option::SplitTrimLines);
         }
-        reader.ReadLine(line);
         if (trim)
-            TrimText(line, 0);
-        if (line.IsEmpty() || (!trim && IsBlankText(line)))
+            line = Trimmed<Units>(line);
+        if (line.empty() || (!trim && IsBlankLine<Units>(line)))
             continue;
-        if (!part.IsEmpty())
-            part += u"\r\n";
-        part += line;
-        if (++lines >= goal) {
+        if (Units::Size(part) > start)
+            Units::Append(part, kCrLf);
+        Units::Append(part, line);
+        if (++count >= goal) {
             write(part);
-            part.Clear();
-            lines = 0;
+            Units::Truncate(part, start);
+            count = 0;
         }
     }
-    if (!part.IsEmpty())
+    if (Units::Size(part) > start)
         write(part);
 }
 
@@ -183,7 +347,7 @@ void CutBySeparator(CWString text, const EngineOptions& options, const PartSink&
     CWString piece;
     while (reader.Position <= reader.LastIndex) {
         reader.ReadLine(piece);
-        if (!IsBlankText(piece))
+        if (!IsBlankLine<Utf16Units>(std::u16string_view(piece)))
             write(piece);
     }
 }
@@ -193,11 +357,60 @@ void CutText(CWString text, const EngineOptions& options, const PartSink& write)
     if (options.IsChecked(Option::SplitByParts) || options.IsChecked(Option::SplitBySize))
         CutEvenly(text, EvenCutOf(text.Length(), 0.5, options), write);
     else if (options.IsChecked(Option::SplitByLines))
-        CutByLines(std::move(text), options, write);
+        CutLines<Utf16Units>(std::u16string_view(text), CWString(), options, write);
     else if (options.IsChecked(Option::SplitByChars))
         CutByCharacters(text, options, write);
     else if (options.IsChecked(Option::SplitBySeparator))
         CutBySeparator(std::move(text), options, write);
+}
+
+// Well-formed UTF-8 without a zero byte: bytes that decode to a text and
+// encode back to themselves, so they can be cut as they are.
+bool IsCleanUtf8(std::span<const uint8_t> bytes)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    const uint8_t* at = bytes.data();
+    const uint8_t* end = at + bytes.size();
+    while (at < end) {
+        uint64_t eight = 0;
+        if (end - at >= 8) {
+            std::memcpy(&eight, at, sizeof eight);
+            if (((eight | ((eight - kOnes) & ~eight)) & kHighBits) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        uint8_t lead = *at;
+        if (lead < 0x80) {
+            if (lead == 0)
+                return false;
+            ++at;
+            continue;
+        }
+        // Chinese text is mostly three-byte characters whose second byte may take any continuation value.
+        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && end - at >= 3 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
+            at += 3;
+            continue;
+        }
+        // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+        ptrdiff_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (length == 0 || end - at < length || at[1] < low || at[1] > high)
+            return false;
+        for (ptrdiff_t next = 2; next < length; ++next) {
+            if ((at[next] & 0xC0) != 0x80)
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+bool IsUtf8Name(CWString name)
+{
+    return name.MakeUpper() == CWString(u"UTF-8");
 }
 
 // The part's file name: the title made safe, then the source's extension.
@@ -215,24 +428,57 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
-    if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex) {
+    if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
-    } else {
-        CWString encoding = InputEncodingName;
-        bool mark = false;
-        CWString text = ReadTextFile(source, encoding, &mark);
-        if (!OutputEncodingName.IsEmpty())
-            encoding = OutputEncodingName;
-        int32_t partNumber = 0;
-        CutText(std::move(text), Options(), [&](const CWString& part) {
-            WriteTextPart(part, ++partNumber, encoding, mark, outputPath, fileCount, fileIndex);
-        });
-    }
+    else
+        SplitTextFile(source, outputPath, fileCount, fileIndex);
     if (Options().IsChecked(Option::DeleteOriginals)) {
         CWString backup = MirroredPath(BaseFolder, source, kBackupFolder);
         CreateDirectoryPath(GetPathDirectory(backup));
         MoveFileTo(source, backup);
     }
+}
+
+void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
+    int32_t fileIndex)
+{
+    CByteBuffer bytes = CByteBuffer::FromFile(source);
+    CWString encoding = InputEncodingName;
+    if (encoding.IsEmpty()) {
+        int32_t markLength = 0;
+        encoding = DetectTextEncoding(bytes, markLength);
+    }
+    // UTF-8 kept as UTF-8 is cut by lines as it is: decoding and encoding again would give the same bytes.
+    bool keptUtf8 = IsUtf8Name(encoding) && (OutputEncodingName.IsEmpty() || IsUtf8Name(OutputEncodingName));
+    if (keptUtf8 && Options().IsChecked(Option::SplitByLines) && SplitUtf8ByLines(bytes, outputPath, fileCount, fileIndex))
+        return;
+    bool mark = false;
+    DecodeTextFile(bytes, CWString(), encoding, &mark);
+    if (!OutputEncodingName.IsEmpty())
+        encoding = OutputEncodingName;
+    int32_t partNumber = 0;
+    CutText(Utf16BytesToText(bytes.Bytes()), Options(), [&](const CWString& part) {
+        WriteTextPart(part, ++partNumber, encoding, mark, outputPath, fileCount, fileIndex);
+    });
+}
+
+bool ArticleEngine::SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount,
+    int32_t fileIndex)
+{
+    static constexpr std::array<uint8_t, 3> kMark { 0xEF, 0xBB, 0xBF };
+    std::span<const uint8_t> all = bytes.Bytes();
+    size_t markLength = all.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), all.begin()) ? kMark.size() : 0;
+    std::span<const uint8_t> text = all.subspan(markLength);
+    if (!IsCleanUtf8(text))
+        return false;
+    int32_t partNumber = 0;
+    CutLines<Utf8Units>(text, CByteBuffer(all.first(markLength)), Options(), [&](const CByteBuffer& part) {
+        CWString sentenceSource;
+        if (Options().IsChecked(Option::PartNameSentence))
+            sentenceSource = Utf8BytesToText(part.Bytes().subspan(markLength));
+        WritePartBytes(part, PartTitle(&sentenceSource, ++partNumber, outputPath), outputPath, fileCount, fileIndex);
+    });
+    return true;
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -259,11 +505,12 @@ void ArticleEngine::WriteRawPart(int64_t byteCount, int32_t partNumber, const CW
     }
     BatchTitle = PartTitle(nullptr, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    bool written = WriteBytesToFile(path, first) != 0 && AppendFromSource(path, byteCount - first.Size());
-    if (!written) {
+    bool written = WriteBytesToFile(path, first) != 0;
+    if (written && !AppendFromSource(path, byteCount - first.Size())) {
         // A part cut short must not pass for a whole one.
         std::error_code error;
         std::filesystem::remove(NativePath(path), error);
+        written = false;
     }
     FinishPart(written, fileCount, fileIndex);
 }
@@ -296,7 +543,13 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
 void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = PartTitle(nullptr, partNumber, outputPath);
+    WritePartBytes(bytes, PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
+}
+
+void ArticleEngine::WritePartBytes(const CByteBuffer& bytes, const CWString& title, const CWString& outputPath,
+    int32_t fileCount, int32_t fileIndex)
+{
+    BatchTitle = title;
     CWString path = ClaimPartPath(BatchTitle, outputPath);
     FinishPart(WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }

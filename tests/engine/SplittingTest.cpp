@@ -247,18 +247,58 @@ TEST_F(Splitting, ByLinesSkipsBlankLinesAndJoinsWithCrLf)
         { "a goal below one takes one line", u"a\nb", false, false, u"0", { u"a", u"b" } },
         { "only blank lines", u"\r\n \r\n", false, false, u"1", {} },
     };
-    for (const Case& c : cases) {
-        NewRun();
-        engine->options.Check(Option::SplitNormalizeLineBreaks, c.normalize);
-        engine->options.Check(Option::SplitTrimLines, c.trim);
-        engine->options.Set(Option::LineCount1, c.lines);
-        engine->options.Set(Option::LineCount2, c.lines);
-        Split(Utf8(c.text), Option::SplitByLines);
-        std::vector<Bytes> expected;
-        for (std::u16string_view part : c.parts)
-            expected.push_back(Utf8(part));
-        EXPECT_EQ(Parts(), expected) << c.name;
+    // UTF-8 kept as UTF-8 is cut as bytes, anything else as decoded text:
+    // both give the same parts.
+    struct Source {
+        const char* name;
+        const char16_t* inputEncoding;
+        const char16_t* outputEncoding;
+        bool mark;
+        Bytes (*encode)(std::u16string_view);
+    };
+    const Source sources[] = {
+        { "marked UTF-8", u"", u"", true, [](std::u16string_view text) { return Utf8(u"\uFEFF" + std::u16string(text)); } },
+        { "named UTF-8", u"UTF-8", u"UTF-8", false, [](std::u16string_view text) { return Utf8(text); } },
+        { "UTF-16 to UTF-8", u"", u"UTF-8", true, [](std::u16string_view text) {
+             Bytes bytes { 0xFF, 0xFE };
+             for (char16_t unit : text) {
+                 bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+                 bytes.push_back(static_cast<uint8_t>(unit >> 8));
+             }
+             return bytes;
+         } },
+    };
+    for (const Source& source : sources) {
+        for (const Case& c : cases) {
+            NewRun();
+            engine->InputEncodingName = source.inputEncoding;
+            engine->OutputEncodingName = source.outputEncoding;
+            engine->options.Check(Option::SplitNormalizeLineBreaks, c.normalize);
+            engine->options.Check(Option::SplitTrimLines, c.trim);
+            engine->options.Set(Option::LineCount1, c.lines);
+            engine->options.Set(Option::LineCount2, c.lines);
+            Split(source.encode(c.text), Option::SplitByLines);
+            std::vector<Bytes> expected;
+            for (std::u16string_view part : c.parts)
+                expected.push_back(Utf8(source.mark ? u"\uFEFF" + std::u16string(part) : std::u16string(part)));
+            EXPECT_EQ(Parts(), expected) << source.name << ": " << c.name;
+        }
     }
+}
+
+TEST_F(Splitting, ByLinesDecodesUtf8ThatIsNotWellFormed)
+{
+    // Malformed sequences become U+FFFD and the text ends at a zero byte,
+    // exactly as when the text is decoded for any other split.
+    engine->InputEncodingName = u"UTF-8";
+    engine->options.Set(Option::LineCount1, u"1");
+    engine->options.Set(Option::LineCount2, u"1");
+    Split({ 'a', 0xFF, '\n', 0xED, 0xA0, 0x80, '\n', 0xC0, 0x80, '\n', 0xE0, 0x80, 0x80, '\n', 0xF4, 0x90, 0x80, 0x80,
+              '\n', 0xE0, 0xA0, 0x80, 0xED, 0x9F, 0xBF, 0xF4, 0x8F, 0xBF, 0xBF, 0xE4, 0xB8, '\n', 'b', 0, 'c' },
+        Option::SplitByLines);
+    EXPECT_EQ(Parts(),
+        (std::vector<Bytes> { Utf8(u"a\uFFFD"), Utf8(u"\uFFFD\uFFFD\uFFFD"), Utf8(u"\uFFFD\uFFFD"),
+            Utf8(u"\uFFFD\uFFFD\uFFFD"), Utf8(u"\uFFFD\uFFFD\uFFFD\uFFFD"), Utf8(u"\u0800\uD7FF\U0010FFFF\uFFFD"), Utf8("b") }));
 }
 
 TEST_F(Splitting, ByLinesDrawsEachPartsLineCountInRange)
