@@ -24,7 +24,7 @@ mkdir -p "$work/in" "$work/split"
 input=$work/in/articles.txt
 
 # Whole lines of Chinese article text with Latin letters, digits and CR LF,
-# with a blank line now and then, up to the size.
+# up to the size (no blank lines: split -l would count them, the engine skips them).
 LC_ALL=C awk -v limit=$((size_mb * 1024 * 1024)) 'BEGIN {
   line[0] = "第一章　春天的故事，从这里开始。我们在城市的边缘找到了一片安静的土地。"
   line[1] = "据统计，2023 年全国共有 1234 家企业参与了“数字中国”项目（Digital China）。"
