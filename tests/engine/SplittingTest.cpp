@@ -391,7 +391,15 @@ TEST_F(Splitting, RawInputCopiesBytesAndCutsOnlyByPartsOrSize)
         EXPECT_TRUE(Written().empty());
     }
 
-    // A source that cannot be opened is skipped, not cut into empty parts.
+    // An empty source gives its number of empty parts; one that cannot be
+    // opened is skipped, not cut into empty parts.
+    NewRun();
+    engine->options.Set(Option::InputEncoding, u"5");
+    engine->options.Set(Option::PartCount, u"2");
+    Split({}, Option::SplitByParts);
+    EXPECT_EQ(Parts(), std::vector<Bytes>(2));
+    NewRun();
+    engine->options.Set(Option::InputEncoding, u"5");
     engine->options.Choose(Option::SplitByParts, kSplitModes);
     engine->SplitOneFile(temp.Path(u"in/sub/missing.bin"), 1, 1);
     EXPECT_TRUE(Written().empty());
