@@ -98,6 +98,27 @@ private:
     void InsertArticleHeadings(CWString& text, const CWString& file);
     void WriteNavigationBlock(const CWString& outputName);
 
+    // Splitting. Text sources are read whole, raw sources copied part by
+    // part from OutputFile in bounded chunks; every written part is counted
+    // and reported.
+    void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // Cuts well-formed UTF-8 by lines without decoding it; false (and nothing
+    // written) for bytes that are not.
+    bool SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    void WriteRawPart(int64_t byteCount, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+    // Copies the next `byteCount` bytes of OutputFile to the end of the file at the path.
+    bool AppendFromSource(const CWString& path, int64_t byteCount);
+    // The title of a part by the naming mode; `text` is null for raw bytes.
+    CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
+    CWString CustomPartTitle();
+    // The path of a part with this title, taken for this run.
+    CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
+    void WritePartBytes(const CByteBuffer& bytes, const CWString& title, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+    void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
+
     // A path that no output of this run has taken yet: the path itself, or a
     // numbered variant of it. The path is then taken.
     CWString ClaimOutputPath(const CWString& path);

@@ -19,7 +19,14 @@ namespace {
 
 int OpenFlags(FileOpenMode mode)
 {
-    return mode == FileOpenMode::ReadWriteOpenOrCreate ? O_RDWR | O_CREAT : O_RDWR;
+    switch (mode) {
+    case FileOpenMode::ReadOnly:
+        return O_RDONLY;
+    case FileOpenMode::ReadWriteOpenOrCreate:
+        return O_RDWR | O_CREAT;
+    default:
+        return O_RDWR;
+    }
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes)

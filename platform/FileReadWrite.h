@@ -12,6 +12,7 @@
 // How a file object opens its file. Every open file stays open to other
 // readers and writers, as POSIX files always are.
 enum class FileOpenMode : int32_t {
+    ReadOnly = 1, // an existing file, read only: read-only files open too
     ReadWrite = 3, // an existing file, read and write
     ReadWriteOpenOrCreate = 6, // read and write, created when missing, never truncated
 };

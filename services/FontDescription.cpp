@@ -1,6 +1,7 @@
 #include "services/FontDescription.h"
 
 #include "platform/TextOps.h"
+#include "text/SortedTextArray.h"
 
 namespace {
 
@@ -9,12 +10,6 @@ constexpr int32_t kFontTextFields = 7;
 CWString StyleText(int32_t style)
 {
     return style != 0 ? u"1" : u"0";
-}
-
-bool IsTrueText(const CWString& piece)
-{
-    CWString word = TrimControlAndSpace(piece);
-    return word == u"真" || word.CompareNoCase(u"true") == 0 || word == u"1";
 }
 
 }
@@ -34,9 +29,9 @@ void rg_TavenorZiTiLei1::FromText(const CWString& text)
     pieces.Items().resize(kFontTextFields);
     Face = pieces[0];
     Size = pieces[1].ToInt();
-    Bold = IsTrueText(pieces[2]);
-    Italic = IsTrueText(pieces[3]);
-    Underline = IsTrueText(pieces[4]);
-    Strikeout = IsTrueText(pieces[5]);
+    Bold = TextToBool(pieces[2]);
+    Italic = TextToBool(pieces[3]);
+    Underline = TextToBool(pieces[4]);
+    Strikeout = TextToBool(pieces[5]);
     Angle = pieces[6].ToInt();
 }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Splits a generated UTF-8 article file by lines with the split engine
+# (bench/split_cli: encoding detected, parts written in the encoding read)
+# side by side with `split -l` at the same line count, in the same run, and
+# prints both medians and their ratio. Needs the release build:
+#   cmake --preset release && cmake --build --preset release
+# Environment: SIZE_MB (default 500), LINES (lines per part, default 10000),
+# RUNS (default 5), CLI (the split program).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=${CLI:-$root/build/release/bench/split_cli}
+size_mb=${SIZE_MB:-500}
+lines=${LINES:-10000}
+runs=${RUNS:-5}
+
+for tool in "$cli" split hyperfine; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build release, run scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in" "$work/split"
+input=$work/in/articles.txt
+
+# Whole lines of Chinese article text with Latin letters, digits and CR LF,
+# up to the size (no blank lines: split -l would count them, the engine skips them).
+LC_ALL=C awk -v limit=$((size_mb * 1024 * 1024)) 'BEGIN {
+  line[0] = "第一章　春天的故事，从这里开始。我们在城市的边缘找到了一片安静的土地。"
+  line[1] = "据统计，2023 年全国共有 1234 家企业参与了“数字中国”项目（Digital China）。"
+  line[2] = "他说：“今天天气很好，我们去公园散步吧！”她笑着点了点头，没有回答。"
+  line[3] = "Linux 系统下的文本处理工具，支持 UTF-8、GBK 与 UTF-16 三种编码。"
+  line[4] = "　　山重水复疑无路，柳暗花明又一村。箫鼓追随春社近，衣冠简朴古风存。"
+  for (i = 0; total < limit; i++) {
+    text = line[i % 5] i
+    printf "%s\r\n", text
+    total += length(text) + 2
+  }
+}' > "$input"
+
+echo "input: $(du -h "$input" | cut -f1) of UTF-8 text, $(wc -l < "$input") lines, $lines lines per part"
+
+hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
+  --prepare "rm -rf '$work/in/分割结果'" --prepare "rm -rf '$work/split'; mkdir -p '$work/split'" \
+  -n lumaset "'$cli' '$input' $lines" \
+  -n split "split -l $lines '$input' '$work/split/part_'"
+
+# Both cut at the same lines; a part of ours ends without its last CR LF.
+ours=$(find "$work/in/分割结果" -type f | wc -l)
+theirs=$(find "$work/split" -type f | wc -l)
+our_bytes=$(find "$work/in/分割结果" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+input_bytes=$(stat -c %s "$input")
+if [ "$ours" -eq "$theirs" ] && [ "$our_bytes" -eq $((input_bytes - 2 * ours)) ]; then
+  echo "outputs: $ours parts each, same lines"
+else
+  echo "outputs: DIFFER ($ours parts of $our_bytes bytes, $theirs parts from split)" >&2
+  exit 1
+fi
+
+# times.csv: command,mean,stddev,median,user,system,min,max (seconds)
+awk -F, '
+  $1 == "lumaset" { ours = $4 }
+  $1 == "split" { peer = $4 }
+  END {
+    printf "median lumaset: %.1f ms\n", ours * 1000
+    printf "median split:   %.1f ms\n", peer * 1000
+    printf "ratio lumaset / split: %.2f (below 1: lumaset is faster)\n", ours / peer
+  }' "$work/times.csv"

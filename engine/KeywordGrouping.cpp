@@ -1,0 +1,47 @@
+#include "engine/ArticleEngine.h"
+
+#include "platform/Host.h"
+#include "text/PathFunctions.h"
+#include "text/TextFile.h"
+
+namespace {
+
+// The group of the files that hold none of the keywords.
+constexpr std::u16string_view kNoKeyword = u"没有关键词";
+
+}
+
+void ArticleEngine::GroupFileByKeyword(const CWString& file)
+{
+    CWString text;
+    if (Options().IsChecked(Option::SearchContent) && Options().SelectedIndex(Option::InputEncoding) != RawInputIndex) {
+        CWString encoding = InputEncodingName;
+        text = ReadTextFile(file, encoding);
+    }
+    // The list is sorted longest first, so a longer keyword wins over a shorter one it contains.
+    const CWString* match = nullptr;
+    for (const CWString& keyword : Keywords) {
+        ProcessPendingMessages();
+        if ((Options().IsChecked(Option::SearchTitle) && GetPathBaseName(file).Find(keyword) >= 0)
+            || (Options().IsChecked(Option::SearchContent) && text.Find(keyword) >= 0)) {
+            match = &keyword;
+            break;
+        }
+    }
+    if (!match && Options().IsChecked(Option::SkipUnmatched))
+        return;
+    CWString group = match ? *match : CWString(kNoKeyword);
+
+    const int32_t* known = KeywordIndex.Find(group);
+    int32_t index = known ? *known : KeywordGroups.Count();
+    if (!known) {
+        KeywordIndex.Set(group, index);
+        KeywordGroups.Add(rg_WenBenShuZuLei());
+    }
+    if (auto* files = dynamic_cast<rg_WenBenShuZuLei*>(KeywordGroups.At(index)))
+        files->Add(file);
+    ++GroupedCount;
+    ShowTitleHint(u"归类文章中...当前有文章的关键词 " + CWString::FromInt(KeywordIndex.Count()) + u" 个，已归类 "
+            + CWString::FromInt(GroupedCount) + u" 篇文章。",
+        CWString());
+}
