@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Memory.h"
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
@@ -70,11 +71,16 @@ bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    std::vector<uint8_t> read(static_cast<size_t>(info.st_size));
+    // The read that finds the end needs room beyond the size; reserved up
+    // front, it costs no second block and no copy of the whole file.
+    constexpr size_t kReadStep = 65536;
+    std::vector<uint8_t> read;
+    ReserveWholeBlock(read, static_cast<size_t>(info.st_size) + kReadStep);
+    read.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (true) {
         if (done == read.size())
-            read.resize(read.size() + 65536);
+            read.resize(read.size() + kReadStep);
         ssize_t n = ::read(file.Get(), read.data() + done, read.size() - done);
         if (n < 0) {
             if (errno == EINTR)

@@ -1,0 +1,218 @@
+#include "text/Encoding.h"
+
+#include "platform/Memory.h"
+#include "platform/TextOps.h"
+
+#include <cstring>
+
+namespace {
+
+const CByteBuffer kUtf8Mark { 0xEF, 0xBB, 0xBF };
+const CByteBuffer kUtf16Mark { 0xFF, 0xFE };
+const CByteBuffer kUtf16BeMark { 0xFE, 0xFF };
+
+bool IsAnsiName(const CWString& upperName)
+{
+    return upperName.IsEmpty() || upperName == u"ANSI" || upperName == u"GBK" || upperName == u"GBK2312";
+}
+
+bool StartsWith(const CByteBuffer& bytes, const CByteBuffer& prefix)
+{
+    return bytes.Size() >= prefix.Size() && std::memcmp(bytes.Data(), prefix.Data(), static_cast<size_t>(prefix.Size())) == 0;
+}
+
+bool IsContinuation(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+bool AllAscii(const uint8_t* eight)
+{
+    uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
+void Replace(CByteBuffer& bytes, CByteBuffer converted)
+{
+    bytes.Vector() = std::move(converted.Vector());
+}
+
+void SwapPairs(const uint8_t* from, uint8_t* to, size_t size)
+{
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        uint8_t first = from[i];
+        to[i] = from[i + 1];
+        to[i + 1] = first;
+    }
+    if (size % 2 != 0)
+        to[size - 1] = 0;
+}
+
+CByteBuffer SwappedCopy(const CByteBuffer& bytes)
+{
+    CByteBuffer swapped;
+    ReserveWholeBlock(swapped.Vector(), static_cast<size_t>(bytes.Size()));
+    swapped.Resize(bytes.Size());
+    SwapPairs(bytes.Data(), swapped.Data(), static_cast<size_t>(bytes.Size()));
+    return swapped;
+}
+
+}
+
+CByteBuffer BomForEncoding(const CWString& name, int32_t wanted)
+{
+    if (wanted == 0)
+        return {};
+    CWString upper = name;
+    upper.MakeUpper();
+    if (upper == u"UTF-8")
+        return kUtf8Mark;
+    if (upper == u"UTF-16" || upper == u"UTF-16LE")
+        return kUtf16Mark;
+    if (upper == u"UTF-16BE")
+        return kUtf16BeMark;
+    return {};
+}
+
+CByteBuffer EncodeText(const CWString& text, CWString& name, CByteBuffer* out)
+{
+    name.MakeUpper();
+    CByteBuffer bytes;
+    if (IsAnsiName(name)) {
+        bytes = TextToAnsiBytes(text);
+    } else if (name == u"UTF-8") {
+        bytes = TextToUtf8Bytes(text);
+    } else {
+        bytes = TextToUtf16Bytes(text);
+        if (name == u"UTF-16BE")
+            SwapBytePairsInPlace(bytes);
+    }
+    if (out && !out->IsNullObject()) {
+        out->Vector() = std::move(bytes.Vector());
+        return {};
+    }
+    if (out)
+        out->Vector() = bytes.Vector();
+    return bytes;
+}
+
+CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out)
+{
+    name.MakeUpper();
+    CWString text;
+    if (IsAnsiName(name)) {
+        text = AnsiBytesToText(bytes.Bytes());
+    } else if (name == u"UTF-8") {
+        text = Utf8BytesToText(bytes.Bytes());
+    } else if (name == u"UTF-16BE") {
+        text = Utf16BytesToText(SwappedCopy(bytes).Bytes());
+    } else {
+        text = Utf16BytesToText(bytes.Bytes());
+    }
+    if (!out)
+        return text;
+    *out = std::move(text);
+    return {};
+}
+
+int32_t LooksLikeUtf8(const CByteBuffer& bytes)
+{
+    const uint8_t* data = bytes.Data();
+    int32_t size = bytes.Size();
+    int32_t ascii = 0;
+    int32_t valid = 0;
+    int32_t invalid = 0;
+    for (int32_t at = 0; at < size;) {
+        if (at + 8 <= size && AllAscii(data + at)) {
+            ascii += 8;
+            at += 8;
+        } else if (data[at] < 0x80) {
+            ++ascii;
+            ++at;
+        } else if (at + 1 < size && (data[at] & 0xE0) == 0xC0 && IsContinuation(data[at + 1])) {
+            ++valid;
+            at += 2;
+        } else if (at + 2 < size && (data[at] & 0xF0) == 0xE0 && IsContinuation(data[at + 1]) && IsContinuation(data[at + 2])) {
+            ++valid;
+            at += 3;
+        } else {
+            ++invalid;
+            ++at;
+        }
+    }
+    if (ascii == size)
+        return 0;
+    return valid > invalid ? 1 : 0;
+}
+
+CWString DetectTextEncoding(const CByteBuffer& bytes, int32_t& markLength)
+{
+    markLength = 0;
+    if (StartsWith(bytes, kUtf8Mark)) {
+        markLength = 3;
+        return u"UTF-8";
+    }
+    if (StartsWith(bytes, kUtf16Mark)) {
+        markLength = 2;
+        return u"UTF-16";
+    }
+    if (StartsWith(bytes, kUtf16BeMark)) {
+        markLength = 2;
+        return u"UTF-16BE";
+    }
+    if (bytes.Size() > 1) {
+        if (bytes.ByteAt(1) == 0)
+            return u"UTF-16";
+        if (bytes.ByteAt(0) == 0)
+            return u"UTF-16BE";
+    }
+    if (LooksLikeUtf8(bytes) == 1)
+        return u"UTF-8";
+    CWString system = CharsetNameForCodePage(GetACP());
+    return system.IsEmpty() ? CWString(u"GBK") : system;
+}
+
+int32_t IsItemInList(const CWString& item, const CWString& list, const CWString& separators)
+{
+    rg_WenBenShuZuLei pieces = SplitTextByChars(list, separators, true, true);
+    for (int32_t i = 0; i < pieces.Count(); ++i) {
+        if (pieces[i] == item)
+            return 1;
+    }
+    return 0;
+}
+
+CByteBuffer SwapBytePairs(CByteBuffer& bytes, int32_t inPlace)
+{
+    if (inPlace != 0) {
+        SwapPairs(bytes.Data(), bytes.Data(), static_cast<size_t>(bytes.Size()));
+        return {};
+    }
+    return SwappedCopy(bytes);
+}
+
+void SwapBytePairsInPlace(CByteBuffer& bytes)
+{
+    SwapBytePairs(bytes, 1);
+}
+
+void AnsiToUtf16InPlace(CByteBuffer& bytes)
+{
+    Replace(bytes, AnsiBytesToUtf16Bytes(bytes.Bytes()));
+}
+
+void Utf16ToAnsiInPlace(CByteBuffer& bytes)
+{
+    Replace(bytes, TextToAnsiBytes(Utf16BytesToText(bytes.Bytes())));
+}
+
+void Utf16ToUtf8InPlace(CByteBuffer& bytes)
+{
+    Replace(bytes, TextToUtf8Bytes(Utf16BytesToText(bytes.Bytes())));
+}
+
+void Utf8ToUtf16InPlace(CByteBuffer& bytes)
+{
+    Replace(bytes, Utf8BytesToUtf16Bytes(bytes.Bytes()));
+}

@@ -1,0 +1,143 @@
+#include "text/TextFile.h"
+
+#include "platform/FileReadWrite.h"
+#include "platform/FileSystem.h"
+#include "platform/Memory.h"
+#include "text/Encoding.h"
+#include "text/PathFunctions.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+CWString UpperCased(CWString name)
+{
+    name.MakeUpper();
+    return name;
+}
+
+void NormaliseCharsetName(CWString& name, const CWString& systemCharset)
+{
+    CWString upper = UpperCased(name);
+    if (upper == u"ANSI")
+        name = systemCharset;
+    else if (upper == u"UTF8")
+        name = u"UTF-8";
+}
+
+void DropLeadingBytes(CByteBuffer& bytes, int32_t count)
+{
+    bytes.Remove(0, count);
+}
+
+void ConvertDirectly(CByteBuffer& bytes, const CWString& from, const CWString& to, const CWString& systemCharset)
+{
+    if (from == systemCharset) {
+        AnsiToUtf16InPlace(bytes);
+        if (to == u"UTF-8")
+            Utf16ToUtf8InPlace(bytes);
+        else if (to == u"UTF-16BE")
+            SwapBytePairsInPlace(bytes);
+    } else if (from == u"UTF-8") {
+        Utf8ToUtf16InPlace(bytes);
+        if (to == systemCharset)
+            Utf16ToAnsiInPlace(bytes);
+        else if (to == u"UTF-16BE")
+            SwapBytePairsInPlace(bytes);
+    } else if (from == u"UTF-16BE") {
+        SwapBytePairsInPlace(bytes);
+        if (to == u"UTF-8")
+            Utf16ToUtf8InPlace(bytes);
+        else if (to == systemCharset)
+            Utf16ToAnsiInPlace(bytes);
+    } else if (to == u"UTF-8") {
+        Utf16ToUtf8InPlace(bytes);
+    } else if (to == systemCharset) {
+        Utf16ToAnsiInPlace(bytes);
+    } else if (to == u"UTF-16BE") {
+        SwapBytePairsInPlace(bytes);
+    }
+}
+
+// A given name is never second-guessed: only its own mark counts.
+int32_t MarkLengthOfNamedEncoding(const CByteBuffer& bytes, const CWString& name)
+{
+    CByteBuffer mark = BomForEncoding(name, 1);
+    return !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
+}
+
+CByteBuffer MarkedBytes(CByteBuffer mark, const CByteBuffer& bytes)
+{
+    ReserveWholeBlock(mark.Vector(), static_cast<size_t>(mark.Size() + bytes.Size()));
+    mark.Append(bytes.Bytes());
+    return mark;
+}
+
+}
+
+void ConvertCharset(CByteBuffer& bytes, CWString& from, CWString& to, int32_t skip)
+{
+    CWString systemCharset = UpperCased(CharsetNameForCodePage(GetACP()));
+    NormaliseCharsetName(from, systemCharset);
+    NormaliseCharsetName(to, systemCharset);
+    CWString upperFrom = UpperCased(from);
+    CWString upperTo = UpperCased(to);
+    if (upperTo == upperFrom) {
+        if (skip != 0)
+            DropLeadingBytes(bytes, skip);
+        return;
+    }
+    CWString directCharsets = systemCharset + u"|UTF-8|UTF-16|UTF-16LE|UTF-16BE";
+    if (IsItemInList(upperFrom, directCharsets, u"|") && IsItemInList(upperTo, directCharsets, u"|")) {
+        if (skip != 0)
+            DropLeadingBytes(bytes, skip);
+        ConvertDirectly(bytes, upperFrom, upperTo, systemCharset);
+        return;
+    }
+    std::span<const uint8_t> data = bytes.Bytes();
+    if (skip > 0)
+        data = data.subspan(std::min(static_cast<size_t>(skip), data.size()));
+    CByteBuffer converted = ConvertNamedCharsets(data, from, to);
+    bytes.Vector() = std::move(converted.Vector());
+}
+
+void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool* markFound, CByteBuffer* raw)
+{
+    if (!path.IsEmpty()) {
+        out.ReadFromFile(path);
+        if (raw && !raw->IsNullObject()) {
+            ReserveWholeBlock(raw->Vector(), static_cast<size_t>(out.Size()));
+            raw->Vector() = out.Vector();
+        }
+    }
+    int32_t markLength = 0;
+    if (name.IsEmpty())
+        name = DetectTextEncoding(out, markLength);
+    else
+        markLength = MarkLengthOfNamedEncoding(out, name);
+    if (markFound)
+        *markFound = markLength != 0;
+    CWString utf16 = u"UTF-16";
+    ConvertCharset(out, name, utf16, markLength);
+}
+
+CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound)
+{
+    CByteBuffer units;
+    DecodeTextFile(units, path, name, markFound);
+    return Utf16BytesToText(units.Bytes());
+}
+
+int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark)
+{
+    CByteBuffer bytes = TextToUtf16Bytes(text);
+    CWString utf16 = u"UTF-16";
+    ConvertCharset(bytes, utf16, name, 0);
+    if (withMark != 0)
+        bytes = MarkedBytes(BomForEncoding(name, withMark), bytes);
+    CWString folder = GetPathDirectory(path);
+    if (!folder.IsEmpty() && !FileExists(folder))
+        CreateDirectoryPath(folder);
+    return ReplaceFileContent(path, bytes.Bytes()) ? 1 : 0;
+}
