@@ -1,0 +1,293 @@
+#include "engine/ArticleEngine.h"
+
+#include "engine/OutputPaths.h"
+#include "engine/ParagraphProcessor.h"
+#include "engine/RandomSentence.h"
+#include "engine/SentenceProcessor.h"
+#include "platform/FileSystem.h"
+#include "platform/Host.h"
+#include "text/Encoding.h"
+#include "text/FileNameText.h"
+#include "text/LineBreaks.h"
+#include "text/PathFunctions.h"
+#include "text/TextFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A running number that the paragraph processor must leave alone.
+rg_ZhengShuLei NoRunningNumber()
+{
+    rg_ZhengShuLei none;
+    none.SetNullObject(true);
+    return none;
+}
+
+// The length of a byte-order mark at the start of the bytes: 3, 2 or 0.
+int32_t MarkLengthAtStart(const CByteBuffer& bytes)
+{
+    for (const char16_t* name : { u"UTF-8", u"UTF-16", u"UTF-16BE" }) {
+        CByteBuffer mark = BomForEncoding(name, 1);
+        if (bytes.Left(mark.Size()) == mark)
+            return mark.Size();
+    }
+    return 0;
+}
+
+// Removes a file left by an earlier run; a folder of that name stays, and
+// the batch then fails to open.
+void RemoveLeftoverFile(const CWString& path)
+{
+    std::error_code error;
+    std::filesystem::path native = NativePath(path);
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, error)))
+        std::filesystem::remove(native, error);
+}
+
+// What follows the dot of the final name: the last article's extension.
+CWString ExtensionPart(const CWString& file)
+{
+    CWString extension = GetPathExtension(file);
+    return extension.IsEmpty() ? extension : u"." + extension;
+}
+
+// The mark a batch file begins with. A UTF-8 batch carries one only when its
+// first input had one.
+CByteBuffer BatchMark(const CWString& upperCasedName, bool inputHadMark)
+{
+    const bool marked = upperCasedName == u"UTF-16" || upperCasedName == u"UTF-16BE"
+        || (upperCasedName == u"UTF-8" && inputHadMark);
+    return marked ? BomForEncoding(upperCasedName, 1) : CByteBuffer();
+}
+
+int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(NativePath(text).native().size()); }
+
+}
+
+void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+{
+    if (index == 1)
+        FolderSequence = 0;
+    if (!OutputFile.IsOpen() && !OpenBatch(file, count, index, keyword))
+        return;
+    const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
+    CWString name = InputEncodingName;
+    bool markFound = false;
+    CWString sentence;
+    CWString text = raw ? CWString() : ReadArticle(file, name, markFound, sentence);
+    ++BatchArticleIndex;
+    ApplyTitleStep(file, keyword, sentence);
+    m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
+    m_batchLastArticle = file;
+    if (text.IsEmpty())
+        WriteArticleBytes(file);
+    else
+        WriteArticleText(text, file, m_batchOutputName, markFound);
+    BackUpInput(file);
+    if (BatchArticleIndex == BatchSize)
+        FinishBatch(m_batchOutputName);
+    ProcessPendingMessages();
+    ShowTitleHint(u"(" + CWString::FromInt(count) + u":" + CWString::FromInt(index) + u") 已聚合 "
+            + CWString::FromInt(OutputCount) + u" 个",
+        CWString());
+}
+
+void ArticleEngine::FinishOpenBatch()
+{
+    if (OutputFile.IsOpen())
+        FinishBatch(m_batchOutputName);
+}
+
+bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+{
+    LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
+    CWString path = ClaimOutputPath(ProvisionalPath(file, keyword));
+    BatchSize = DrawBatchSize(count, index);
+    BatchArticleIndex = 0;
+    BatchTitle.Clear();
+    MainTitlePart.Clear();
+    SubTitlePart.Clear();
+    NavigationText.Clear();
+    MarkLength = 0;
+    if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
+        TitleArticleIndex = RandomInRange(1, BatchSize);
+    CreateDirectoryPath(GetPathDirectory(path));
+    RemoveLeftoverFile(path);
+    if (!OutputFile.Open(path, FileOpenMode::ReadWriteOpenOrCreate)) {
+        ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
+        return false;
+    }
+    OutputPath = path;
+    m_batchWritten = true;
+    return true;
+}
+
+CWString ArticleEngine::ProvisionalPath(const CWString& file, const CWString& keyword) const
+{
+    CWString results = AddTrailingBackslash(BaseFolder) + kAggregateResultFolder + u"/";
+    if (Options().IsChecked(Option::CommonOutputFolder))
+        return results + GetPathFileName(file);
+    if (keyword.IsEmpty())
+        return MirroredPath(BaseFolder, file, kAggregateResultFolder);
+    return results + SafePathComponent(keyword) + u"/" + GetPathFileName(file);
+}
+
+int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
+{
+    const int32_t left = count - index + 1;
+    int32_t size = 1;
+    if (Options().IsChecked(Option::WholeFolder))
+        size = count;
+    else if (!Options().IsChecked(Option::SingleArticle))
+        size = std::max(1, RandomInRange(Options().Number(Option::BatchCount1), Options().Number(Option::BatchCount2)));
+    return size > left || size == 0 ? left : size;
+}
+
+CWString ArticleEngine::ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence)
+{
+    CWString text = ReadTextFile(file, name, &markFound);
+    if (Options().IsChecked(Option::WinLineBreaks))
+        NormalizeLineBreaks(text);
+    const bool titleFromSentence = Options().IsChecked(Option::TitleSentence)
+        || Options().IsChecked(Option::TitleFileNameSentence) || Options().IsChecked(Option::TitleFolderSentence);
+    if (titleFromSentence && BatchTitle.IsEmpty())
+        sentence = PickRandomSentence(text, CWString(kRandomSentenceSeparators), CWString());
+    TransformArticle(text);
+    return text;
+}
+
+void ArticleEngine::TransformArticle(CWString& text)
+{
+    const EngineOptions& options = Options();
+    CWString noFormat;
+    rg_ZhengShuLei noNumber = NoRunningNumber();
+    if (options.IsChecked(Option::ShuffleParagraphs))
+        ProcessParagraphs(text, ParagraphOperation::Shuffle, 50, 3, 0, 1, 1, noFormat, noNumber);
+    if (options.IsChecked(Option::ExtractParagraphs)) {
+        const int32_t operation
+            = options.IsChecked(Option::ExtractByRatio) ? ParagraphOperation::ExtractRatio : ParagraphOperation::ExtractCount;
+        const int32_t paragraphs
+            = RandomInRange(options.Number(Option::ParagraphCount1), options.Number(Option::ParagraphCount2));
+        ProcessParagraphs(text, operation, options.Number(Option::ExtractRatio), paragraphs,
+            options.SelectedIndex(Option::ExtractPosition), 1, 1, noFormat, noNumber);
+    }
+    if (options.IsChecked(Option::ProcessSentences)) {
+        const bool rebuild = options.IsChecked(Option::RebuildParagraphs);
+        ProcessSentences(text, options.IsChecked(Option::ShortestSentences), options.Number(Option::MinSentenceLength),
+            options.Number(Option::MaxSentenceLength), options.IsChecked(Option::TruncateLongSentences),
+            rebuild ? options.Number(Option::SentenceCount1) : 0, rebuild ? options.Number(Option::SentenceCount2) : 0,
+            options.IsChecked(Option::WrapInP));
+        text += u"\r\n";
+    }
+    if (options.IsChecked(Option::ReplacePinyin)) {
+        text = Pinyin.Convert(text, options.IsChecked(Option::CapitalizePinyin), options.IsChecked(Option::PinyinTones),
+            CWString(), options.IsChecked(Option::PinyinUseFormat) ? rg_TavenorHanZiPinYinLei::CharacterWithPinyin
+                                                                    : rg_TavenorHanZiPinYinLei::Replace,
+            options.Text(Option::PinyinFormat), options.Number(Option::PinyinRatio));
+    }
+    if (options.IsChecked(Option::ResetLineHeads)) {
+        const int32_t operation = options.IsChecked(Option::AddLineHeadNumbers) ? ParagraphOperation::LineHeadsNumbered
+                                                                               : ParagraphOperation::LineHeads;
+        CWString format = options.IsChecked(Option::UseNumberFormat) ? options.Text(Option::NumberFormat) : CWString();
+        ProcessParagraphs(text, operation, 50, 3, 0, options.IsChecked(Option::DeleteLeadingBlanks),
+            options.IsChecked(Option::AddIndent), format, LineHeadNumber);
+    }
+}
+
+void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
+{
+    InsertArticleHeadings(text, file);
+    const bool last = BatchArticleIndex == BatchSize;
+    if (Options().IsChecked(Option::MiddleUseString) && !last)
+        text += Options().DataText(Option::MiddleString);
+    CByteBuffer bytes = EncodeText(text, outputName);
+    if (BatchArticleIndex == 1) {
+        CByteBuffer mark = BatchMark(outputName, markFound);
+        MarkLength = mark.Size();
+        WriteToBatch(mark.Bytes());
+    }
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteArticleBytes(const CWString& file)
+{
+    CByteBuffer bytes = CByteBuffer::FromFile(file);
+    if (BatchArticleIndex == 1)
+        MarkLength = MarkLengthAtStart(bytes);
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteMiddleFileUnlessLast()
+{
+    if (Options().IsChecked(Option::MiddleUseFile) && BatchArticleIndex != BatchSize)
+        WriteToBatch(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
+}
+
+void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
+{
+    if (!bytes.empty() && !OutputFile.Write(bytes))
+        m_batchWritten = false;
+}
+
+void ArticleEngine::BackUpInput(const CWString& file)
+{
+    if (!Options().IsChecked(Option::DeleteOriginals))
+        return;
+    CWString target = ClaimOutputPath(MirroredPath(BaseFolder, file, kBackupFolder));
+    CreateDirectoryPath(GetPathDirectory(target));
+    MoveFileTo(file, target);
+}
+
+void ArticleEngine::FinishBatch(const CWString& outputName)
+{
+    if (Options().IsChecked(Option::FinalParagraphCount))
+        ApplyFinalParagraphCount(outputName);
+    if (Options().IsChecked(Option::InsertNavigation))
+        WriteNavigationBlock(outputName);
+    OutputFile.Close();
+    RenameBatchToTitle();
+    if (m_batchWritten)
+        ++OutputCount;
+}
+
+void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
+{
+    OutputFile.SeekTo(MarkLength);
+    CByteBuffer bytes = OutputFile.Read(OutputFile.GetSize() - MarkLength);
+    CWString name = outputName;
+    CWString text = DecodeText(bytes, name);
+    CWString noFormat;
+    rg_ZhengShuLei noNumber = NoRunningNumber();
+    ProcessParagraphs(text, ParagraphOperation::ExtractCount, 50, Options().Number(Option::FinalParagraphs),
+        ExtractPosition::Start, 1, 1, noFormat, noNumber);
+    CByteBuffer rewritten = BomForEncoding(name, 1);
+    rewritten.Append(EncodeText(text, name).Bytes());
+    OutputFile.Close();
+    // The batch so far stays whole until its shortened form is complete.
+    if (ReplaceFileContent(OutputPath, rewritten.Bytes()))
+        MarkLength = BomForEncoding(name, 1).Size();
+    else
+        m_batchWritten = false;
+    if (!OutputFile.Open(OutputPath, FileOpenMode::ReadWriteOpenOrCreate))
+        m_batchWritten = false;
+}
+
+void ArticleEngine::RenameBatchToTitle()
+{
+    if (BatchTitle.IsEmpty())
+        return;
+    const CWString extension = ExtensionPart(m_batchLastArticle);
+    CWString title = ToSafeFileName(BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
+    if (title.IsEmpty())
+        return;
+    CWString wanted = GetPathDirectory(OutputPath) + u"/" + title + extension;
+    if (wanted == OutputPath)
+        return;
+    CWString target = ClaimOutputPath(wanted);
+    if (target != OutputPath)
+        MoveFileTo(OutputPath, target);
+}
