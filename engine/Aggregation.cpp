@@ -12,10 +12,112 @@
 #include "text/PathFunctions.h"
 #include "text/TextFile.h"
 
+#include <array>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// What changes the text of an article between reading and writing it. With
+// none of them on, a UTF-8 article is written in UTF-8 as the bytes it was read
+// from, which is what decoding and encoding it again would give.
+constexpr std::array kOptionsThatChangeArticles = {
+    Option::WinLineBreaks,
+    Option::ShuffleParagraphs,
+    Option::ExtractParagraphs,
+    Option::ProcessSentences,
+    Option::ReplacePinyin,
+    Option::ResetLineHeads,
+    Option::TitleSentence,
+    Option::TitleFileNameSentence,
+    Option::TitleFolderSentence,
+    Option::InsertNavigation,
+    Option::TitleAsFirstLine,
+    Option::TitleAtRandomPlace,
+    Option::MiddleUseString,
+};
+
+// A validating UTF-8 automaton whose whole transition for one byte is one
+// word: each state is a bit offset, and the state after the byte is the word
+// shifted right by the current state. The chain of dependent operations per
+// byte is a single shift, so mixed text runs at full speed. A zero byte is an
+// error too. The error state is offset 0 and stays.
+namespace utf8 {
+enum State : uint32_t {
+    Error = 0,
+    Accept = 6,
+    OneMore = 12, // one continuation byte
+    TwoMore = 18, // two continuation bytes
+    AfterE0 = 24, // A0-BF, then one more
+    AfterED = 30, // 80-9F, then one more
+    AfterF0 = 36, // 90-BF, then two more
+    AfterF1F3 = 42, // 80-BF, then two more
+    AfterF4 = 48, // 80-8F, then two more
+};
+
+constexpr State Next(State state, uint32_t byte)
+{
+    auto within = [byte](uint32_t low, uint32_t high) { return byte >= low && byte <= high; };
+    switch (state) {
+    case Accept:
+        if (byte == 0)
+            return Error;
+        if (byte < 0x80)
+            return Accept;
+        if (within(0xC2, 0xDF))
+            return OneMore;
+        if (byte == 0xE0)
+            return AfterE0;
+        if (byte == 0xED)
+            return AfterED;
+        if (within(0xE1, 0xEF))
+            return TwoMore;
+        if (byte == 0xF0)
+            return AfterF0;
+        if (within(0xF1, 0xF3))
+            return AfterF1F3;
+        return byte == 0xF4 ? AfterF4 : Error;
+    case OneMore:
+        return within(0x80, 0xBF) ? Accept : Error;
+    case TwoMore:
+        return within(0x80, 0xBF) ? OneMore : Error;
+    case AfterE0:
+        return within(0xA0, 0xBF) ? OneMore : Error;
+    case AfterED:
+        return within(0x80, 0x9F) ? OneMore : Error;
+    case AfterF0:
+        return within(0x90, 0xBF) ? TwoMore : Error;
+    case AfterF1F3:
+        return within(0x80, 0xBF) ? TwoMore : Error;
+    case AfterF4:
+        return within(0x80, 0x8F) ? TwoMore : Error;
+    default:
+        return Error;
+    }
+}
+
+constexpr std::array<uint64_t, 256> Transitions()
+{
+    std::array<uint64_t, 256> rows {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        for (State state : { Accept, OneMore, TwoMore, AfterE0, AfterED, AfterF0, AfterF1F3, AfterF4 })
+            rows[byte] |= static_cast<uint64_t>(Next(state, byte)) << state;
+    }
+    return rows;
+}
+
+constexpr std::array<uint64_t, 256> kTransitions = Transitions();
+}
+
+// Whether the bytes are well-formed UTF-8 without a zero byte, so that their
+// text encodes to the same bytes again.
+bool IsCleanUtf8(std::span<const uint8_t> bytes)
+{
+    uint64_t state = utf8::Accept;
+    for (uint8_t byte : bytes)
+        state = utf8::kTransitions[byte] >> (state & 63);
+    return (state & 63) == utf8::Accept;
+}
 
 // A running number that the paragraph processor must leave alone.
 rg_ZhengShuLei NoRunningNumber()
@@ -76,12 +178,17 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     CWString name = InputEncodingName;
     bool markFound = false;
     CWString sentence;
-    CWString text = raw ? CWString() : ReadArticle(file, name, markFound, sentence);
+    CWString text;
+    CByteBuffer unchanged;
+    if (!raw && !(ArticlePassesThrough() && ReadUnchangedUtf8(file, name, markFound, unchanged)))
+        text = ReadArticle(file, name, markFound, sentence);
     ++BatchArticleIndex;
     ApplyTitleStep(file, keyword, sentence);
     m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
     m_batchLastArticle = file;
-    if (text.IsEmpty())
+    if (!unchanged.IsEmpty())
+        WriteArticleUnchanged(unchanged, markFound);
+    else if (text.IsEmpty())
         WriteArticleBytes(file);
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
@@ -158,6 +265,40 @@ CWString ArticleEngine::ReadArticle(const CWString& file, CWString& name, bool& 
     return text;
 }
 
+bool ArticleEngine::ArticlePassesThrough() const
+{
+    for (Option option : kOptionsThatChangeArticles) {
+        if (Options().IsChecked(option))
+            return false;
+    }
+    return true;
+}
+
+bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const
+{
+    bytes = CByteBuffer::FromFile(file);
+    CWString read = name;
+    int32_t markLength = 0;
+    if (read.IsEmpty()) {
+        read = DetectTextEncoding(bytes, markLength);
+    } else {
+        CByteBuffer mark = BomForEncoding(read, 1);
+        markLength = !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
+    }
+    CWString output = OutputEncodingName.IsEmpty() ? read : OutputEncodingName;
+    read.MakeUpper();
+    output.MakeUpper();
+    if (read != u"UTF-8" || output != u"UTF-8" || bytes.Size() == markLength
+        || !IsCleanUtf8(bytes.Bytes().subspan(static_cast<size_t>(markLength)))) {
+        bytes.Clear();
+        return false;
+    }
+    bytes.Remove(0, markLength);
+    name = read;
+    markFound = markLength != 0;
+    return true;
+}
+
 void ArticleEngine::TransformArticle(CWString& text)
 {
     const EngineOptions& options = Options();
@@ -205,6 +346,17 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
     CByteBuffer bytes = EncodeText(text, outputName);
     if (BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(outputName, markFound);
+        MarkLength = mark.Size();
+        WriteToBatch(mark.Bytes());
+    }
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound)
+{
+    if (BatchArticleIndex == 1) {
+        CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
         MarkLength = mark.Size();
         WriteToBatch(mark.Bytes());
     }

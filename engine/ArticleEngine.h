@@ -120,8 +120,11 @@ private:
     CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
     int32_t DrawBatchSize(int32_t count, int32_t index) const;
     CWString ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence);
+    bool ArticlePassesThrough() const;
+    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const;
     void TransformArticle(CWString& text);
     void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
+    void WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound);
     void WriteArticleBytes(const CWString& file);
     void WriteMiddleFileUnlessLast();
     void WriteToBatch(std::span<const uint8_t> bytes);

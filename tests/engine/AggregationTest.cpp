@@ -132,6 +132,40 @@ TEST(Aggregation, EncodingMatrix)
     }
 }
 
+// An article that no option changes may be written as the bytes it was read
+// from only where decoding and encoding it again gives those very bytes.
+TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
+{
+    const Bytes articles[] = {
+        kUtf8,
+        Concat({ kUtf8Mark, kUtf8 }),
+        Text(u8"𠀀𝄞 and ASCII"),
+        { 'a', 0xC0, 0x80, 'b' }, // overlong
+        { 'a', 0xED, 0xA0, 0x80, 'b' }, // an encoded surrogate
+        { 0xE6, 0xB1, 0x89, 0xE5, 0xAD }, // cut short
+        { 0xE6, 0xB1, 0x89, 0x00, 'x' }, // a zero byte ends the text
+        { 0xF4, 0x90, 0x80, 0x80 }, // beyond U+10FFFF
+        { 0xE6, 0xB1, 0x89, 0xFF, 0xE5, 0xAD, 0x97 },
+    };
+    for (const Bytes& article : articles) {
+        for (const char16_t* input : { u"", u"UTF-8" }) {
+            Bytes written[2];
+            for (bool passable : { true, false }) {
+                AggregationRun run;
+                run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
+                // An empty middle string changes nothing, but the article is then encoded anew.
+                run.engine.options.Choose(passable ? Option::NoMiddleContent : Option::MiddleUseString,
+                    AggregationRun::kMiddleModes);
+                run.engine.options.Set(Option::MiddleString, u"");
+                run.engine.InputEncodingName = input;
+                run.Aggregate({ run.Input(u"f/a.txt", article), run.Input(u"f/b.txt", article) });
+                written[passable] = run.Read(u"in/聚合结果/f/f.txt");
+            }
+            EXPECT_EQ(written[true], written[false]) << std::string(article.begin(), article.end());
+        }
+    }
+}
+
 TEST(Aggregation, OutputAsTheInputMixesEncodingsArticleByArticle)
 {
     AggregationRun run;
