@@ -38,17 +38,16 @@ std::filesystem::path TemporaryFile(const char* name)
     return std::filesystem::temp_directory_path() / name;
 }
 
-void DecodeUtf8(benchmark::State& state)
+void DecodeArticles(benchmark::State& state, const char16_t* encoding)
 {
-    CWString utf8 = u"UTF-8";
-    CByteBuffer bytes = EncodeText(Articles(state.range(0)), utf8);
-    for (auto _ : state) {
-        CWString name = utf8;
+    CWString name = encoding;
+    CByteBuffer bytes = EncodeText(Articles(state.range(0)), name);
+    for (auto _ : state)
         benchmark::DoNotOptimize(DecodeText(bytes, name));
-    }
     state.SetBytesProcessed(state.iterations() * bytes.Size());
 }
-BENCHMARK(DecodeUtf8)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeArticles, Utf8, u"UTF-8")->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeArticles, Gbk, u"GBK")->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 void EncodeGbk(benchmark::State& state)
 {
@@ -60,18 +59,6 @@ void EncodeGbk(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.Length() * 2);
 }
 BENCHMARK(EncodeGbk)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
-
-void DecodeGbk(benchmark::State& state)
-{
-    CWString gbk = u"GBK";
-    CByteBuffer bytes = EncodeText(Articles(state.range(0)), gbk);
-    for (auto _ : state) {
-        CWString name = gbk;
-        benchmark::DoNotOptimize(DecodeText(bytes, name));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.Size());
-}
-BENCHMARK(DecodeGbk)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 void DetectTextEncodingOfUtf8(benchmark::State& state)
 {
