@@ -48,7 +48,7 @@ PY
 }
 
 generate "$work/in" "$files"
-megabytes=$(du -sm "$work/in" | cut -f1)
+megabytes=$(du -sm --apparent-size "$work/in" | cut -f1)
 echo "input: $files files, $megabytes MB of UTF-8 articles"
 
 hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/times.json" \
@@ -70,7 +70,7 @@ measure() {
   rm -rf "$folder/聚合结果"
   /usr/bin/time -v "$cli" "$folder" --all 2> "$work/time.txt" >/dev/null || { cat "$work/time.txt" >&2; exit 1; }
   local size seconds rss
-  size=$(du -sm --exclude=聚合结果 "$folder" | cut -f1)
+  size=$(du -sm --apparent-size --exclude=聚合结果 "$folder" | cut -f1)
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
   awk -v l="$label" -v m="$size" -v s="$seconds" -v r="$rss" \

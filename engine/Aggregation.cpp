@@ -440,6 +440,7 @@ void ArticleEngine::RenameBatchToTitle()
     if (wanted == OutputPath)
         return;
     CWString target = ClaimOutputPath(wanted);
-    if (target != OutputPath)
-        MoveFileTo(OutputPath, target);
+    // The provisional name is free again once the batch has left it.
+    if (target != OutputPath && MoveFileTo(OutputPath, target))
+        m_outputsOfRun.erase(OutputPath);
 }

@@ -210,6 +210,23 @@ TEST(Aggregation, TextOptionsRunOnTheArticle)
     EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Text(u8"han\r\nzi\r\n"));
 }
 
+TEST(Aggregation, LineHeadNumbersRunThroughTheBatchOrRestartInEveryArticle)
+{
+    for (bool eachArticle : { false, true }) {
+        AggregationRun run;
+        MemoryOptions& options = run.engine.options;
+        options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
+        options.Check(Option::ResetLineHeads);
+        options.Check(Option::NumberEachArticle, eachArticle);
+        run.Aggregate({ run.Input(u"f/a.txt", Text(u8"1. 甲\r\n2. 乙")), run.Input(u"f/b.txt", Text(u8"一、丙")) });
+        run.Aggregate({ run.Input(u"g/c.txt", Text(u8"⑤丁")) });
+        EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"),
+            Text(eachArticle ? u8"　　1.甲\r\n　　2.乙　　1.丙" : u8"　　1.甲\r\n　　2.乙　　3.丙"));
+        // A new batch starts at 1 again.
+        EXPECT_EQ(run.Read(u"in/聚合结果/g/g.txt"), Text(u8"　　1.丁"));
+    }
+}
+
 TEST(Aggregation, BackupMirrorsTheInputTreeOnlyWhenAsked)
 {
     for (bool backUp : { false, true }) {
@@ -284,7 +301,9 @@ TEST(Aggregation, OutputPathsByFolderMode)
     run.engine.options.Check(Option::CommonOutputFolder);
     run.Aggregate({ run.Input(u"x/a.txt", Text(u8"一")) });
     run.Aggregate({ run.Input(u"y/z/b.txt", Text(u8"二")) });
-    EXPECT_EQ(run.FileNames(u"in/聚合结果"), (std::vector<std::string> { "x.txt", "z.txt" }));
+    // The name the batch before started under is free again.
+    run.Aggregate({ run.Input(u"b/c.txt", Text(u8"三")) });
+    EXPECT_EQ(run.FileNames(u"in/聚合结果"), (std::vector<std::string> { "b.txt", "x.txt", "z.txt" }));
 
     // Without a title the batch keeps its first article's name.
     run.engine.options.Check(Option::CommonOutputFolder, false);
