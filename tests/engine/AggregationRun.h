@@ -44,6 +44,8 @@ public:
         PlatformSrand(7);
         engine.IsAggregateRun = 1;
         engine.BaseFolder = folder.Path(u"in");
+        // Batches are titled by their folder unless a test chooses otherwise.
+        engine.options.Choose(Option::TitleFolder, kTitleModes);
     }
 
     CWString Path(std::u16string_view relative) const { return folder.Path(relative); }
@@ -56,6 +58,18 @@ public:
         TempFolder::WriteBytes(path, bytes);
         return path;
     }
+
+    // The articles f/a.txt, f/b.txt, ... with these contents.
+    std::vector<CWString> Articles(const std::vector<Bytes>& contents)
+    {
+        std::vector<CWString> files;
+        for (size_t i = 0; i < contents.size(); ++i)
+            files.push_back(Input(u"f/" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u".txt", contents[i]));
+        return files;
+    }
+    void AggregateArticles(const std::vector<Bytes>& contents) { Aggregate(Articles(contents)); }
+    // The batch of folder f titled by its folder.
+    Bytes Batch() const { return Read(u"in/聚合结果/f/f.txt"); }
 
     // One file list, as the per-file loop hands it over.
     void Aggregate(const std::vector<CWString>& files, const CWString& keyword = CWString())

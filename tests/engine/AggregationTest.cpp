@@ -22,12 +22,10 @@ const Bytes kUtf16BeMark = { 0xFE, 0xFF };
 // One single-character article per file, so an output shows its articles.
 std::vector<CWString> LetterInputs(AggregationRun& run, int32_t count)
 {
-    std::vector<CWString> files;
-    for (int32_t i = 0; i < count; ++i) {
-        char16_t letter = static_cast<char16_t>(u'a' + i);
-        files.push_back(run.Input(u"f/" + std::u16string(1, letter) + u".txt", Bytes { static_cast<uint8_t>(letter) }));
-    }
-    return files;
+    std::vector<Bytes> letters;
+    for (int32_t i = 0; i < count; ++i)
+        letters.push_back({ static_cast<uint8_t>('a' + i) });
+    return run.Articles(letters);
 }
 
 // The contents of the batches "f1.txt", "f2.txt", ... in order.
@@ -124,10 +122,9 @@ TEST(Aggregation, EncodingMatrix)
         };
         for (const Output& output : outputs) {
             AggregationRun run;
-            run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
             run.engine.OutputEncodingName = OutputEncodingForIndex(output.index);
-            run.Aggregate({ run.Input(u"f/a.txt", input.bytes) });
-            EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), output.expected) << input.label << " -> " << output.index;
+            run.AggregateArticles({ input.bytes });
+            EXPECT_EQ(run.Batch(), output.expected) << input.label << " -> " << output.index;
         }
     }
 }
@@ -152,14 +149,13 @@ TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
             Bytes written[2];
             for (bool passable : { true, false }) {
                 AggregationRun run;
-                run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
                 // An empty middle string changes nothing, but the article is then encoded anew.
                 run.engine.options.Choose(passable ? Option::NoMiddleContent : Option::MiddleUseString,
                     AggregationRun::kMiddleModes);
                 run.engine.options.Set(Option::MiddleString, u"");
                 run.engine.InputEncodingName = input;
-                run.Aggregate({ run.Input(u"f/a.txt", article), run.Input(u"f/b.txt", article) });
-                written[passable] = run.Read(u"in/聚合结果/f/f.txt");
+                run.AggregateArticles({ article, article });
+                written[passable] = run.Batch();
             }
             EXPECT_EQ(written[true], written[false]) << std::string(article.begin(), article.end());
         }
@@ -169,12 +165,8 @@ TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
 TEST(Aggregation, OutputAsTheInputMixesEncodingsArticleByArticle)
 {
     AggregationRun run;
-    run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
-    CWString first = run.Input(u"f/a.txt", Concat({ kUtf16LeMark, kUtf16Le }));
-    CWString second = run.Input(u"f/b.txt", kGbk);
-    CWString third = run.Input(u"f/c.txt", Concat({ kUtf8Mark, kUtf8 }));
-    run.Aggregate({ first, second, third });
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Concat({ kUtf16LeMark, kUtf16Le, kGbk, kUtf8 }));
+    run.AggregateArticles({ Concat({ kUtf16LeMark, kUtf16Le }), kGbk, Concat({ kUtf8Mark, kUtf8 }) });
+    EXPECT_EQ(run.Batch(), Concat({ kUtf16LeMark, kUtf16Le, kGbk, kUtf8 }));
 }
 
 TEST(Aggregation, RawInputCopiesBytesWithTheMiddleFileBetween)
@@ -183,7 +175,6 @@ TEST(Aggregation, RawInputCopiesBytesWithTheMiddleFileBetween)
         AggregationRun run;
         MemoryOptions& options = run.engine.options;
         options.Set(Option::InputEncoding, u"5");
-        options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
         options.Choose(middle, AggregationRun::kMiddleModes);
         options.Set(Option::MiddleString, u"不用");
         CWString middleFile = run.Path(u"middle.bin");
@@ -191,9 +182,9 @@ TEST(Aggregation, RawInputCopiesBytesWithTheMiddleFileBetween)
         options.Set(Option::MiddleFile, middleFile);
         run.engine.OutputEncodingName = u"UTF-16";
         Bytes first = Concat({ kUtf16BeMark, kUtf16Be });
-        run.Aggregate({ run.Input(u"f/a.txt", first), run.Input(u"f/b.txt", kGbk), run.Input(u"f/c.txt", kUtf8) });
+        run.AggregateArticles({ first, kGbk, kUtf8 });
         Bytes between = middle == Option::MiddleUseFile ? Bytes { 0x00, '|', 0xFF } : Bytes();
-        EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Concat({ first, between, kGbk, between, kUtf8 }));
+        EXPECT_EQ(run.Batch(), Concat({ first, between, kGbk, between, kUtf8 }));
     }
 }
 
@@ -201,13 +192,12 @@ TEST(Aggregation, TextOptionsRunOnTheArticle)
 {
     AggregationRun run;
     MemoryOptions& options = run.engine.options;
-    options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     options.Check(Option::WinLineBreaks);
     options.Check(Option::ReplacePinyin);
     options.Check(Option::PinyinTones, false);
     options.Set(Option::PinyinRatio, u"100%");
-    run.Aggregate({ run.Input(u"f/a.txt", Text(u8"汉\n字\r")) });
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Text(u8"han\r\nzi\r\n"));
+    run.AggregateArticles({ Text(u8"汉\n字\r") });
+    EXPECT_EQ(run.Batch(), Text(u8"han\r\nzi\r\n"));
 }
 
 TEST(Aggregation, LineHeadNumbersRunThroughTheBatchOrRestartInEveryArticle)
@@ -215,12 +205,11 @@ TEST(Aggregation, LineHeadNumbersRunThroughTheBatchOrRestartInEveryArticle)
     for (bool eachArticle : { false, true }) {
         AggregationRun run;
         MemoryOptions& options = run.engine.options;
-        options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
         options.Check(Option::ResetLineHeads);
         options.Check(Option::NumberEachArticle, eachArticle);
-        run.Aggregate({ run.Input(u"f/a.txt", Text(u8"1. 甲\r\n2. 乙")), run.Input(u"f/b.txt", Text(u8"一、丙")) });
+        run.AggregateArticles({ Text(u8"1. 甲\r\n2. 乙"), Text(u8"一、丙") });
         run.Aggregate({ run.Input(u"g/c.txt", Text(u8"⑤丁")) });
-        EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"),
+        EXPECT_EQ(run.Batch(),
             Text(eachArticle ? u8"　　1.甲\r\n　　2.乙　　1.丙" : u8"　　1.甲\r\n　　2.乙　　3.丙"));
         // A new batch starts at 1 again.
         EXPECT_EQ(run.Read(u"in/聚合结果/g/g.txt"), Text(u8"　　1.丁"));
@@ -231,7 +220,6 @@ TEST(Aggregation, BackupMirrorsTheInputTreeOnlyWhenAsked)
 {
     for (bool backUp : { false, true }) {
         AggregationRun run;
-        run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
         run.engine.options.Check(Option::DeleteOriginals, backUp);
         CWString first = run.Input(u"x/a.txt", Text(u8"一"));
         CWString second = run.Input(u"x/y/b.txt", Text(u8"二"));
@@ -282,14 +270,13 @@ TEST(Aggregation, InputsOutsideTheBaseFolderKeepTheirBytesAndGetPathsOfTheirOwn)
 TEST(Aggregation, BatchesWithTheSameTitleNeverReplaceEachOther)
 {
     AggregationRun run;
-    run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     run.engine.options.Choose(Option::SingleArticle, AggregationRun::kBatchModes);
     // Left by an earlier run: replaced.
     std::filesystem::create_directories(NativePath(run.Path(u"in/聚合结果/f")));
     TempFolder::WriteBytes(run.Path(u"in/聚合结果/f/f.txt"), Text(u8"旧"));
-    run.Aggregate({ run.Input(u"f/a.txt", Text(u8"一")), run.Input(u"f/b.txt", Text(u8"二")) });
+    run.AggregateArticles({ Text(u8"一"), Text(u8"二") });
     EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), (std::vector<std::string> { "f (2).txt", "f.txt" }));
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Text(u8"一"));
+    EXPECT_EQ(run.Batch(), Text(u8"一"));
     EXPECT_EQ(run.Read(u"in/聚合结果/f/f (2).txt"), Text(u8"二"));
     EXPECT_EQ(run.engine.OutputCount, 2);
 }
@@ -297,7 +284,6 @@ TEST(Aggregation, BatchesWithTheSameTitleNeverReplaceEachOther)
 TEST(Aggregation, OutputPathsByFolderMode)
 {
     AggregationRun run;
-    run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     run.engine.options.Check(Option::CommonOutputFolder);
     run.Aggregate({ run.Input(u"x/a.txt", Text(u8"一")) });
     run.Aggregate({ run.Input(u"y/z/b.txt", Text(u8"二")) });
@@ -337,8 +323,7 @@ TEST(Aggregation, EveryBatchMeasuresItsOwnMark)
     options.Choose(Option::TitleFolderSequence, AggregationRun::kTitleModes);
     options.Check(Option::InsertNavigation);
     // The second batch begins with an empty article, which writes no mark.
-    run.Aggregate({ run.Input(u"f/a.txt", Concat({ kUtf8Mark, Text(u8"一") })), run.Input(u"f/b.txt", Text(u8"二")),
-        run.Input(u"f/c.txt", {}), run.Input(u"f/d.txt", Text(u8"四")) });
+    run.AggregateArticles({ Concat({ kUtf8Mark, Text(u8"一") }), Text(u8"二"), {}, Text(u8"四") });
     EXPECT_EQ(run.Read(u"in/聚合结果/f/f1.txt"),
         Concat({ kUtf8Mark,
             Text(u8"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n<p>1、<a href=\"#a\" >a</a></p>\r\n"
@@ -350,13 +335,12 @@ TEST(Aggregation, NavigationFollowsTheMarkOfTheFinalParagraphCount)
 {
     AggregationRun run;
     MemoryOptions& options = run.engine.options;
-    options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     options.Check(Option::InsertNavigation);
     options.Check(Option::FinalParagraphCount);
     options.Set(Option::FinalParagraphs, u"10");
     run.engine.OutputEncodingName = u"UTF-8";
-    run.Aggregate({ run.Input(u"f/a.txt", Text(u8"一\r\n")), run.Input(u"f/b.txt", Text(u8"二")) });
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"),
+    run.AggregateArticles({ Text(u8"一\r\n"), Text(u8"二") });
+    EXPECT_EQ(run.Batch(),
         Concat({ kUtf8Mark,
             Text(u8"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n<p>1、<a href=\"#a\" >a</a></p>\r\n"
                  u8"<p>2、<a href=\"#b\" >b</a></p>\r\n<a id=\"a\"></a>一\r\n<a id=\"b\"></a>二") }));
@@ -365,19 +349,17 @@ TEST(Aggregation, NavigationFollowsTheMarkOfTheFinalParagraphCount)
 TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
 {
     AggregationRun run;
-    run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     run.engine.options.Check(Option::InsertNavigation);
     run.engine.BackParagraphs.Add(u"完");
-    CWString first = run.Input(u"f/a.txt", Text(u8"一"));
-    run.Input(u"f/b.txt", Text(u8"二"));
-    run.engine.AggregateOneFile(first, 2, 1, CWString());
+    std::vector<CWString> files = run.Articles({ Text(u8"一"), Text(u8"二") });
+    run.engine.AggregateOneFile(files[0], 2, 1, CWString());
     EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), std::vector<std::string> { "a.txt" });
     EXPECT_EQ(run.engine.OutputCount, 0);
 
     run.engine.FinishOpenBatch();
     EXPECT_FALSE(run.engine.OutputFile.IsOpen());
     EXPECT_EQ(run.engine.OutputCount, 1);
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"),
+    EXPECT_EQ(run.Batch(),
         Text(u8"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n<p>1、<a href=\"#a\" >a</a></p>\r\n"
              u8"<a id=\"a\"></a>一\r\n完"));
     run.engine.FinishOpenBatch();

@@ -124,7 +124,6 @@ TEST(Titles, KeywordStageUsesTheKeywordAsFolderAndKeepsItInsideTheResults)
 {
     for (const char16_t* keyword : { u"百度_旅游", u"../逃逸", u"/etc" }) {
         AggregationRun run;
-        run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
         CWString file = run.Input(u"x/a.txt", Text(u8"正文"));
         run.Aggregate({ file }, keyword);
         CWString safe = SafePathComponent(keyword);
@@ -142,7 +141,6 @@ TEST(Titles, NavigationBlockAnchorsFirstLinesAndParagraphs)
     for (bool marked : { false, true }) {
         AggregationRun run;
         MemoryOptions& options = run.engine.options;
-        options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
         options.Check(Option::InsertNavigation);
         options.Check(Option::TitleAsFirstLine);
         options.Set(Option::FirstLineFormat, u"");
@@ -172,30 +170,24 @@ TEST(Titles, FirstLineFormatOnlyOnTheFirstArticleWhenAsked)
 {
     AggregationRun run;
     MemoryOptions& options = run.engine.options;
-    options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     options.Check(Option::TitleAsFirstLine);
     options.Check(Option::TitleInEveryArticle, false);
     options.Check(Option::LabelFromFileName, false);
     options.Set(Option::FirstLineFormat, u"<h2>[标题]</h2>[标题]");
-    CWString first = run.Input(u"f/a.txt", Text(u8"一"));
-    CWString second = run.Input(u"f/b.txt", Text(u8"二"));
-    run.Aggregate({ first, second });
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Text(u8"<h2>f</h2>f\r\n一二"));
+    run.AggregateArticles({ Text(u8"一"), Text(u8"二") });
+    EXPECT_EQ(run.Batch(), Text(u8"<h2>f</h2>f\r\n一二"));
 }
 
 TEST(Titles, ForbiddenNavigationKeepsTheFrontAndBackParagraphs)
 {
     AggregationRun run;
     MemoryOptions& options = run.engine.options;
-    options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     options.Check(Option::InsertNavigation);
     options.Check(Option::NoNavigationBlock);
     run.engine.FrontParagraphs.Add(u"前[副标题]");
     run.engine.BackParagraphs.Add(u"后");
-    CWString first = run.Input(u"f/a.txt", Text(u8"一"));
-    CWString second = run.Input(u"f/b.txt", Text(u8"二"));
-    run.Aggregate({ first, second });
-    EXPECT_EQ(run.Read(u"in/聚合结果/f/f.txt"), Text(u8"前f\r\n一二\r\n后"));
+    run.AggregateArticles({ Text(u8"一"), Text(u8"二") });
+    EXPECT_EQ(run.Batch(), Text(u8"前f\r\n一二\r\n后"));
 }
 
 TEST(Titles, LabelsFollowTheTitleAsItWasWhenEachArticleWasAdded)
@@ -225,7 +217,6 @@ TEST(Titles, LabelsFollowTheTitleAsItWasWhenEachArticleWasAdded)
 TEST(Titles, TitleGoesBeforeASentenceEndWhenPlacedAtRandom)
 {
     AggregationRun run;
-    run.engine.options.Choose(Option::TitleFolder, AggregationRun::kTitleModes);
     run.engine.options.Check(Option::TitleAtRandomPlace);
     CWString file = run.Input(u"题/a.txt", Text(u8"一。二！"));
     run.Aggregate({ file });
