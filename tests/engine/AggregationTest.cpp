@@ -346,6 +346,24 @@ TEST(Aggregation, NavigationFollowsTheMarkOfTheFinalParagraphCount)
                  u8"<p>2、<a href=\"#b\" >b</a></p>\r\n<a id=\"a\"></a>一\r\n<a id=\"b\"></a>二") }));
 }
 
+TEST(Aggregation, NavigationMovesABatchOfSeveralMegabytesWhole)
+{
+    AggregationRun run;
+    run.engine.options.Check(Option::InsertNavigation);
+    run.engine.options.Check(Option::LabelFromFileName, false);
+    // Chinese, so that it reads as UTF-8 rather than as the ANSI code page.
+    Bytes article = Text(u8"汉");
+    for (int32_t i = 0; article.size() < 900'000; ++i)
+        article.push_back(static_cast<uint8_t>('a' + i % 26));
+    run.AggregateArticles({ article, article, article });
+    const std::string anchor = "<a id=\"f\"></a>";
+    std::string entries = "<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n";
+    for (int32_t i = 1; i <= 3; ++i)
+        entries += "<p>" + std::to_string(i) + "、<a href=\"#f\" >f</a></p>\r\n";
+    Bytes anchored = Concat({ Utf8Bytes(anchor), article });
+    EXPECT_EQ(run.Batch(), Concat({ Utf8Bytes(entries), anchored, anchored, anchored }));
+}
+
 TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
 {
     AggregationRun run;
