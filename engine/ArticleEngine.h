@@ -14,7 +14,9 @@
 #include "text/Random.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <span>
 
 // The two start buttons; each starts a run of its mode and stops it again.
 enum class StartButton { Aggregate, Split };
@@ -40,6 +42,9 @@ public:
 
     // Adds one article to the current aggregation batch.
     void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    // Ends the open aggregation batch, if any, with the articles it has: the
+    // batch end of a full batch, so that a stopped run leaves a finished file.
+    void FinishOpenBatch();
     // Files one input under the first keyword found in its name or text.
     void GroupFileByKeyword(const CWString& file);
     // Cuts one file into parts.
@@ -122,6 +127,37 @@ private:
     // A path that no output of this run has taken yet: the path itself, or a
     // numbered variant of it. The path is then taken.
     CWString ClaimOutputPath(const CWString& path);
+
+    // Titles: the checked title mode, a main and a sub title joined by the
+    // title format, the first title of a batch and its later completion, and
+    // the label of an article in the navigation block and its first line.
+    std::optional<Option> CheckedTitleMode() const;
+    CWString CombineTitle(const CWString& main, const CWString& sub) const;
+    void StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence);
+    void CompleteTitle(Option mode, const CWString& name);
+    CWString ArticleLabel(const CWString& file) const;
+    // Aggregation batches: opening, reading and writing one article, the batch end.
+    bool OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
+    int32_t DrawBatchSize(int32_t count, int32_t index) const;
+    CWString ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence);
+    bool ArticlePassesThrough() const;
+    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const;
+    void TransformArticle(CWString& text);
+    void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
+    void WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound);
+    void WriteArticleBytes(const CWString& file);
+    void WriteMiddleFileUnlessLast();
+    void WriteToBatch(std::span<const uint8_t> bytes);
+    void BackUpInput(const CWString& file);
+    void FinishBatch(const CWString& outputName);
+    void ApplyFinalParagraphCount(const CWString& outputName);
+    void RenameBatchToTitle();
+    // The output encoding and the path of the batch's latest article, for a batch end.
+    CWString m_batchOutputName;
+    CWString m_batchLastArticle;
+    // False once a write into the batch file failed: the batch is not counted.
+    bool m_batchWritten = false;
 
     EngineOptions& m_options;
     CEventTarget m_events;

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Aggregation of a folder of small UTF-8 articles into one batch (no text
+# option, the whole folder per batch) by our engine, side by side with `cat`
+# of the same files into one file, in the same run with hyperfine; prints both
+# medians and their ratio. Then one run with every text option on, under
+# /usr/bin/time -v, for its throughput and peak memory, on the whole corpus
+# and on a quarter of it (memory must not grow with the number of files).
+# Needs the release build:
+#   cmake --preset release && cmake --build --preset release
+# Environment: FILES (default 20000), FILE_KB (default 10), RUNS (default 5),
+# CLI (the aggregation program).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cli=${CLI:-$root/build/release/bench/aggregate_cli}
+files=${FILES:-20000}
+file_kb=${FILE_KB:-10}
+runs=${RUNS:-5}
+
+for tool in "$cli" cat hyperfine python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build release, run scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Articles of HTML paragraphs of Chinese sentences with some Latin text and
+# numbers, each about FILE_KB kilobytes, always the same corpus.
+generate() {
+  python3 - "$1" "$2" "$file_kb" <<'PY'
+import os, random, sys
+folder, count, kilobytes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+os.makedirs(folder, exist_ok=True)
+rng = random.Random(20240601)
+words = ["春天", "城市", "故事", "土地", "安静", "数字", "项目", "企业", "公园", "散步", "文本", "处理",
+         "工具", "编码", "山水", "花明", "古风", "社会", "发展", "技术", "Linux", "2023", "Web 2.0"]
+for number in range(count):
+    paragraphs, size = [], 0
+    while size < kilobytes * 1024:
+        sentences = "".join("".join(rng.choices(words, k=rng.randint(4, 12))) + rng.choice("，。！？；")
+                            for _ in range(rng.randint(2, 6)))
+        paragraph = f"<p>{len(paragraphs) + 1}、{sentences}</p>\r\n"
+        paragraphs.append(paragraph)
+        size += len(paragraph.encode("utf-8"))
+    with open(os.path.join(folder, f"文章{number:05d}.txt"), "w", encoding="utf-8", newline="") as out:
+        out.write("".join(paragraphs))
+PY
+}
+
+generate "$work/in" "$files"
+megabytes=$(du -sm --apparent-size "$work/in" | cut -f1)
+echo "input: $files files, $megabytes MB of UTF-8 articles"
+
+hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/times.json" \
+  --prepare "rm -rf '$work/in/聚合结果' '$work/cat.out'" \
+  -n cat "cat '$work'/in/*.txt > '$work/cat.out'" \
+  -n lumaset "'$cli' '$work/in'" >/dev/null
+
+python3 - "$work/times.json" <<'PY'
+import json, sys
+results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+print(f"median cat:     {results['cat']:.3f} s")
+print(f"median lumaset: {results['lumaset']:.3f} s")
+print(f"ratio:          {results['lumaset'] / results['cat']:.2f}x cat")
+PY
+
+# Every text option: throughput and peak memory, on all files and on a quarter.
+measure() {
+  local folder=$1 label=$2
+  rm -rf "$folder/聚合结果"
+  /usr/bin/time -v "$cli" "$folder" --all 2> "$work/time.txt" >/dev/null || { cat "$work/time.txt" >&2; exit 1; }
+  local size seconds rss
+  size=$(du -sm --apparent-size --exclude=聚合结果 "$folder" | cut -f1)
+  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  awk -v l="$label" -v m="$size" -v s="$seconds" -v r="$rss" \
+    'BEGIN { printf "every option, %s: %d MB in %.2f s = %.1f MB/s, peak memory %.1f MB\n", l, m, s, m / s, r / 1024 }'
+}
+
+measure "$work/in" "$files files"
+python3 - "$work/in" "$work/quarter" $((files / 4)) <<'PY'
+import os, shutil, sys
+source, target, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+os.makedirs(target)
+for name in sorted(n for n in os.listdir(source) if n.endswith(".txt"))[:count]:
+    shutil.copy(os.path.join(source, name), target)
+PY
+measure "$work/quarter" "$((files / 4)) files"

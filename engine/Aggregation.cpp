@@ -1,0 +1,446 @@
+#include "engine/ArticleEngine.h"
+
+#include "engine/OutputPaths.h"
+#include "engine/ParagraphProcessor.h"
+#include "engine/RandomSentence.h"
+#include "engine/SentenceProcessor.h"
+#include "platform/FileSystem.h"
+#include "platform/Host.h"
+#include "text/Encoding.h"
+#include "text/FileNameText.h"
+#include "text/LineBreaks.h"
+#include "text/PathFunctions.h"
+#include "text/TextFile.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// What changes the text of an article between reading and writing it. With
+// none of them on, a UTF-8 article is written in UTF-8 as the bytes it was read
+// from, which is what decoding and encoding it again would give.
+constexpr std::array kOptionsThatChangeArticles = {
+    Option::WinLineBreaks,
+    Option::ShuffleParagraphs,
+    Option::ExtractParagraphs,
+    Option::ProcessSentences,
+    Option::ReplacePinyin,
+    Option::ResetLineHeads,
+    Option::TitleSentence,
+    Option::TitleFileNameSentence,
+    Option::TitleFolderSentence,
+    Option::InsertNavigation,
+    Option::TitleAsFirstLine,
+    Option::TitleAtRandomPlace,
+    Option::MiddleUseString,
+};
+
+// A validating UTF-8 automaton whose whole transition for one byte is one
+// word: each state is a bit offset, and the state after the byte is the word
+// shifted right by the current state. The chain of dependent operations per
+// byte is a single shift, so mixed text runs at full speed. A zero byte is an
+// error too. The error state is offset 0 and stays.
+namespace utf8 {
+enum State : uint32_t {
+    Error = 0,
+    Accept = 6,
+    OneMore = 12, // one continuation byte
+    TwoMore = 18, // two continuation bytes
+    AfterE0 = 24, // A0-BF, then one more
+    AfterED = 30, // 80-9F, then one more
+    AfterF0 = 36, // 90-BF, then two more
+    AfterF1F3 = 42, // 80-BF, then two more
+    AfterF4 = 48, // 80-8F, then two more
+};
+
+constexpr State Next(State state, uint32_t byte)
+{
+    auto within = [byte](uint32_t low, uint32_t high) { return byte >= low && byte <= high; };
+    switch (state) {
+    case Accept:
+        if (byte == 0)
+            return Error;
+        if (byte < 0x80)
+            return Accept;
+        if (within(0xC2, 0xDF))
+            return OneMore;
+        if (byte == 0xE0)
+            return AfterE0;
+        if (byte == 0xED)
+            return AfterED;
+        if (within(0xE1, 0xEF))
+            return TwoMore;
+        if (byte == 0xF0)
+            return AfterF0;
+        if (within(0xF1, 0xF3))
+            return AfterF1F3;
+        return byte == 0xF4 ? AfterF4 : Error;
+    case OneMore:
+        return within(0x80, 0xBF) ? Accept : Error;
+    case TwoMore:
+        return within(0x80, 0xBF) ? OneMore : Error;
+    case AfterE0:
+        return within(0xA0, 0xBF) ? OneMore : Error;
+    case AfterED:
+        return within(0x80, 0x9F) ? OneMore : Error;
+    case AfterF0:
+        return within(0x90, 0xBF) ? TwoMore : Error;
+    case AfterF1F3:
+        return within(0x80, 0xBF) ? TwoMore : Error;
+    case AfterF4:
+        return within(0x80, 0x8F) ? TwoMore : Error;
+    default:
+        return Error;
+    }
+}
+
+constexpr std::array<uint64_t, 256> Transitions()
+{
+    std::array<uint64_t, 256> rows {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        for (State state : { Accept, OneMore, TwoMore, AfterE0, AfterED, AfterF0, AfterF1F3, AfterF4 })
+            rows[byte] |= static_cast<uint64_t>(Next(state, byte)) << state;
+    }
+    return rows;
+}
+
+constexpr std::array<uint64_t, 256> kTransitions = Transitions();
+}
+
+// Whether the bytes are well-formed UTF-8 without a zero byte, so that their
+// text encodes to the same bytes again.
+bool IsCleanUtf8(std::span<const uint8_t> bytes)
+{
+    uint64_t state = utf8::Accept;
+    for (uint8_t byte : bytes)
+        state = utf8::kTransitions[byte] >> (state & 63);
+    return (state & 63) == utf8::Accept;
+}
+
+// A running number that the paragraph processor must leave alone.
+rg_ZhengShuLei NoRunningNumber()
+{
+    rg_ZhengShuLei none;
+    none.SetNullObject(true);
+    return none;
+}
+
+// The length of a byte-order mark at the start of the bytes: 3, 2 or 0.
+int32_t MarkLengthAtStart(const CByteBuffer& bytes)
+{
+    for (const char16_t* name : { u"UTF-8", u"UTF-16", u"UTF-16BE" }) {
+        CByteBuffer mark = BomForEncoding(name, 1);
+        if (bytes.Left(mark.Size()) == mark)
+            return mark.Size();
+    }
+    return 0;
+}
+
+// Removes a file left by an earlier run; a folder of that name stays, and
+// the batch then fails to open.
+void RemoveLeftoverFile(const CWString& path)
+{
+    std::error_code error;
+    std::filesystem::path native = NativePath(path);
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, error)))
+        std::filesystem::remove(native, error);
+}
+
+// What follows the dot of the final name: the last article's extension.
+CWString ExtensionPart(const CWString& file)
+{
+    CWString extension = GetPathExtension(file);
+    return extension.IsEmpty() ? extension : u"." + extension;
+}
+
+// The mark a batch file begins with. A UTF-8 batch carries one only when its
+// first input had one.
+CByteBuffer BatchMark(const CWString& upperCasedName, bool inputHadMark)
+{
+    const bool marked = upperCasedName == u"UTF-16" || upperCasedName == u"UTF-16BE"
+        || (upperCasedName == u"UTF-8" && inputHadMark);
+    return marked ? BomForEncoding(upperCasedName, 1) : CByteBuffer();
+}
+
+int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(NativePath(text).native().size()); }
+
+}
+
+void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+{
+    if (index == 1)
+        FolderSequence = 0;
+    if (!OutputFile.IsOpen() && !OpenBatch(file, count, index, keyword))
+        return;
+    const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
+    CWString name = InputEncodingName;
+    bool markFound = false;
+    CWString sentence;
+    CWString text;
+    CByteBuffer unchanged;
+    if (!raw && !(ArticlePassesThrough() && ReadUnchangedUtf8(file, name, markFound, unchanged)))
+        text = ReadArticle(file, name, markFound, sentence);
+    ++BatchArticleIndex;
+    ApplyTitleStep(file, keyword, sentence);
+    m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
+    m_batchLastArticle = file;
+    if (!unchanged.IsEmpty())
+        WriteArticleUnchanged(unchanged, markFound);
+    else if (text.IsEmpty())
+        WriteArticleBytes(file);
+    else
+        WriteArticleText(text, file, m_batchOutputName, markFound);
+    BackUpInput(file);
+    if (BatchArticleIndex == BatchSize)
+        FinishBatch(m_batchOutputName);
+    ProcessPendingMessages();
+    ShowTitleHint(u"(" + CWString::FromInt(count) + u":" + CWString::FromInt(index) + u") 已聚合 "
+            + CWString::FromInt(OutputCount) + u" 个",
+        CWString());
+}
+
+void ArticleEngine::FinishOpenBatch()
+{
+    if (OutputFile.IsOpen())
+        FinishBatch(m_batchOutputName);
+}
+
+bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+{
+    LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
+    CWString path = ClaimOutputPath(ProvisionalPath(file, keyword));
+    BatchSize = DrawBatchSize(count, index);
+    BatchArticleIndex = 0;
+    BatchTitle.Clear();
+    MainTitlePart.Clear();
+    SubTitlePart.Clear();
+    NavigationText.Clear();
+    MarkLength = 0;
+    if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
+        TitleArticleIndex = RandomInRange(1, BatchSize);
+    CreateDirectoryPath(GetPathDirectory(path));
+    RemoveLeftoverFile(path);
+    if (!OutputFile.Open(path, FileOpenMode::ReadWriteOpenOrCreate)) {
+        ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
+        return false;
+    }
+    OutputPath = path;
+    m_batchWritten = true;
+    return true;
+}
+
+CWString ArticleEngine::ProvisionalPath(const CWString& file, const CWString& keyword) const
+{
+    CWString results = AddTrailingBackslash(BaseFolder) + kAggregateResultFolder + u"/";
+    if (Options().IsChecked(Option::CommonOutputFolder))
+        return results + GetPathFileName(file);
+    if (keyword.IsEmpty())
+        return MirroredPath(BaseFolder, file, kAggregateResultFolder);
+    return results + SafePathComponent(keyword) + u"/" + GetPathFileName(file);
+}
+
+int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
+{
+    const int32_t left = count - index + 1;
+    int32_t size = 1;
+    if (Options().IsChecked(Option::WholeFolder))
+        size = count;
+    else if (!Options().IsChecked(Option::SingleArticle))
+        size = std::max(1, RandomInRange(Options().Number(Option::BatchCount1), Options().Number(Option::BatchCount2)));
+    return size > left || size == 0 ? left : size;
+}
+
+CWString ArticleEngine::ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence)
+{
+    CWString text = ReadTextFile(file, name, &markFound);
+    if (Options().IsChecked(Option::WinLineBreaks))
+        NormalizeLineBreaks(text);
+    const bool titleFromSentence = Options().IsChecked(Option::TitleSentence)
+        || Options().IsChecked(Option::TitleFileNameSentence) || Options().IsChecked(Option::TitleFolderSentence);
+    if (titleFromSentence && BatchTitle.IsEmpty())
+        sentence = PickRandomSentence(text, CWString(kRandomSentenceSeparators), CWString());
+    TransformArticle(text);
+    return text;
+}
+
+bool ArticleEngine::ArticlePassesThrough() const
+{
+    for (Option option : kOptionsThatChangeArticles) {
+        if (Options().IsChecked(option))
+            return false;
+    }
+    return true;
+}
+
+bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const
+{
+    bytes = CByteBuffer::FromFile(file);
+    CWString read = name;
+    int32_t markLength = 0;
+    if (read.IsEmpty()) {
+        read = DetectTextEncoding(bytes, markLength);
+    } else {
+        CByteBuffer mark = BomForEncoding(read, 1);
+        markLength = !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
+    }
+    CWString output = OutputEncodingName.IsEmpty() ? read : OutputEncodingName;
+    read.MakeUpper();
+    output.MakeUpper();
+    if (read != u"UTF-8" || output != u"UTF-8" || bytes.Size() == markLength
+        || !IsCleanUtf8(bytes.Bytes().subspan(static_cast<size_t>(markLength)))) {
+        bytes.Clear();
+        return false;
+    }
+    bytes.Remove(0, markLength);
+    name = read;
+    markFound = markLength != 0;
+    return true;
+}
+
+void ArticleEngine::TransformArticle(CWString& text)
+{
+    const EngineOptions& options = Options();
+    CWString noFormat;
+    rg_ZhengShuLei noNumber = NoRunningNumber();
+    if (options.IsChecked(Option::ShuffleParagraphs))
+        ProcessParagraphs(text, ParagraphOperation::Shuffle, 50, 3, 0, 1, 1, noFormat, noNumber);
+    if (options.IsChecked(Option::ExtractParagraphs)) {
+        const int32_t operation
+            = options.IsChecked(Option::ExtractByRatio) ? ParagraphOperation::ExtractRatio : ParagraphOperation::ExtractCount;
+        const int32_t paragraphs
+            = RandomInRange(options.Number(Option::ParagraphCount1), options.Number(Option::ParagraphCount2));
+        ProcessParagraphs(text, operation, options.Number(Option::ExtractRatio), paragraphs,
+            options.SelectedIndex(Option::ExtractPosition), 1, 1, noFormat, noNumber);
+    }
+    if (options.IsChecked(Option::ProcessSentences)) {
+        const bool rebuild = options.IsChecked(Option::RebuildParagraphs);
+        ProcessSentences(text, options.IsChecked(Option::ShortestSentences), options.Number(Option::MinSentenceLength),
+            options.Number(Option::MaxSentenceLength), options.IsChecked(Option::TruncateLongSentences),
+            rebuild ? options.Number(Option::SentenceCount1) : 0, rebuild ? options.Number(Option::SentenceCount2) : 0,
+            options.IsChecked(Option::WrapInP));
+        text += u"\r\n";
+    }
+    if (options.IsChecked(Option::ReplacePinyin)) {
+        text = Pinyin.Convert(text, options.IsChecked(Option::CapitalizePinyin), options.IsChecked(Option::PinyinTones),
+            CWString(), options.IsChecked(Option::PinyinUseFormat) ? rg_TavenorHanZiPinYinLei::CharacterWithPinyin
+                                                                    : rg_TavenorHanZiPinYinLei::Replace,
+            options.Text(Option::PinyinFormat), options.Number(Option::PinyinRatio));
+    }
+    if (options.IsChecked(Option::ResetLineHeads)) {
+        const int32_t operation = options.IsChecked(Option::AddLineHeadNumbers) ? ParagraphOperation::LineHeadsNumbered
+                                                                               : ParagraphOperation::LineHeads;
+        CWString format = options.IsChecked(Option::UseNumberFormat) ? options.Text(Option::NumberFormat) : CWString();
+        ProcessParagraphs(text, operation, 50, 3, 0, options.IsChecked(Option::DeleteLeadingBlanks),
+            options.IsChecked(Option::AddIndent), format, LineHeadNumber);
+    }
+}
+
+void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
+{
+    InsertArticleHeadings(text, file);
+    const bool last = BatchArticleIndex == BatchSize;
+    if (Options().IsChecked(Option::MiddleUseString) && !last)
+        text += Options().DataText(Option::MiddleString);
+    CByteBuffer bytes = EncodeText(text, outputName);
+    if (BatchArticleIndex == 1) {
+        CByteBuffer mark = BatchMark(outputName, markFound);
+        MarkLength = mark.Size();
+        WriteToBatch(mark.Bytes());
+    }
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound)
+{
+    if (BatchArticleIndex == 1) {
+        CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
+        MarkLength = mark.Size();
+        WriteToBatch(mark.Bytes());
+    }
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteArticleBytes(const CWString& file)
+{
+    CByteBuffer bytes = CByteBuffer::FromFile(file);
+    if (BatchArticleIndex == 1)
+        MarkLength = MarkLengthAtStart(bytes);
+    WriteToBatch(bytes.Bytes());
+    WriteMiddleFileUnlessLast();
+}
+
+void ArticleEngine::WriteMiddleFileUnlessLast()
+{
+    if (Options().IsChecked(Option::MiddleUseFile) && BatchArticleIndex != BatchSize)
+        WriteToBatch(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
+}
+
+void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
+{
+    if (!bytes.empty() && !OutputFile.Write(bytes))
+        m_batchWritten = false;
+}
+
+void ArticleEngine::BackUpInput(const CWString& file)
+{
+    if (!Options().IsChecked(Option::DeleteOriginals))
+        return;
+    CWString target = ClaimOutputPath(MirroredPath(BaseFolder, file, kBackupFolder));
+    CreateDirectoryPath(GetPathDirectory(target));
+    MoveFileTo(file, target);
+}
+
+void ArticleEngine::FinishBatch(const CWString& outputName)
+{
+    if (Options().IsChecked(Option::FinalParagraphCount))
+        ApplyFinalParagraphCount(outputName);
+    if (Options().IsChecked(Option::InsertNavigation))
+        WriteNavigationBlock(outputName);
+    OutputFile.Close();
+    RenameBatchToTitle();
+    if (m_batchWritten)
+        ++OutputCount;
+}
+
+void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
+{
+    OutputFile.SeekTo(MarkLength);
+    CByteBuffer bytes = OutputFile.Read(OutputFile.GetSize() - MarkLength);
+    CWString name = outputName;
+    CWString text = DecodeText(bytes, name);
+    CWString noFormat;
+    rg_ZhengShuLei noNumber = NoRunningNumber();
+    ProcessParagraphs(text, ParagraphOperation::ExtractCount, 50, Options().Number(Option::FinalParagraphs),
+        ExtractPosition::Start, 1, 1, noFormat, noNumber);
+    CByteBuffer rewritten = BomForEncoding(name, 1);
+    rewritten.Append(EncodeText(text, name).Bytes());
+    OutputFile.Close();
+    // The batch so far stays whole until its shortened form is complete.
+    if (ReplaceFileContent(OutputPath, rewritten.Bytes()))
+        MarkLength = BomForEncoding(name, 1).Size();
+    else
+        m_batchWritten = false;
+    if (!OutputFile.Open(OutputPath, FileOpenMode::ReadWriteOpenOrCreate))
+        m_batchWritten = false;
+}
+
+void ArticleEngine::RenameBatchToTitle()
+{
+    if (BatchTitle.IsEmpty())
+        return;
+    const CWString extension = ExtensionPart(m_batchLastArticle);
+    CWString title = ToSafeFileName(BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
+    if (title.IsEmpty())
+        return;
+    CWString wanted = GetPathDirectory(OutputPath) + u"/" + title + extension;
+    if (wanted == OutputPath)
+        return;
+    CWString target = ClaimOutputPath(wanted);
+    // The provisional name is free again once the batch has left it.
+    if (target != OutputPath && MoveFileTo(OutputPath, target))
+        m_outputsOfRun.erase(OutputPath);
+}

@@ -1,0 +1,243 @@
+#include "engine/ArticleEngine.h"
+
+#include "engine/RandomSentence.h"
+#include "platform/TextOps.h"
+#include "text/Encoding.h"
+#include "text/PathFunctions.h"
+#include "text/TextFunctions.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr std::u16string_view kSiteNames = u"百度|搜狗|360|必应|谷歌|微信|今日头条|一点资讯|快资讯";
+constexpr std::u16string_view kNavigationHeader = u"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n";
+// Blocks in which the navigation block moves the batch's bytes to make room.
+constexpr int64_t kShiftBlockBytes = 1 << 20;
+
+constexpr std::array kTitleModes = {
+    Option::TitleFileName,
+    Option::TitleTwoFileNames,
+    Option::TitleFileNameSentence,
+    Option::TitleFolderSequence,
+    Option::TitleSentence,
+    Option::TitleCustom,
+    Option::TitleFolder,
+    Option::TitleFolderShortName,
+    Option::TitleFolderSentence,
+};
+
+// "[主标题]" and then "[副标题]" filled in, every occurrence.
+CWString FillTitleTemplate(CWString pattern, const CWString& main, const CWString& sub)
+{
+    pattern.ReplaceText(u"[主标题]", main);
+    pattern.ReplaceText(u"[副标题]", sub);
+    return pattern;
+}
+
+CWString NavigationEntry(int32_t number, const CWString& label)
+{
+    return u"<p>" + CWString::FromInt(number) + u"、<a href=\"#" + label + u"\" >" + label + u"</a></p>\r\n";
+}
+
+CWString Anchor(const CWString& label) { return u"<a id=\"" + label + u"\"></a>"; }
+
+// The name, or nothing when a limit is set and the name is longer: a name is
+// dropped, never cut.
+CWString NameWithinLimit(const CWString& name, int32_t maximum)
+{
+    return maximum > 0 && name.Length() > maximum ? CWString() : name;
+}
+
+CWString PickFrom(const rg_WenBenShuZuLei& list, rg_TavenorSuiJiShuBuChongFuLei& picker, std::u16string_view fallback)
+{
+    return list.Count() > 0 ? list[picker.Next(0, list.Count() - 1)] : CWString(fallback);
+}
+
+// Moves the file's bytes from `offset` on towards its end by the length of
+// `bytes` and writes them into the gap, holding one block at a time.
+bool InsertIntoFile(rg_WenJianDouXieLei& file, int64_t offset, std::span<const uint8_t> bytes)
+{
+    const int64_t gap = static_cast<int64_t>(bytes.size());
+    for (int64_t end = file.GetSize(); end > offset;) {
+        const int64_t start = std::max(offset, end - kShiftBlockBytes);
+        if (!file.SeekTo(start))
+            return false;
+        CByteBuffer block = file.Read(end - start);
+        if (block.Size() != end - start || !file.SeekTo(start + gap) || !file.Write(block.Bytes()))
+            return false;
+        end = start;
+    }
+    return file.SeekTo(offset) && file.Write(bytes);
+}
+
+}
+
+CWString StripSitePrefix(const CWString& title)
+{
+    rg_WenBenShuZuLei parts = SplitTextByChars(title, u"_", true, true);
+    if (parts.Count() < 2 || !ContainsAnyListItem(parts[0], CWString(kSiteNames), CWString(), u"|"))
+        return title;
+    return ReplaceText(title, parts[0] + u"_", u"", 1);
+}
+
+std::optional<Option> ArticleEngine::CheckedTitleMode() const
+{
+    for (Option mode : kTitleModes) {
+        if (Options().IsChecked(mode))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+CWString ArticleEngine::CombineTitle(const CWString& main, const CWString& sub) const
+{
+    CWString format = Options().Text(Option::TitleFormat);
+    return format.IsEmpty() ? main + u"(" + sub + u")" : FillTitleTemplate(format, main, sub);
+}
+
+void ArticleEngine::ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence)
+{
+    std::optional<Option> mode = CheckedTitleMode();
+    if (!mode)
+        return;
+    const CWString name = GetPathBaseName(file);
+    const CWString folder = keyword.IsEmpty() ? StripSitePrefix(GetParentFolderName(file)) : keyword;
+    if (BatchTitle.IsEmpty())
+        StartTitle(*mode, name, folder, sentence);
+    else
+        CompleteTitle(*mode, name);
+}
+
+void ArticleEngine::StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence)
+{
+    switch (mode) {
+    case Option::TitleFileName:
+    case Option::TitleFileNameSentence:
+        if (BatchArticleIndex != TitleArticleIndex)
+            return;
+        BatchTitle = name;
+        if (mode == Option::TitleFileNameSentence) {
+            MainTitlePart = BatchTitle;
+            SubTitlePart = sentence;
+            BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        }
+        return;
+    case Option::TitleTwoFileNames:
+        if (BatchArticleIndex == 1) {
+            BatchTitle = name;
+            SubTitlePart.Clear();
+        }
+        return;
+    case Option::TitleFolderSequence:
+        ++FolderSequence;
+        BatchTitle = folder + CWString::FromInt(FolderSequence);
+        return;
+    case Option::TitleFolder:
+        BatchTitle = folder;
+        return;
+    case Option::TitleFolderShortName:
+        BatchTitle = folder;
+        SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
+        if (!SubTitlePart.IsEmpty() && SubTitlePart != BatchTitle) {
+            MainTitlePart = BatchTitle;
+            BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        }
+        return;
+    case Option::TitleFolderSentence:
+        MainTitlePart = folder;
+        SubTitlePart = sentence;
+        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        return;
+    case Option::TitleSentence:
+        if (!sentence.IsEmpty())
+            BatchTitle = sentence;
+        return;
+    case Option::TitleCustom:
+        MainTitlePart = PickFrom(MainTitles, MainTitlePicker, u"主标题为空");
+        SubTitlePart = PickFrom(SubTitles, SubTitlePicker, u"副标题为空");
+        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        return;
+    default:
+        return;
+    }
+}
+
+void ArticleEngine::CompleteTitle(Option mode, const CWString& name)
+{
+    if (mode == Option::TitleFolderShortName && SubTitlePart.IsEmpty()) {
+        // The later completion always uses parentheses, whatever the title format.
+        SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
+        if (!SubTitlePart.IsEmpty() && SubTitlePart != BatchTitle) {
+            MainTitlePart = BatchTitle;
+            BatchTitle = BatchTitle + u"(" + SubTitlePart + u")";
+        }
+    } else if (mode == Option::TitleTwoFileNames && BatchArticleIndex == 2) {
+        MainTitlePart = BatchTitle;
+        SubTitlePart = name;
+        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+    }
+}
+
+CWString ArticleEngine::ArticleLabel(const CWString& file) const
+{
+    return Options().IsChecked(Option::LabelFromFileName) ? GetPathBaseName(file) : BatchTitle;
+}
+
+void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
+{
+    const EngineOptions& options = Options();
+    if (options.IsChecked(Option::InsertNavigation)) {
+        if (options.IsChecked(Option::NoNavigationBlock)) {
+            NavigationText.Clear();
+        } else {
+            if (BatchArticleIndex == 1)
+                NavigationText += kNavigationHeader;
+            NavigationText += NavigationEntry(BatchArticleIndex, ArticleLabel(file));
+        }
+    }
+    if (options.IsChecked(Option::TitleAsFirstLine)
+        && (BatchArticleIndex == 1 || options.IsChecked(Option::TitleInEveryArticle))) {
+        CWString line = options.DataText(Option::FirstLineFormat);
+        if (line.IsEmpty())
+            line = ArticleLabel(file);
+        else
+            line.ReplaceText(u"[标题]", ArticleLabel(file));
+        text.InsertAt(0, line + u"\r\n");
+    }
+    if (options.IsChecked(Option::InsertNavigation) && !options.IsChecked(Option::NoNavigationBlock))
+        text.InsertAt(0, Anchor(ArticleLabel(file)));
+    if (options.IsChecked(Option::TitleAtRandomPlace))
+        InsertAtRandomBoundary(text, BatchTitle, CWString(kTitleInsertionBoundaries));
+}
+
+void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
+{
+    if (MainTitlePart.IsEmpty())
+        MainTitlePart = BatchTitle;
+    if (SubTitlePart.IsEmpty())
+        SubTitlePart = MainTitlePart;
+    if (FrontParagraphs.Count() > 0) {
+        CWString front = FillTitleTemplate(PickFrom(FrontParagraphs, FrontParagraphPicker, u""), MainTitlePart,
+            SubTitlePart);
+        if (!front.IsEmpty())
+            NavigationText = front + u"\r\n" + NavigationText;
+    }
+    if (!NavigationText.IsEmpty()) {
+        CWString name = outputName;
+        CByteBuffer block = EncodeText(NavigationText, name);
+        if (!InsertIntoFile(OutputFile, MarkLength, block.Bytes()))
+            m_batchWritten = false;
+    }
+    if (BackParagraphs.Count() > 0) {
+        CWString back = FillTitleTemplate(PickFrom(BackParagraphs, BackParagraphPicker, u""), MainTitlePart,
+            SubTitlePart);
+        if (!back.IsEmpty()) {
+            CWString name = outputName;
+            OutputFile.SeekTo(OutputFile.GetSize());
+            WriteToBatch(EncodeText(u"\r\n" + back, name).Bytes());
+        }
+    }
+}
