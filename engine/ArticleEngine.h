@@ -95,6 +95,7 @@ protected:
 
 private:
     // Steps of the run driver.
+    void RequestStop(StartButton button);
     void PrepareRun(StartButton button);
     void PrepareTitles(Option mainTitles, Option subTitles, Option buttonOption, const CWString& running);
     void PrepareKeywords(Option buttonOption, const CWString& running);

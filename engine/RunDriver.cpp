@@ -44,20 +44,14 @@ bool IsFolder(const CWString& path)
 
 void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button)
 {
-    // One run at a time: while a run is active, only its own button (to stop it) counts.
-    if (m_activeRun && *m_activeRun != button)
-        return;
-    IsAggregateRun = button == StartButton::Aggregate ? 1 : 0;
-    const CWString word = ModeWord(button);
-    const Option buttonOption = ButtonOption(button);
-    ProcessPendingMessages();
-    if (Options().Caption(buttonOption) != u"开始" + word) {
-        Options().SetCaption(buttonOption, u"正在停止");
-        StopRequested = 1;
-        Walk.StopFlag = 1;
+    // One run at a time: while a run is active, its own button stops it and
+    // the other one does nothing (a second run would share the run state).
+    if (m_activeRun) {
+        if (*m_activeRun == button)
+            RequestStop(button);
         return;
     }
-
+    IsAggregateRun = button == StartButton::Aggregate ? 1 : 0;
     // A drop during the run refills the drop lists; the run keeps its own copy.
     const rg_WenBenShuZuLei droppedFiles = files;
     const rg_WenBenShuZuLei droppedFolders = folders;
@@ -66,6 +60,7 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
         std::optional<StartButton>& active;
         ~RunEnd() { active.reset(); }
     } runEnd { m_activeRun };
+    ProcessPendingMessages();
 
     PrepareRun(button);
     if (!CollectInputs(droppedFiles, droppedFolders, button))
@@ -74,6 +69,14 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     if (IsAggregateRun && Options().IsChecked(Option::KeywordAggregation))
         summary = AggregateKeywordGroups();
     EndRun(button, summary);
+}
+
+void ArticleEngine::RequestStop(StartButton button)
+{
+    ProcessPendingMessages();
+    Options().SetCaption(ButtonOption(button), u"正在停止");
+    StopRequested = 1;
+    Walk.StopFlag = 1;
 }
 
 void ArticleEngine::PrepareRun(StartButton button)

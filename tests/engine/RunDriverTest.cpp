@@ -11,6 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::initializer_list<Option> kTitleModes = { Option::TitleFileName, Option::TitleTwoFileNames,
+    Option::TitleFileNameSentence, Option::TitleFolderSequence, Option::TitleSentence, Option::TitleCustom,
+    Option::TitleFolder, Option::TitleFolderShortName, Option::TitleFolderSentence };
+
 std::vector<uint8_t> Utf8(std::string_view text) { return { text.begin(), text.end() }; }
 
 class RunDriver : public ::testing::Test {
@@ -50,6 +54,7 @@ protected:
 
 TEST_F(RunDriver, ClickChoosesAFolderRunsAndOffersTheResultFolder)
 {
+    engine.options.Choose(Option::TitleFolder, kTitleModes);
     host.chosenFolders = { In() };
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
 
@@ -58,7 +63,7 @@ TEST_F(RunDriver, ClickChoosesAFolderRunsAndOffersTheResultFolder)
     EXPECT_EQ(host.dialogs[0].title, CWString(u"选择要聚合的文件所在文件夹\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）"));
     EXPECT_EQ(engine.options.DataText(Option::StartAggregate), In()) << "the folder is remembered for the next run";
     EXPECT_EQ(engine.BaseFolder, In());
-    EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"a.txt" }) << "one batch, titled after its first file";
+    EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"in.txt" }) << "one batch, titled after its folder";
 
     ASSERT_EQ(host.messages.size(), 1u);
     const CWString& summary = host.messages[0].text;
@@ -140,7 +145,7 @@ TEST_F(RunDriver, StopPressedDuringTheRunEndsItAfterTheCurrentFile)
     engine.options.Set(Option::BatchCount2, u"3");
     int pumps = 0;
     host.onPump = [&] {
-        if (++pumps == 3) // inside the run, after the first article
+        if (++pumps == 2) // inside the run, after the first article
             engine.StartOrStopRun({}, {}, StartButton::Aggregate);
     };
     host.chosenFolders = { In() };
@@ -188,6 +193,7 @@ TEST_F(RunDriver, KeywordStageAsksBeforeAggregatingTheGroups)
     TempFolder::WriteBytes(In(u"北京大学简介.txt"), Utf8("正文\r\n"));
     engine.options.Check(Option::KeywordAggregation);
     engine.options.SetDataText(Option::Keywords, u"北京\r\n北京大学\r\n");
+    engine.options.Choose(Option::TitleFolder, kTitleModes);
 
     host.chosenFolders = { In() };
     host.answers = { MessageAnswer::Cancel };
@@ -203,7 +209,7 @@ TEST_F(RunDriver, KeywordStageAsksBeforeAggregatingTheGroups)
     host.chosenFolders = { In() };
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
     EXPECT_EQ(FilesBelow(In(u"聚合结果")),
-        (std::vector<CWString> { u"北京大学/北京大学简介.txt", u"没有关键词/a.txt" }));
+        (std::vector<CWString> { u"北京大学/北京大学.txt", u"没有关键词/没有关键词.txt" })) << "the keyword names the folder and the title";
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_TRUE(host.messages[1].text.StartsWith(u"已聚合 2 个！"));
 }
