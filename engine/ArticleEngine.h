@@ -98,6 +98,17 @@ protected:
     EngineOptions& Options() const { return m_options; }
 
 private:
+    // Steps of the run driver.
+    void RequestStop(StartButton button);
+    void PrepareRun(StartButton button);
+    void PrepareTitles(Option mainTitles, Option subTitles, Option buttonOption, const CWString& running);
+    void PrepareKeywords(Option buttonOption, const CWString& running);
+    // False when the user cancelled the choice of inputs.
+    bool CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button);
+    // False when the user declined to aggregate the groups (no summary then).
+    bool AggregateKeywordGroups();
+    void EndRun(StartButton button, bool summary);
+
     // Title and navigation steps of an aggregation batch.
     void ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence);
     void InsertArticleHeadings(CWString& text, const CWString& file);
@@ -161,6 +172,8 @@ private:
 
     EngineOptions& m_options;
     CEventTarget m_events;
+    // The start button of the run in progress, if any.
+    std::optional<StartButton> m_activeRun;
     // Paths of the outputs written in this run.
     std::set<CWString> m_outputsOfRun;
     // The items of the drop in progress.

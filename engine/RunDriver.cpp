@@ -1,0 +1,274 @@
+#include "engine/ArticleEngine.h"
+
+#include "engine/OutputPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/TextOps.h"
+#include "text/PathFunctions.h"
+#include "text/SortedTextArray.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::u16string_view kExcludedFolders = u"聚合结果|分割结果|原文件备份";
+constexpr std::u16string_view kNoKeyword = u"[没有关键词]";
+constexpr std::u16string_view kInfoCaption = u"信息:";
+constexpr uint32_t kSummaryStyle = 0x3041;
+
+CWString ModeWord(StartButton button)
+{
+    return button == StartButton::Aggregate ? u"聚合" : u"分割";
+}
+
+Option ButtonOption(StartButton button)
+{
+    return button == StartButton::Aggregate ? Option::StartAggregate : Option::StartSplit;
+}
+
+rg_WenBenShuZuLei Lines(const CWString& text)
+{
+    return SplitTextByString(text, u"\r\n", true, true);
+}
+
+bool IsFolder(const CWString& path)
+{
+    std::error_code error;
+    auto status = std::filesystem::status(NativePath(path), error);
+    // A path whose kind cannot be read is walked as a folder: the walk then finds nothing in it.
+    return error || std::filesystem::is_directory(status);
+}
+
+}
+
+void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button)
+{
+    // One run at a time: while a run is active, its own button stops it and
+    // the other one does nothing (a second run would share the run state).
+    if (m_activeRun) {
+        if (*m_activeRun == button)
+            RequestStop(button);
+        return;
+    }
+    IsAggregateRun = button == StartButton::Aggregate ? 1 : 0;
+    // A drop during the run refills the drop lists; the run keeps its own copy.
+    const rg_WenBenShuZuLei droppedFiles = files;
+    const rg_WenBenShuZuLei droppedFolders = folders;
+    m_activeRun = button;
+    struct RunEnd {
+        std::optional<StartButton>& active;
+        ~RunEnd() { active.reset(); }
+    } runEnd { m_activeRun };
+    ProcessPendingMessages();
+
+    PrepareRun(button);
+    if (!CollectInputs(droppedFiles, droppedFolders, button))
+        return;
+    bool summary = true;
+    if (IsAggregateRun && Options().IsChecked(Option::KeywordAggregation))
+        summary = AggregateKeywordGroups();
+    EndRun(button, summary);
+}
+
+void ArticleEngine::RequestStop(StartButton button)
+{
+    ProcessPendingMessages();
+    Options().SetCaption(ButtonOption(button), u"正在停止");
+    StopRequested = 1;
+    Walk.StopFlag = 1;
+}
+
+void ArticleEngine::PrepareRun(StartButton button)
+{
+    const CWString running = u"停止" + ModeWord(button);
+    const Option buttonOption = ButtonOption(button);
+    StopRequested = 0;
+    BaseFolder.Clear();
+    OutputCount = 0;
+    m_outputsOfRun.clear();
+    Options().SetCaption(buttonOption, u"正在保存配置..");
+    GroupedCount = 0;
+    BindSettings(1);
+    Options().SetCaption(buttonOption, running);
+
+    if (IsAggregateRun) {
+        if (Options().IsChecked(Option::TitleCustom))
+            PrepareTitles(Option::MainTitles, Option::SubTitles, buttonOption, running);
+        if (Options().IsChecked(Option::KeywordAggregation))
+            PrepareKeywords(buttonOption, running);
+        if (Options().IsChecked(Option::InsertNavigation)) {
+            FrontParagraphs = SplitTextByChars(Options().DataText(Option::FrontParagraphs), u"|", true, true);
+            BackParagraphs = SplitTextByChars(Options().DataText(Option::BackParagraphs), u"|", true, true);
+            FrontParagraphPicker.Reset();
+            BackParagraphPicker.Reset();
+        } else {
+            FrontParagraphs.Clear();
+            BackParagraphs.Clear();
+        }
+    } else if (Options().IsChecked(Option::PartNameCustom)) {
+        PrepareTitles(Option::SplitMainTitles, Option::SplitSubTitles, buttonOption, running);
+    }
+
+    InputEncodingName = InputEncodingForIndex(Options().SelectedIndex(Option::InputEncoding));
+    OutputEncodingName = OutputEncodingForIndex(Options().SelectedIndex(Option::OutputEncoding));
+}
+
+void ArticleEngine::PrepareTitles(Option mainTitles, Option subTitles, Option buttonOption, const CWString& running)
+{
+    Options().SetCaption(buttonOption, u"正在准备标题..");
+    MainTitles = Lines(Options().DataText(mainTitles));
+    SubTitles = Lines(Options().DataText(subTitles));
+    MainTitlePicker.Reset();
+    SubTitlePicker.Reset();
+    Options().SetCaption(buttonOption, running);
+}
+
+void ArticleEngine::PrepareKeywords(Option buttonOption, const CWString& running)
+{
+    Options().SetCaption(buttonOption, u"正在准备关键词..");
+    Keywords = Lines(Options().DataText(Option::Keywords));
+    KeywordGroups.Clear();
+    if (Keywords.IsEmpty()) {
+        Keywords.Add(CWString(kNoKeyword));
+    } else {
+        Options().SetCaption(buttonOption, u"正在排序关键词..");
+        rg_TavenorPaiXuWenBenZuLei sorter;
+        sorter.Sort(Keywords);
+    }
+    KeywordIndex.Clear();
+    Options().SetCaption(buttonOption, running);
+}
+
+bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button)
+{
+    const CWString word = ModeWord(button);
+    const Option buttonOption = ButtonOption(button);
+    const CWString filter = Options().Text(Option::FileFilter);
+    const int32_t recurse = Options().IsChecked(Option::Recurse) ? 1 : 0;
+
+    if (!files.IsEmpty() || !folders.IsEmpty()) {
+        if (!folders.IsEmpty())
+            BaseFolder = GetPathDirectory(folders[0]);
+        RunTimer.StartTick = GetTickCount();
+        Walk.WalkInputs(files, folders, filter, recurse, CWString(kExcludedFolders));
+        return true;
+    }
+
+    const CWString initialFolder = Options().DataText(buttonOption);
+    if (IsKeyDown(kVirtualKeyControl) == IsAggregateRun) {
+        CWString title = u"选择要" + word + u"的多个文件：";
+        if (!IsAggregateRun)
+            title += u"（如果要直接选择文件夹，请关掉本窗口，在按下Ctrl键时再开始）";
+        std::vector<CWString> chosen;
+        if (!ChooseFiles(title, u"支持的文件|*.htm;*.html;*.txt|全部文件|*.*", initialFolder, chosen) || chosen.empty()) {
+            Options().SetCaption(buttonOption, u"开始" + word);
+            return false;
+        }
+        Options().SetDataText(buttonOption, GetPathDirectory(chosen.front()));
+        RunTimer.StartTick = GetTickCount();
+        ProcessFileList(rg_WenBenShuZuLei(std::move(chosen)), CWString(), CWString());
+        return true;
+    }
+
+    CWString title = u"选择要" + word + u"的文件所在文件夹";
+    if (IsAggregateRun)
+        title += u"\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）";
+    const CWString folder = ChooseFolder(title, initialFolder);
+    if (folder.IsEmpty()) {
+        Options().SetCaption(buttonOption, u"开始" + word);
+        return false;
+    }
+    Options().SetDataText(buttonOption, folder);
+    RunTimer.StartTick = GetTickCount();
+    Walk.WalkFolder(folder, filter, recurse, CWString(kExcludedFolders));
+    return true;
+}
+
+bool ArticleEngine::AggregateKeywordGroups()
+{
+    CWString question = u"关键词归类已经完成，耗时" + RunTimer.ElapsedText(CWString())
+        + u"\r\n\r\n是否继续根据归类结果进行同属关键词的文章聚合？";
+    if (ShowMessageBox(question, kInfoCaption, MessageStyle::OkCancel | MessageStyle::IconQuestion) != MessageAnswer::Ok)
+        return false;
+    RunTimer.StartTick = GetTickCount();
+    if (StopRequested == 1) {
+        Options().SetCaption(Option::StartAggregate, u"归类已停止");
+        StopRequested = 0;
+        Walk.StopFlag = 0;
+    }
+    // The groups as they stand now: the lists are not changed while they are aggregated.
+    const rg_WenBenDaoZhengShuHaXiBiao groups = KeywordIndex;
+    for (const auto& [keyword, index] : groups) {
+        if (StopRequested == 1)
+            break;
+        const auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(KeywordGroups.At(index));
+        if (files)
+            ProcessFileList(*files, CWString(), keyword);
+    }
+    return true;
+}
+
+void ArticleEngine::EndRun(StartButton button, bool summary)
+{
+    const CWString word = ModeWord(button);
+    // A stopped aggregation still ends its batch under its title, so that no
+    // article of a later run is appended to it.
+    if (IsAggregateRun)
+        FinishOpenBatch();
+    StopRequested = 0;
+    Walk.StopFlag = 0;
+    Options().SetCaption(ButtonOption(button), u"开始" + word);
+    SetTopmost(true);
+    if (summary) {
+        const CWString resultFolder = AddTrailingBackslash(BaseFolder) + word + u"结果";
+        CWString text = u"已" + word + u" " + CWString::FromInt(OutputCount) + u" 个！" + RunTimer.ElapsedText(CWString())
+            + u"\r\n确定后可以打开" + word + u"结果所在目录：" + resultFolder;
+        if (ShowMessageBox(text, kInfoCaption, kSummaryStyle) == MessageAnswer::Ok) {
+            SetTopmost(false);
+            OpenWebAddress(resultFolder);
+        }
+    }
+    SetTopmost(false);
+    ShowTitleHint(CWString(), CWString());
+}
+
+int32_t ArticleEngine::OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path)
+{
+    if (index == 0) {
+        m_droppedFiles.Clear();
+        m_droppedFolders.Clear();
+    }
+    if (IsFolder(path))
+        m_droppedFolders.Add(path);
+    else
+        m_droppedFiles.Add(path);
+    if (count != index + 1 || StopRequested == 1)
+        return 0;
+    StartOrStopRun(m_droppedFiles, m_droppedFolders, target);
+    return 0;
+}
+
+int32_t ArticleEngine::ProcessFileList(const rg_WenBenShuZuLei& files, const CWString& folder, const CWString& keyword)
+{
+    if (StopRequested == 1)
+        return 0;
+    if (BaseFolder.IsEmpty())
+        BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files[0]);
+    rg_TavenorSuiJiShuBuChongFuLei picker;
+    const int32_t count = files.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        if (StopRequested == 1)
+            break;
+        const CWString file = Options().IsChecked(Option::RandomFileOrder) ? files[picker.Next(0, count - 1)] : files[i];
+        if (IsAggregateRun && keyword.IsEmpty() && Options().IsChecked(Option::KeywordAggregation)) {
+            GroupFileByKeyword(file);
+            continue;
+        }
+        if (IsAggregateRun)
+            AggregateOneFile(file, count, i + 1, keyword);
+        else
+            SplitOneFile(file, count, i + 1);
+    }
+    return 0;
+}
