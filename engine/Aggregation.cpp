@@ -10,6 +10,7 @@
 #include "text/FileNameText.h"
 #include "text/LineBreaks.h"
 #include "text/PathFunctions.h"
+#include "text/TextConverters.h"
 #include "text/TextFile.h"
 
 #include <array>
@@ -36,88 +37,6 @@ constexpr std::array kOptionsThatChangeArticles = {
     Option::TitleAtRandomPlace,
     Option::MiddleUseString,
 };
-
-// A validating UTF-8 automaton whose whole transition for one byte is one
-// word: each state is a bit offset, and the state after the byte is the word
-// shifted right by the current state. The chain of dependent operations per
-// byte is a single shift, so mixed text runs at full speed. A zero byte is an
-// error too. The error state is offset 0 and stays.
-namespace utf8 {
-enum State : uint32_t {
-    Error = 0,
-    Accept = 6,
-    OneMore = 12, // one continuation byte
-    TwoMore = 18, // two continuation bytes
-    AfterE0 = 24, // A0-BF, then one more
-    AfterED = 30, // 80-9F, then one more
-    AfterF0 = 36, // 90-BF, then two more
-    AfterF1F3 = 42, // 80-BF, then two more
-    AfterF4 = 48, // 80-8F, then two more
-};
-
-constexpr State Next(State state, uint32_t byte)
-{
-    auto within = [byte](uint32_t low, uint32_t high) { return byte >= low && byte <= high; };
-    switch (state) {
-    case Accept:
-        if (byte == 0)
-            return Error;
-        if (byte < 0x80)
-            return Accept;
-        if (within(0xC2, 0xDF))
-            return OneMore;
-        if (byte == 0xE0)
-            return AfterE0;
-        if (byte == 0xED)
-            return AfterED;
-        if (within(0xE1, 0xEF))
-            return TwoMore;
-        if (byte == 0xF0)
-            return AfterF0;
-        if (within(0xF1, 0xF3))
-            return AfterF1F3;
-        return byte == 0xF4 ? AfterF4 : Error;
-    case OneMore:
-        return within(0x80, 0xBF) ? Accept : Error;
-    case TwoMore:
-        return within(0x80, 0xBF) ? OneMore : Error;
-    case AfterE0:
-        return within(0xA0, 0xBF) ? OneMore : Error;
-    case AfterED:
-        return within(0x80, 0x9F) ? OneMore : Error;
-    case AfterF0:
-        return within(0x90, 0xBF) ? TwoMore : Error;
-    case AfterF1F3:
-        return within(0x80, 0xBF) ? TwoMore : Error;
-    case AfterF4:
-        return within(0x80, 0x8F) ? TwoMore : Error;
-    default:
-        return Error;
-    }
-}
-
-constexpr std::array<uint64_t, 256> Transitions()
-{
-    std::array<uint64_t, 256> rows {};
-    for (uint32_t byte = 0; byte < 256; ++byte) {
-        for (State state : { Accept, OneMore, TwoMore, AfterE0, AfterED, AfterF0, AfterF1F3, AfterF4 })
-            rows[byte] |= static_cast<uint64_t>(Next(state, byte)) << state;
-    }
-    return rows;
-}
-
-constexpr std::array<uint64_t, 256> kTransitions = Transitions();
-}
-
-// Whether the bytes are well-formed UTF-8 without a zero byte, so that their
-// text encodes to the same bytes again.
-bool IsCleanUtf8(std::span<const uint8_t> bytes)
-{
-    uint64_t state = utf8::Accept;
-    for (uint8_t byte : bytes)
-        state = utf8::kTransitions[byte] >> (state & 63);
-    return (state & 63) == utf8::Accept;
-}
 
 // A running number that the paragraph processor must leave alone.
 rg_ZhengShuLei NoRunningNumber()

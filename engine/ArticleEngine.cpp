@@ -16,7 +16,7 @@ ArticleEngine::ArticleEngine(EngineOptions& options)
 CWString ArticleEngine::ClaimOutputPath(const CWString& path)
 {
     CWString claimed = path;
-    for (int32_t number = 2; m_outputsOfRun.contains(claimed); ++number)
+    for (int32_t number = 2; m_outputsOfRun.contains(claimed) || m_inputsOfRun.contains(claimed); ++number)
         claimed = NumberedPath(path, number);
     m_outputsOfRun.insert(claimed);
     return claimed;

@@ -135,8 +135,9 @@ private:
         int32_t fileIndex);
     void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
 
-    // A path that no output of this run has taken yet: the path itself, or a
-    // numbered variant of it. The path is then taken.
+    // A path that no output of this run has taken yet and that is none of
+    // its inputs: the path itself, or a numbered variant of it. The path is
+    // then taken. So no output, backup or batch start can touch an input.
     CWString ClaimOutputPath(const CWString& path);
 
     // Titles: the checked title mode, a main and a sub title joined by the
@@ -174,8 +175,9 @@ private:
     CEventTarget m_events;
     // The start button of the run in progress, if any.
     std::optional<StartButton> m_activeRun;
-    // Paths of the outputs written in this run.
+    // Paths of the outputs written in this run, and of its inputs so far.
     std::set<CWString> m_outputsOfRun;
+    std::set<CWString> m_inputsOfRun;
     // The items of the drop in progress.
     rg_WenBenShuZuLei m_droppedFiles;
     rg_WenBenShuZuLei m_droppedFolders;

@@ -87,6 +87,7 @@ void ArticleEngine::PrepareRun(StartButton button)
     BaseFolder.Clear();
     OutputCount = 0;
     m_outputsOfRun.clear();
+    m_inputsOfRun.clear();
     Options().SetCaption(buttonOption, u"正在保存配置..");
     GroupedCount = 0;
     BindSettings(1);
@@ -255,6 +256,9 @@ int32_t ArticleEngine::ProcessFileList(const rg_WenBenShuZuLei& files, const CWS
         return 0;
     if (BaseFolder.IsEmpty())
         BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files[0]);
+    // The whole list is known before its first output is placed, so that no
+    // output of it can land on one of its inputs (an input dropped from a result folder).
+    m_inputsOfRun.insert(files.begin(), files.end());
     rg_TavenorSuiJiShuBuChongFuLei picker;
     const int32_t count = files.Count();
     for (int32_t i = 0; i < count; ++i) {

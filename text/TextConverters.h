@@ -46,3 +46,7 @@ CByteBuffer Utf8BytesToUtf16Bytes(std::span<const uint8_t> bytes);
 // any other name is the converter of that name. The text in between ends at
 // its first zero unit. Empty when either charset is unknown.
 CByteBuffer ConvertNamedCharsets(std::span<const uint8_t> bytes, const CWString& from, const CWString& to);
+
+// Well-formed UTF-8 without a zero byte: bytes that decode to a text and
+// encode back to themselves, so they can be copied or cut as they are.
+bool IsCleanUtf8(std::span<const uint8_t> bytes);

@@ -223,3 +223,18 @@ TEST_F(RunDriver, EncodingListsAreReadAtRunStart)
     EXPECT_EQ(engine.InputEncodingName, CWString());
     EXPECT_EQ(engine.OutputEncodingName, CWString(u"UTF-16BE"));
 }
+
+TEST_F(RunDriver, NoOutputLandsOnAnInputDroppedFromAResultFolder)
+{
+    fs::create_directories(temp.Native() / "in" / "聚合结果");
+    TempFolder::WriteBytes(In(u"聚合结果/a.txt"), Utf8("旧结果，也是输入\r\n"));
+    engine.options.Choose(Option::SingleArticle, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
+    engine.options.Check(Option::DeleteOriginals);
+    engine.OnFilesDropped(StartButton::Aggregate, 2, 0, In(u"a.txt"));
+    engine.OnFilesDropped(StartButton::Aggregate, 2, 1, In(u"聚合结果/a.txt"));
+
+    // Both inputs end up whole in the backup folder; neither was overwritten by an output.
+    EXPECT_EQ(TempFolder::ReadBytes(In(u"原文件备份/a.txt")), Utf8("甲文章\r\n"));
+    EXPECT_EQ(TempFolder::ReadBytes(In(u"原文件备份/聚合结果/a.txt")), Utf8("旧结果，也是输入\r\n"));
+    EXPECT_TRUE(host.messages.at(0).text.StartsWith(u"已聚合 2 个！"));
+}
