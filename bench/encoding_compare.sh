@@ -48,12 +48,4 @@ else
   exit 1
 fi
 
-# times.csv: command,mean,stddev,median,user,system,min,max (seconds)
-awk -F, '
-  $1 == "lumaset" { ours = $4 }
-  $1 == "iconv" { peer = $4 }
-  END {
-    printf "median lumaset: %.1f ms\n", ours * 1000
-    printf "median iconv:   %.1f ms\n", peer * 1000
-    printf "ratio lumaset / iconv: %.2f (below 1: lumaset is faster)\n", ours / peer
-  }' "$work/times.csv"
+"$(dirname "$0")/report_medians.sh" "$work/times.csv" iconv
