@@ -88,16 +88,6 @@ EvenCut EvenCutOf(int64_t total, double unitsPerByte, const EngineOptions& optio
     return {};
 }
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // A cut at the position, clamped to the text and moved past the second half
 // of a surrogate pair so that no character is torn in two.
 int64_t CutPoint(const CWString& text, int64_t position)

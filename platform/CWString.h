@@ -80,6 +80,8 @@ private:
 
 // The blank set of the platform's splitting functions: code points 0 to 32.
 inline bool IsControlOrSpace(char16_t unit) { return unit <= 0x20; }
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 inline bool IsAsciiUpper(char16_t unit) { return unit >= u'A' && unit <= u'Z'; }
 inline char16_t AsciiLower(char16_t unit) { return IsAsciiUpper(unit) ? static_cast<char16_t>(unit + 32) : unit; }
 

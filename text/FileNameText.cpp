@@ -14,16 +14,6 @@ bool IsControl(char16_t unit)
     return unit < 0x20 || unit == 0x7F;
 }
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void WidenForbidden(std::u16string& units)
 {
     for (char16_t& unit : units) {
