@@ -2,8 +2,11 @@
 
 #include "platform/Memory.h"
 #include "platform/TextOps.h"
+#include "text/Utf8Census.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -31,6 +34,45 @@ bool AllAscii(const uint8_t* eight)
     uint64_t word;
     std::memcpy(&word, eight, sizeof word);
     return (word & 0x8080808080808080) == 0;
+}
+
+// The UTF-8 test byte by byte: the multi-byte sequences of two and three
+// bytes (overlong forms and surrogates included, a sequence ending at the
+// last byte too) against the bytes that fit none, four-byte sequences
+// included. It stops once the bytes left cannot change the verdict.
+bool WeighUtf8Bytewise(std::span<const uint8_t> bytes)
+{
+    // How often the verdict is looked at, in bytes.
+    constexpr size_t kStretch = 4096;
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t valid = 0;
+    size_t invalid = 0;
+    for (size_t at = 0; at < size;) {
+        for (const size_t stretchEnd = std::min(size, at + kStretch); at < stretchEnd;) {
+            if (at + 8 <= size && AllAscii(data + at)) {
+                at += 8;
+            } else if (data[at] < 0x80) {
+                ++at;
+            } else if (at + 1 < size && (data[at] & 0xE0) == 0xC0 && IsContinuation(data[at + 1])) {
+                ++valid;
+                at += 2;
+            } else if (at + 2 < size && (data[at] & 0xF0) == 0xE0 && IsContinuation(data[at + 1]) && IsContinuation(data[at + 2])) {
+                ++valid;
+                at += 3;
+            } else {
+                ++invalid;
+                ++at;
+            }
+        }
+        // Each byte left adds at most one stray byte, and each sequence takes at least two of them.
+        const size_t left = size - at;
+        if (valid > invalid + left)
+            return true;
+        if (valid + left / 2 <= invalid)
+            return false;
+    }
+    return valid > invalid;
 }
 
 void Replace(CByteBuffer& bytes, CByteBuffer converted)
@@ -118,32 +160,14 @@ CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out)
 
 int32_t LooksLikeUtf8(const CByteBuffer& bytes)
 {
-    const uint8_t* data = bytes.Data();
-    int32_t size = bytes.Size();
-    int32_t ascii = 0;
-    int32_t valid = 0;
-    int32_t invalid = 0;
-    for (int32_t at = 0; at < size;) {
-        if (at + 8 <= size && AllAscii(data + at)) {
-            ascii += 8;
-            at += 8;
-        } else if (data[at] < 0x80) {
-            ++ascii;
-            ++at;
-        } else if (at + 1 < size && (data[at] & 0xE0) == 0xC0 && IsContinuation(data[at + 1])) {
-            ++valid;
-            at += 2;
-        } else if (at + 2 < size && (data[at] & 0xF0) == 0xE0 && IsContinuation(data[at + 1]) && IsContinuation(data[at + 2])) {
-            ++valid;
-            at += 3;
-        } else {
-            ++invalid;
-            ++at;
-        }
-    }
-    if (ascii == size)
-        return 0;
-    return valid > invalid ? 1 : 0;
+    // Clean UTF-8, by far the most common, is weighed in one vector pass;
+    // anything else byte by byte.
+    Utf8Census census;
+    census.Add(bytes.Bytes());
+    census.Finish();
+    if (census.IsClean())
+        return census.LooksLikeUtf8() ? 1 : 0;
+    return WeighUtf8Bytewise(bytes.Bytes()) ? 1 : 0;
 }
 
 CWString DetectTextEncoding(const CByteBuffer& bytes, int32_t& markLength)

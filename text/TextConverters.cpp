@@ -2,6 +2,7 @@
 
 #include "platform/Memory.h"
 #include "text/CodePageTable.h"
+#include "text/Utf8Census.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -461,42 +462,8 @@ CByteBuffer ConvertNamedCharsets(std::span<const uint8_t> bytes, const CWString&
 
 bool IsCleanUtf8(std::span<const uint8_t> bytes)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101;
-    constexpr uint64_t kHighBits = 0x8080808080808080;
-    const uint8_t* at = bytes.data();
-    const uint8_t* end = at + bytes.size();
-    while (at < end) {
-        uint64_t eight = 0;
-        if (end - at >= 8) {
-            std::memcpy(&eight, at, sizeof eight);
-            if (((eight | ((eight - kOnes) & ~eight)) & kHighBits) == 0) {
-                at += 8;
-                continue;
-            }
-        }
-        uint8_t lead = *at;
-        if (lead < 0x80) {
-            if (lead == 0)
-                return false;
-            ++at;
-            continue;
-        }
-        // Chinese text is mostly three-byte characters whose second byte may take any continuation value.
-        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && end - at >= 3 && (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
-            at += 3;
-            continue;
-        }
-        // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-        ptrdiff_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-        uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        if (length == 0 || end - at < length || at[1] < low || at[1] > high)
-            return false;
-        for (ptrdiff_t next = 2; next < length; ++next) {
-            if ((at[next] & 0xC0) != 0x80)
-                return false;
-        }
-        at += length;
-    }
-    return true;
+    Utf8Census census;
+    census.Add(bytes);
+    census.Finish();
+    return census.IsClean();
 }

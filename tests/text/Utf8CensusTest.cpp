@@ -1,0 +1,275 @@
+#include "platform/CByteBuffer.h"
+#include "text/Encoding.h"
+#include "text/TextConverters.h"
+#include "text/Utf8Census.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Clean by its definition: no zero byte, and decoding then encoding gives the bytes back.
+bool RoundTrips(const Bytes& bytes)
+{
+    if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end())
+        return false;
+    return TextToUtf8Bytes(Utf8BytesToText(bytes).Units()).Vector() == bytes;
+}
+
+bool IsContinuation(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The UTF-8 test of detection written plainly: two- and three-byte sequences
+// against the bytes that fit none.
+int32_t WeighedPlainly(const Bytes& bytes)
+{
+    size_t size = bytes.size();
+    size_t ascii = 0;
+    size_t valid = 0;
+    size_t invalid = 0;
+    for (size_t at = 0; at < size;) {
+        uint8_t lead = bytes[at];
+        if (lead < 0x80) {
+            ++ascii;
+            ++at;
+        } else if (at + 1 < size && (lead & 0xE0) == 0xC0 && IsContinuation(bytes[at + 1])) {
+            ++valid;
+            at += 2;
+        } else if (at + 2 < size && (lead & 0xF0) == 0xE0 && IsContinuation(bytes[at + 1]) && IsContinuation(bytes[at + 2])) {
+            ++valid;
+            at += 3;
+        } else {
+            ++invalid;
+            ++at;
+        }
+    }
+    if (ascii == size)
+        return 0;
+    return valid > invalid ? 1 : 0;
+}
+
+// Sequences that are faulty or lie at a border of the UTF-8 tables.
+const Bytes kBorderSequences[] = { { 0x00 }, { 0x80 }, { 0xBF }, { 0xFF }, { 0xC0, 0x80 }, { 0xC1, 0xBF }, { 0xC2, 0x80 },
+    { 0xDF, 0xC0 }, { 0xE0, 0x80, 0x80 }, { 0xE0, 0x9F, 0xBF }, { 0xE0, 0xA0, 0x80 }, { 0xED, 0x9F, 0xBF },
+    { 0xED, 0xA0, 0x80 }, { 0xEF, 0xBF, 0xC0 }, { 0xF0, 0x80, 0x80, 0x80 }, { 0xF0, 0x8F, 0xBF, 0xBF },
+    { 0xF0, 0x90, 0x80, 0x80 }, { 0xF4, 0x8F, 0xBF, 0xBF }, { 0xF4, 0x90, 0x80, 0x80 }, { 0xF5, 0x80, 0x80, 0x80 },
+    { 0xE4, 0xB8 }, { 0xF0, 0x9F, 0x98 }, { 0xE4, 0xB8, 0xAD, 0xAD } };
+
+// Buffers that stress the checks: bytes at every border of the UTF-8
+// tables, well-formed text with faults put in, and long clean stretches
+// (past the vector blocks, their lane sums and the bytewise stretches)
+// with a fault near either end.
+class BufferMaker {
+public:
+    Bytes Next()
+    {
+        switch (Draw(0, 4)) {
+        case 0:
+            return BorderBytes(Draw(0, 70));
+        case 1:
+            return Faulted(Text(Draw(0, 60)));
+        case 2:
+            return Text(Draw(0, 300));
+        case 3:
+            return WithOneFault(Text(Draw(1000, 4000)));
+        default:
+            return StraysThenText();
+        }
+    }
+
+private:
+    size_t Draw(size_t low, size_t high) { return std::uniform_int_distribution<size_t>(low, high)(m_random); }
+
+    Bytes BorderBytes(size_t count)
+    {
+        static constexpr uint8_t kBorders[] = { 0x00, 0x01, '\r', '\n', 'a', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+            0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF };
+        Bytes bytes;
+        for (size_t i = 0; i < count; ++i)
+            bytes.push_back(kBorders[Draw(0, std::size(kBorders) - 1)]);
+        return bytes;
+    }
+
+    // Characters of every length, the four-byte ones rarer, as text mostly
+    // is; or two-byte characters only, the densest in sequences.
+    Bytes Text(size_t characters, bool twoBytesOnly = false)
+    {
+        static constexpr char32_t kRanges[][2] = { { 0x01, 0x7F }, { 0x80, 0x7FF }, { 0x800, 0xD7FF }, { 0xE000, 0xFFFF },
+            { 0x4E00, 0x9FFF }, { 0x10000, 0x10FFFF } };
+        std::u32string text;
+        for (size_t i = 0; i < characters; ++i) {
+            size_t range = twoBytesOnly ? 1 : Draw(0, 20) == 0 ? 5 : Draw(0, 4);
+            text.push_back(static_cast<char32_t>(Draw(kRanges[range][0], kRanges[range][1])));
+        }
+        Bytes bytes;
+        for (char32_t c : text)
+            AppendUtf8(bytes, c);
+        return bytes;
+    }
+
+    static void AppendUtf8(Bytes& bytes, char32_t c)
+    {
+        if (c < 0x80) {
+            bytes.push_back(static_cast<uint8_t>(c));
+        } else if (c < 0x800) {
+            bytes.insert(bytes.end(), { static_cast<uint8_t>(0xC0 | c >> 6), static_cast<uint8_t>(0x80 | (c & 0x3F)) });
+        } else if (c < 0x10000) {
+            bytes.insert(bytes.end(), { static_cast<uint8_t>(0xE0 | c >> 12), static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)),
+                                          static_cast<uint8_t>(0x80 | (c & 0x3F)) });
+        } else {
+            bytes.insert(bytes.end(), { static_cast<uint8_t>(0xF0 | c >> 18), static_cast<uint8_t>(0x80 | (c >> 12 & 0x3F)),
+                                          static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)), static_cast<uint8_t>(0x80 | (c & 0x3F)) });
+        }
+    }
+
+    // Long stretches of stray bytes and of text whose balance tips either way.
+    Bytes StraysThenText()
+    {
+        Bytes bytes = BorderBytes(Draw(0, 9000));
+        Bytes text = Text(Draw(0, 6000), Draw(0, 1) == 0);
+        bytes.insert(Draw(0, 1) == 0 ? bytes.end() : bytes.begin(), text.begin(), text.end());
+        return bytes;
+    }
+
+    Bytes Faulted(Bytes bytes)
+    {
+        for (size_t faults = Draw(0, 2); faults > 0 && !bytes.empty(); --faults)
+            Fault(bytes, Draw(0, bytes.size() - 1));
+        return bytes;
+    }
+
+    // One sequence, faulty or at a border of the tables, anywhere in a
+    // long text: the fault must be found wherever it lies.
+    Bytes WithOneFault(Bytes bytes)
+    {
+        const Bytes& sequence = kBorderSequences[Draw(0, std::size(kBorderSequences) - 1)];
+        size_t at = Draw(0, 3) == 0 ? Draw(0, 40) : Draw(0, 1) == 0 ? bytes.size() - Draw(0, 40) : Draw(0, bytes.size());
+        // At a character border, so that only the sequence can be at fault.
+        at = std::min(at, bytes.size());
+        while (at < bytes.size() && (bytes[at] & 0xC0) == 0x80)
+            ++at;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), sequence.begin(), sequence.end());
+        return bytes;
+    }
+
+    void Fault(Bytes& bytes, size_t at)
+    {
+        switch (Draw(0, 3)) {
+        case 0:
+            bytes[at] = static_cast<uint8_t>(Draw(0, 255));
+            break;
+        case 1:
+            bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        case 2:
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(Draw(0x80, 0xFF)));
+            break;
+        default:
+            bytes.resize(at);
+            break;
+        }
+    }
+
+    std::mt19937 m_random { 20240611 };
+};
+
+constexpr int kBuffers = 4000;
+
+}
+
+TEST(Utf8Census, IsCleanUtf8AgreesWithTheRoundTrip)
+{
+    const Bytes cases[] = {
+        {},
+        { 'a' },
+        { 0 },
+        { 0xC2, 0x80 },
+        { 0xC1, 0xBF },
+        { 0xE0, 0xA0, 0x80 },
+        { 0xE0, 0x9F, 0xBF },
+        { 0xED, 0x9F, 0xBF },
+        { 0xED, 0xA0, 0x80 },
+        { 0xF0, 0x90, 0x80, 0x80 },
+        { 0xF0, 0x8F, 0xBF, 0xBF },
+        { 0xF4, 0x8F, 0xBF, 0xBF },
+        { 0xF4, 0x90, 0x80, 0x80 },
+        { 0xF5, 0x80, 0x80, 0x80 },
+        { 0xE4, 0xB8 },
+        { 0x80 },
+    };
+    for (const Bytes& bytes : cases)
+        EXPECT_EQ(IsCleanUtf8(bytes), RoundTrips(bytes)) << testing::PrintToString(bytes);
+    // Each border sequence at each place of a text spanning several blocks of every width.
+    for (const Bytes& sequence : kBorderSequences) {
+        for (size_t at = 0; at <= 100; ++at) {
+            Bytes bytes(130, 'a');
+            std::copy(sequence.begin(), sequence.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            ASSERT_EQ(IsCleanUtf8(bytes), RoundTrips(bytes)) << testing::PrintToString(bytes);
+        }
+    }
+    BufferMaker maker;
+    for (int i = 0; i < kBuffers; ++i) {
+        Bytes bytes = maker.Next();
+        ASSERT_EQ(IsCleanUtf8(bytes), RoundTrips(bytes)) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(Utf8Census, PiecesOfAnySizeGiveTheVerdictOfTheWhole)
+{
+    BufferMaker maker;
+    std::mt19937 random(7);
+    for (int i = 0; i < kBuffers / 4; ++i) {
+        Bytes bytes = maker.Next();
+        Utf8Census whole;
+        whole.Add(bytes);
+        whole.Finish();
+        Utf8Census pieces;
+        for (std::span<const uint8_t> rest(bytes); !rest.empty();) {
+            size_t size = std::min(rest.size(), std::uniform_int_distribution<size_t>(0, 40)(random));
+            pieces.Add(rest.first(size));
+            rest = rest.subspan(size);
+        }
+        pieces.Finish();
+        ASSERT_EQ(pieces.IsClean(), whole.IsClean()) << testing::PrintToString(bytes);
+        if (whole.IsClean()) {
+            ASSERT_EQ(pieces.LooksLikeUtf8(), whole.LooksLikeUtf8()) << testing::PrintToString(bytes);
+        }
+    }
+}
+
+TEST(Utf8Census, LooksLikeUtf8AgreesWithThePlainCount)
+{
+    BufferMaker maker;
+    for (int i = 0; i < kBuffers; ++i) {
+        Bytes bytes = maker.Next();
+        ASSERT_EQ(LooksLikeUtf8(CByteBuffer(bytes)), WeighedPlainly(bytes)) << testing::PrintToString(bytes);
+    }
+    // Long clean text at the tipping point: every lead byte counts.
+    Bytes twoByteText;
+    for (int i = 0; i < 20000; ++i)
+        twoByteText.insert(twoByteText.end(), { 0xC3, 0xA9 });
+    for (int emojiCount : { 4999, 5000 }) {
+        Bytes bytes = twoByteText;
+        for (int i = 0; i < emojiCount; ++i)
+            bytes.insert(bytes.end(), { 0xF0, 0x9F, 0x98, 0x80 });
+        EXPECT_EQ(LooksLikeUtf8(CByteBuffer(bytes)), emojiCount < 5000 ? 1 : 0) << emojiCount;
+    }
+    // Four-byte sequences weigh four stray bytes each, in clean text too.
+    Bytes emoji { 0xF0, 0x9F, 0x98, 0x80 };
+    Bytes cjk { 0xE4, 0xB8, 0xAD };
+    for (size_t cjkCount : { 3, 4, 5 }) {
+        Bytes bytes = emoji;
+        for (size_t i = 0; i < cjkCount; ++i)
+            bytes.insert(bytes.end(), cjk.begin(), cjk.end());
+        EXPECT_EQ(LooksLikeUtf8(CByteBuffer(bytes)), cjkCount > 4 ? 1 : 0) << cjkCount;
+    }
+}

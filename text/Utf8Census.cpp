@@ -1,0 +1,269 @@
+#include "text/Utf8Census.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define LUMASET_UTF8_AVX2 1
+#endif
+
+namespace {
+
+struct LeadCounts {
+    int64_t all = 0;
+    int64_t fourByte = 0;
+};
+
+// Lane counters are bytes: they are summed up at least this often.
+constexpr size_t kBlocksPerSum = 255;
+
+// Sixteen bytes at a time in the compiler's vector extension, which becomes
+// the SIMD instructions of any target. Comparisons give masks of all-ones lanes.
+using ByteVector = uint8_t __attribute__((vector_size(16)));
+using MaskVector = int8_t __attribute__((vector_size(16)));
+
+ByteVector LoadBytes(const uint8_t* at)
+{
+    ByteVector bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+ByteVector Splat(uint8_t byte)
+{
+    return ByteVector {} + byte;
+}
+
+bool AnyLaneSet(MaskVector mask)
+{
+    uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+int64_t LaneSum(ByteVector counts)
+{
+    int64_t sum = 0;
+    for (size_t lane = 0; lane < sizeof counts; ++lane)
+        sum += counts[lane];
+    return sum;
+}
+
+// Bytes that never occur in UTF-8.
+MaskVector NeverOccurs(ByteVector bytes)
+{
+    return (bytes >= Splat(0xF5)) | ((bytes & Splat(0xFE)) == Splat(0xC0));
+}
+
+// The lanes of a block that break clean UTF-8, given the block seen one,
+// two and three bytes back.
+MaskVector BlockFaults(ByteVector at, ByteVector back1, ByteVector back2, ByteVector back3)
+{
+    // A byte continues a sequence exactly when a lead byte within reach asks for it.
+    MaskVector continuation = (at >= Splat(0x80)) & (at < Splat(0xC0));
+    MaskVector wanted = (back1 >= Splat(0xC0)) | (back2 >= Splat(0xE0)) | (back3 >= Splat(0xF0));
+    MaskVector faults = continuation ^ wanted;
+    // Zero ends a text. The byte before the block is judged too: the wide
+    // kernel judges a byte together with the one after it, which may be here.
+    faults |= (at == Splat(0)) | NeverOccurs(at) | NeverOccurs(back1);
+    // Second bytes of overlong forms, surrogates and code points past U+10FFFF.
+    faults |= ((back1 == Splat(0xE0)) & (at < Splat(0xA0))) | ((back1 == Splat(0xED)) & (at > Splat(0x9F)))
+        | ((back1 == Splat(0xF0)) & (at < Splat(0x90))) | ((back1 == Splat(0xF4)) & (at > Splat(0x8F)));
+    return faults;
+}
+
+// Blocks of 16 bytes by range checks, on any target; false at the first
+// stretch found unclean.
+bool CheckPortably(const uint8_t* data, size_t blocks, LeadCounts& counts)
+{
+    constexpr size_t kSize = sizeof(ByteVector);
+    while (blocks > 0) {
+        size_t count = std::min(blocks, kBlocksPerSum);
+        MaskVector faults {};
+        ByteVector leads {};
+        ByteVector fourByteLeads {};
+        for (const uint8_t* end = data + count * kSize; data < end; data += kSize) {
+            ByteVector at = LoadBytes(data);
+            faults |= BlockFaults(at, LoadBytes(data - 1), LoadBytes(data - 2), LoadBytes(data - 3));
+            leads -= reinterpret_cast<ByteVector>(at >= Splat(0xC0));
+            fourByteLeads -= reinterpret_cast<ByteVector>(at >= Splat(0xF0));
+        }
+        if (AnyLaneSet(faults))
+            return false;
+        counts.all += LaneSum(leads);
+        counts.fourByte += LaneSum(fourByteLeads);
+        blocks -= count;
+    }
+    return true;
+}
+
+#ifdef LUMASET_UTF8_AVX2
+
+// The lookup method of Keiser and Lemire, 32 bytes at a time: three table
+// lookups by nibble classify each byte with the one before it, and a byte
+// two or three places after a lead must be a continuation exactly then.
+// Each bit stands for one kind of fault; a pair is faulty when one bit is
+// set in all three lookups.
+constexpr uint8_t kTooShort = 1 << 0; // a lead byte without its continuation
+constexpr uint8_t kTooLong = 1 << 1; // a continuation after ASCII
+constexpr uint8_t kOverlong3 = 1 << 2; // E0 80-9F
+constexpr uint8_t kTooLarge = 1 << 3; // F4 90-BF, F5-FF 90-BF
+constexpr uint8_t kSurrogate = 1 << 4; // ED A0-BF
+constexpr uint8_t kOverlong2 = 1 << 5; // C0 or C1 and a continuation
+constexpr uint8_t kTooLarge1000 = 1 << 6; // F5-FF 80-8F
+constexpr uint8_t kOverlong4 = 1 << 6; // F0 80-8F
+constexpr uint8_t kTwoContinuations = 1 << 7; // right only as a third or fourth byte
+constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;
+constexpr uint8_t kLargeLow = kCarry | kTooLarge | kTooLarge1000;
+
+// By the high nibble of the first byte of a pair.
+alignas(16) constexpr uint8_t kFirstHigh[16] = { kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+    kTooLong, kTooLong, kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,
+    kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+    kTooShort | kTooLarge | kTooLarge1000 | kOverlong4 };
+// By the low nibble of the first byte.
+alignas(16) constexpr uint8_t kFirstLow[16] = { kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2,
+    kCarry, kCarry, kCarry | kTooLarge, kLargeLow, kLargeLow, kLargeLow, kLargeLow, kLargeLow, kLargeLow, kLargeLow,
+    kLargeLow, kLargeLow | kSurrogate, kLargeLow, kLargeLow };
+// By the high nibble of the second byte.
+alignas(16) constexpr uint8_t kSecondHigh[16] = { kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+    kTooShort, kTooShort, kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,
+    kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,
+    kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+    kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort, kTooShort };
+
+__attribute__((target("avx2"))) __m256i Table(const uint8_t* table)
+{
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+__attribute__((target("avx2"))) __m256i Load32(const uint8_t* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+__attribute__((target("avx2"))) __m256i AtLeast(__m256i bytes, uint8_t floor)
+{
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, _mm256_set1_epi8(static_cast<char>(floor))), bytes);
+}
+
+__attribute__((target("avx2"))) int64_t LaneSum32(__m256i counts)
+{
+    // Sums of eight bytes each, against zero.
+    __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2)
+        + _mm256_extract_epi64(sums, 3);
+}
+
+// The lanes of a 32-byte block that break clean UTF-8.
+__attribute__((target("avx2"))) __m256i BlockFaults32(const uint8_t* data)
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i at = Load32(data);
+    __m256i back1 = Load32(data - 1);
+    __m256i pairs = _mm256_and_si256(
+        _mm256_and_si256(_mm256_shuffle_epi8(Table(kFirstHigh), _mm256_and_si256(_mm256_srli_epi16(back1, 4), nibble)),
+            _mm256_shuffle_epi8(Table(kFirstLow), _mm256_and_si256(back1, nibble))),
+        _mm256_shuffle_epi8(Table(kSecondHigh), _mm256_and_si256(_mm256_srli_epi16(at, 4), nibble)));
+    __m256i thirdOrFourth = _mm256_or_si256(AtLeast(Load32(data - 2), 0xE0), AtLeast(Load32(data - 3), 0xF0));
+    __m256i wanted = _mm256_and_si256(thirdOrFourth, _mm256_set1_epi8(static_cast<char>(kTwoContinuations)));
+    // Zero ends a text and is no part of one.
+    return _mm256_or_si256(_mm256_xor_si256(pairs, wanted), _mm256_cmpeq_epi8(at, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) bool CheckWithAvx2(const uint8_t* data, size_t blocks, LeadCounts& counts)
+{
+    constexpr size_t kSize = 32;
+    while (blocks > 0) {
+        size_t count = std::min(blocks, kBlocksPerSum);
+        __m256i faults = _mm256_setzero_si256();
+        __m256i leads = _mm256_setzero_si256();
+        __m256i fourByteLeads = _mm256_setzero_si256();
+        for (const uint8_t* end = data + count * kSize; data < end; data += kSize) {
+            faults = _mm256_or_si256(faults, BlockFaults32(data));
+            __m256i at = Load32(data);
+            leads = _mm256_sub_epi8(leads, AtLeast(at, 0xC0));
+            fourByteLeads = _mm256_sub_epi8(fourByteLeads, AtLeast(at, 0xF0));
+        }
+        if (!_mm256_testz_si256(faults, faults))
+            return false;
+        counts.all += LaneSum32(leads);
+        counts.fourByte += LaneSum32(fourByteLeads);
+        blocks -= count;
+    }
+    return true;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
+}
+
+void Utf8Census::Add(std::span<const uint8_t> bytes)
+{
+    // A block looks back at the bytes before it. Until this piece holds
+    // them, and for a tail too short for a block, blocks are gathered and
+    // checked in the staging area; the rest is checked where it lies.
+    size_t taken = 0;
+    while (m_clean && !bytes.empty() && (taken < kLookBack || bytes.size() < kBlock)) {
+        std::span<const uint8_t> rest = TopUpStagedBlock(bytes);
+        taken += bytes.size() - rest.size();
+        bytes = rest;
+    }
+    if (!m_clean || bytes.empty())
+        return;
+    size_t whole = bytes.size() / kBlock * kBlock;
+    CheckInPlace(bytes.data(), whole / kBlock);
+    std::memcpy(m_staged.data(), bytes.data() + whole - kLookBack, kLookBack);
+    TopUpStagedBlock(bytes.subspan(whole));
+}
+
+void Utf8Census::Finish()
+{
+    if (!m_clean)
+        return;
+    // Spaces after the end: a sequence still open wants a continuation there and finds none.
+    std::fill(m_staged.begin() + static_cast<std::ptrdiff_t>(kLookBack + m_stagedSize), m_staged.end(), ' ');
+    m_stagedSize = kBlock;
+    CheckStagedBlock();
+}
+
+std::span<const uint8_t> Utf8Census::TopUpStagedBlock(std::span<const uint8_t> bytes)
+{
+    size_t take = std::min(kBlock - m_stagedSize, bytes.size());
+    if (take == 0)
+        return bytes;
+    std::memcpy(m_staged.data() + kLookBack + m_stagedSize, bytes.data(), take);
+    m_stagedSize += take;
+    if (m_stagedSize == kBlock)
+        CheckStagedBlock();
+    return bytes.subspan(take);
+}
+
+void Utf8Census::CheckStagedBlock()
+{
+    CheckInPlace(m_staged.data() + kLookBack, 1);
+    std::memmove(m_staged.data(), m_staged.data() + kBlock, kLookBack);
+    m_stagedSize = 0;
+}
+
+void Utf8Census::CheckInPlace(const uint8_t* data, size_t blocks)
+{
+    LeadCounts counts;
+    size_t wide = 0;
+#ifdef LUMASET_UTF8_AVX2
+    if (HasAvx2()) {
+        wide = blocks / 2;
+        m_clean = CheckWithAvx2(data, wide, counts);
+    }
+#endif
+    m_clean = m_clean && CheckPortably(data + wide * 2 * kBlock, blocks - wide * 2, counts);
+    m_leads += counts.all;
+    m_fourByteLeads += counts.fourByte;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// One pass over bytes handed in pieces of any size that tells whether they
+// are clean UTF-8 (well-formed, without a zero byte: as IsCleanUtf8 tells)
+// and, for clean bytes, how the UTF-8 test of encoding detection weighs
+// them. A file can so be judged while it streams through a small buffer,
+// and a whole buffer is judged for both at once.
+class Utf8Census {
+public:
+    // The next bytes; a sequence may run on from the previous piece. Once
+    // the bytes are found unclean, later pieces are not looked at.
+    void Add(std::span<const uint8_t> bytes);
+    // Ends the bytes: a sequence still open at the end makes them unclean.
+    // Called once, after the last piece.
+    void Finish();
+
+    bool IsClean() const { return m_clean; }
+    // For clean bytes: whether the two- and three-byte sequences outnumber
+    // the bytes of the four-byte ones. The UTF-8 test of detection counts
+    // each byte of a four-byte sequence as a stray byte and nothing else in
+    // clean UTF-8 as stray.
+    bool LooksLikeUtf8() const { return m_leads - m_fourByteLeads > 4 * m_fourByteLeads; }
+
+private:
+    static constexpr size_t kBlock = 16;
+    // The bytes before a block that it is checked against: the longest sequence less one.
+    static constexpr size_t kLookBack = 3;
+
+    std::span<const uint8_t> TopUpStagedBlock(std::span<const uint8_t> bytes);
+    void CheckStagedBlock();
+    // Whole blocks where they lie; the look-back bytes before `data` must be readable.
+    void CheckInPlace(const uint8_t* data, size_t blocks);
+
+    // The look-back bytes, then a block gathered from pieces too short for one.
+    std::array<uint8_t, kLookBack + kBlock> m_staged {};
+    size_t m_stagedSize = 0;
+    bool m_clean = true;
+    // Lead bytes of multi-byte sequences, and those of four-byte ones.
+    int64_t m_leads = 0;
+    int64_t m_fourByteLeads = 0;
+};
