@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,39 @@ public:
 private:
     int m_fd;
 };
+
+// Reads until `size` bytes are in or the file ends; `done` counts them.
+// False when a read fails.
+bool ReadFully(int fd, uint8_t* data, size_t size, size_t& done)
+{
+    while (done < size) {
+        ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Appends the rest of a file up to its end. The read that finds the end
+// goes to a small buffer of its own, so that no room beyond the size is
+// cleared for it in advance.
+bool AppendRest(int fd, std::vector<uint8_t>& bytes)
+{
+    std::array<uint8_t, 16384> more;
+    while (true) {
+        size_t gained = 0;
+        if (!ReadFully(fd, more.data(), more.size(), gained))
+            return false;
+        if (gained == 0)
+            return true;
+        bytes.insert(bytes.end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(gained));
+    }
+}
 
 // A sibling of the target that no other writer uses.
 fs::path TemporarySibling(const fs::path& target)
@@ -71,27 +106,16 @@ bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    // The read that finds the end needs room beyond the size; reserved up
-    // front, it costs no second block and no copy of the whole file.
-    constexpr size_t kReadStep = 65536;
     std::vector<uint8_t> read;
-    ReserveWholeBlock(read, static_cast<size_t>(info.st_size) + kReadStep);
+    ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
     read.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
-    while (true) {
-        if (done == read.size())
-            read.resize(read.size() + kReadStep);
-        ssize_t n = ::read(file.Get(), read.data() + done, read.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    if (!ReadFully(file.Get(), read.data(), read.size(), done))
+        return false;
     read.resize(done);
+    // Short of its size, the file has ended already; otherwise it may have grown since.
+    if (done == static_cast<size_t>(info.st_size) && !AppendRest(file.Get(), read))
+        return false;
     bytes = std::move(read);
     return true;
 }

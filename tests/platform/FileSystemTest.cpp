@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace fs = std::filesystem;
 
 TEST(FileSystem, CreateDirectoryPathMakesEveryParent)
@@ -100,6 +102,21 @@ TEST(FileSystem, ReadingAFifoFailsAtOnce)
     EXPECT_FALSE(buffer.ReadFromFile(fifo));
     EXPECT_TRUE(buffer.IsEmpty());
     EXPECT_FALSE(buffer.ReadFromFile(temp.Path()));
+}
+
+TEST(FileSystem, AFileLongerThanItsMeasuredSizeIsReadToItsEnd)
+{
+    // Files of the proc file system measure 0 bytes and hold many more,
+    // as a file still being written grows after it is measured.
+    const CWString maps = u"/proc/self/smaps";
+    struct stat info {};
+    if (::stat(NativePath(maps).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        GTEST_SKIP() << "no proc file system";
+    CByteBuffer content = CByteBuffer::FromFile(maps);
+    EXPECT_GT(content.Size(), 16384);
+    std::string text(content.Data(), content.Data() + content.Size());
+    EXPECT_TRUE(text.ends_with("\n"));
+    EXPECT_NE(text.find("[stack]"), std::string::npos);
 }
 
 TEST(FileSystem, BufferFileRoundTrip)
