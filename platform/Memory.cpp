@@ -16,33 +16,6 @@ constexpr size_t kWorthHugePages = size_t { 4 } << 20;
 constexpr size_t kBytesPerThread = size_t { 32 } << 20;
 constexpr unsigned kMostThreads = 8;
 
-// Makes the pages of [begin, end) ready for writing, a share of them on each
-// thread. Where the system cannot, they are made ready at their first touch
-// as always.
-void PopulateOnThreads(uintptr_t begin, uintptr_t end)
-{
-#ifdef MADV_POPULATE_WRITE
-    size_t size = end - begin;
-    size_t threads = std::min<size_t>({ std::max(1U, std::thread::hardware_concurrency()), kMostThreads, size / kBytesPerThread });
-    if (threads < 2)
-        return;
-    size_t share = (size / threads + kHugePage - 1) & ~(kHugePage - 1);
-    std::vector<std::jthread> workers;
-    try {
-        for (uintptr_t from = begin; from < end; from += share) {
-            workers.emplace_back([from, to = std::min<uintptr_t>(end, from + share)] {
-                ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-            });
-        }
-    } catch (const std::system_error&) {
-        // Without more threads the rest of the pages are made ready when first touched.
-    }
-#else
-    (void)begin;
-    (void)end;
-#endif
-}
-
 }
 
 void PrepareWholeBlock(void* data, size_t size)
@@ -55,9 +28,34 @@ void PrepareWholeBlock(void* data, size_t size)
     if (end <= begin)
         return;
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    PopulateOnThreads(begin, end);
+#ifdef MADV_POPULATE_WRITE
+    // Where the system cannot, pages are made ready at their first touch as always.
+    WorkInShares(end - begin, kHugePage, [begin](size_t from, size_t to) {
+        ::madvise(reinterpret_cast<void*>(begin + from), to - from, MADV_POPULATE_WRITE);
+    });
+#endif
 #else
     (void)data;
     (void)size;
 #endif
+}
+
+void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work)
+{
+    size_t threads = std::min<size_t>({ std::max(1U, std::thread::hardware_concurrency()), kMostThreads, size / kBytesPerThread });
+    if (threads < 2) {
+        work(0, size);
+        return;
+    }
+    size_t share = (size / threads + grain - 1) / grain * grain;
+    std::vector<std::jthread> workers;
+    for (size_t from = 0; from < size; from += share) {
+        size_t to = std::min(size, from + share);
+        try {
+            workers.emplace_back([&work, from, to] { work(from, to); });
+        } catch (const std::system_error&) {
+            // No thread to spare: this one does the share.
+            work(from, to);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 // Whole files and whole texts of many megabytes are filled front to back right
 // after they are allocated, and their fresh pages cost more than the filling
@@ -19,3 +20,9 @@ void ReserveWholeBlock(Container& container, size_t count)
     container.reserve(count);
     PrepareWholeBlock(container.data(), container.capacity() * sizeof(typename Container::value_type));
 }
+
+// Runs `work(from, to)` over consecutive shares of the bytes [0, size), one
+// share per thread when there are enough bytes for threads to pay, else
+// once over all of them on this thread; returns when every share is done.
+// Shares are multiples of `grain` bytes but the last. `work` must not throw.
+void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +118,18 @@ TEST(FileSystem, AFileLongerThanItsMeasuredSizeIsReadToItsEnd)
     std::string text(content.Data(), content.Data() + content.Size());
     EXPECT_TRUE(text.ends_with("\n"));
     EXPECT_NE(text.find("[stack]"), std::string::npos);
+}
+
+TEST(FileSystem, ALargeFileIsReadWholeInShares)
+{
+    TempFolder temp;
+    std::vector<uint8_t> written((size_t { 70 } << 20) + 12345);
+    for (size_t at = 0; at < written.size(); ++at)
+        written[at] = static_cast<uint8_t>(at * 7 + at / 4099);
+    TempFolder::WriteBytes(temp.Path(u"large.bin"), written);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadWholeFile(temp.Path(u"large.bin"), read));
+    EXPECT_TRUE(read == written);
 }
 
 TEST(FileSystem, BufferFileRoundTrip)
