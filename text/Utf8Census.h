@@ -35,6 +35,7 @@ private:
     void CheckStagedBlock();
     // Whole blocks where they lie; the look-back bytes before `data` must be readable.
     void CheckInPlace(const uint8_t* data, size_t blocks);
+    void Tally(bool clean, int64_t leads, int64_t fourByteLeads);
 
     // The look-back bytes, then a block gathered from pieces too short for one.
     std::array<uint8_t, kLookBack + kBlock> m_staged {};
