@@ -42,7 +42,10 @@ void PrepareWholeBlock(void* data, size_t size)
 
 void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work)
 {
-    size_t threads = std::min<size_t>({ std::max(1U, std::thread::hardware_concurrency()), kMostThreads, size / kBytesPerThread });
+    size_t threads = std::min<size_t>(kMostThreads, size / kBytesPerThread);
+    // The number of processors is asked for only when threads would pay: the system reads it from a file.
+    if (threads >= 2)
+        threads = std::min<size_t>(threads, std::thread::hardware_concurrency());
     if (threads < 2) {
         work(0, size);
         return;
