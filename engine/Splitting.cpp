@@ -427,14 +427,10 @@ bool IsUtf8Name(CWString name)
 }
 
 // Whether clean UTF-8 text, after a byte-order mark or not, is read as
-// UTF-8: the input encoding names it so, or detection finds it. Clean bytes
-// begin with no other mark and hold no zero byte, so detection finds UTF-8
-// exactly when they carry the mark or pass its UTF-8 test.
+// UTF-8: the input encoding names it so, or detection finds it.
 bool ReadAsUtf8(const CWString& inputEncoding, bool marked, const Utf8Census& census)
 {
-    if (!inputEncoding.IsEmpty())
-        return IsUtf8Name(inputEncoding);
-    return marked || census.LooksLikeUtf8();
+    return inputEncoding.IsEmpty() ? census.IsDetectedAsUtf8(marked) : IsUtf8Name(inputEncoding);
 }
 
 // The part's file name: the title made safe, then the source's extension.

@@ -162,6 +162,28 @@ TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
     }
 }
 
+// Well-formed UTF-8 passes unchanged only when it is read as UTF-8:
+// detection weighs each byte of a four-byte character as a stray byte, and
+// read as the system charset these bytes do not come back as they were.
+TEST(Aggregation, CleanUtf8PassesUnchangedOnlyWhenReadAsUtf8)
+{
+    const Bytes article = Text(u8"😀😀中\r\n");
+    for (const char16_t* input : { u"", u"UTF-8" }) {
+        Bytes written[2];
+        for (bool passable : { true, false }) {
+            AggregationRun run;
+            run.engine.options.Choose(passable ? Option::NoMiddleContent : Option::MiddleUseString,
+                AggregationRun::kMiddleModes);
+            run.engine.options.Set(Option::MiddleString, u"");
+            run.engine.InputEncodingName = input;
+            run.AggregateArticles({ article });
+            written[passable] = run.Batch();
+        }
+        EXPECT_EQ(written[true], written[false]) << CWString(input).ToUtf8();
+        EXPECT_EQ(written[true] == article, CWString(input) == u"UTF-8") << CWString(input).ToUtf8();
+    }
+}
+
 TEST(Aggregation, OutputAsTheInputMixesEncodingsArticleByArticle)
 {
     AggregationRun run;
