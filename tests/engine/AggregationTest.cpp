@@ -169,18 +169,16 @@ TEST(Aggregation, CleanUtf8PassesUnchangedOnlyWhenReadAsUtf8)
 {
     const Bytes article = Text(u8"😀😀中\r\n");
     for (const char16_t* input : { u"", u"UTF-8" }) {
-        Bytes written[2];
-        for (bool passable : { true, false }) {
-            AggregationRun run;
-            run.engine.options.Choose(passable ? Option::NoMiddleContent : Option::MiddleUseString,
-                AggregationRun::kMiddleModes);
-            run.engine.options.Set(Option::MiddleString, u"");
-            run.engine.InputEncodingName = input;
-            run.AggregateArticles({ article });
-            written[passable] = run.Batch();
-        }
-        EXPECT_EQ(written[true], written[false]) << CWString(input).ToUtf8();
-        EXPECT_EQ(written[true] == article, CWString(input) == u"UTF-8") << CWString(input).ToUtf8();
+        AggregationRun passed;
+        passed.engine.InputEncodingName = input;
+        passed.AggregateArticles({ article });
+        // A middle string goes only between articles, but it has the single one encoded anew.
+        AggregationRun encoded;
+        encoded.engine.InputEncodingName = input;
+        encoded.engine.options.Choose(Option::MiddleUseString, AggregationRun::kMiddleModes);
+        encoded.AggregateArticles({ article });
+        EXPECT_EQ(passed.Batch(), encoded.Batch()) << CWString(input).ToUtf8();
+        EXPECT_EQ(passed.Batch() == article, CWString(input) == u"UTF-8") << CWString(input).ToUtf8();
     }
 }
 
