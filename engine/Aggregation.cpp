@@ -12,6 +12,7 @@
 #include "text/PathFunctions.h"
 #include "text/TextConverters.h"
 #include "text/TextFile.h"
+#include "text/Utf8Census.h"
 
 #include <array>
 #include <filesystem>
@@ -37,6 +38,12 @@ constexpr std::array kOptionsThatChangeArticles = {
     Option::TitleAtRandomPlace,
     Option::MiddleUseString,
 };
+
+// An encoding left to detection, or UTF-8.
+bool IsUtf8OrUnnamed(CWString name)
+{
+    return name.IsEmpty() || name.MakeUpper() == CWString(u"UTF-8");
+}
 
 // A running number that the paragraph processor must leave alone.
 rg_ZhengShuLei NoRunningNumber()
@@ -195,25 +202,22 @@ bool ArticleEngine::ArticlePassesThrough() const
 
 bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const
 {
-    bytes = CByteBuffer::FromFile(file);
-    CWString read = name;
-    int32_t markLength = 0;
-    if (read.IsEmpty()) {
-        read = DetectTextEncoding(bytes, markLength);
-    } else {
-        CByteBuffer mark = BomForEncoding(read, 1);
-        markLength = !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
-    }
-    CWString output = OutputEncodingName.IsEmpty() ? read : OutputEncodingName;
-    read.MakeUpper();
-    output.MakeUpper();
-    if (read != u"UTF-8" || output != u"UTF-8" || bytes.Size() == markLength
-        || !IsCleanUtf8(bytes.Bytes().subspan(static_cast<size_t>(markLength)))) {
-        bytes.Clear();
+    bytes.Clear();
+    // Only UTF-8 written as UTF-8 passes unchanged.
+    if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
         return false;
-    }
-    bytes.Remove(0, markLength);
-    name = read;
+    CByteBuffer read = CByteBuffer::FromFile(file);
+    CByteBuffer mark = BomForEncoding(u"UTF-8", 1);
+    int32_t markLength = read.Left(mark.Size()) == mark ? mark.Size() : 0;
+    // One pass tells both whether the text is clean and whether detection would read it as UTF-8.
+    Utf8Census census;
+    census.Add(read.Bytes().subspan(static_cast<size_t>(markLength)));
+    census.Finish();
+    if (read.Size() == markLength || !census.IsClean() || (name.IsEmpty() && !census.IsDetectedAsUtf8(markLength > 0)))
+        return false;
+    read.Remove(0, markLength);
+    bytes = std::move(read);
+    name = u"UTF-8";
     markFound = markLength != 0;
     return true;
 }

@@ -131,8 +131,8 @@ private:
     CWString CustomPartTitle();
     // The path of a part with this title, taken for this run.
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
-    void WritePartBytes(const CByteBuffer& bytes, const CWString& title, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
+    void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
     void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
 
     // A path that no output of this run has taken yet and that is none of

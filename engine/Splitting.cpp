@@ -13,6 +13,7 @@
 #include "text/TextConverters.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
+#include "text/Utf8Census.h"
 
 #include <algorithm>
 #include <array>
@@ -125,14 +126,73 @@ struct Utf16Units {
 
     static size_t BlankAtFront(std::span<const Unit> line) { return IsBlank(line.front()) ? 1 : 0; }
     static size_t BlankAtBack(std::span<const Unit> line) { return IsBlank(line.back()) ? 1 : 0; }
-    static size_t Size(const Part& part) { return static_cast<size_t>(part.Length()); }
-    static void Append(Part& part, std::span<const Unit> units) { part.Append(std::u16string_view(units.data(), units.size())); }
-    static void Truncate(Part& part, size_t size) { part.Units().resize(size); }
+    static bool HasLines(const Part& part) { return !part.IsEmpty(); }
+    static void AppendLine(Part& part, std::span<const Unit> line)
+    {
+        if (HasLines(part))
+            part.Append(u"\r\n");
+        part.Append(std::u16string_view(line.data(), line.size()));
+    }
+    static void Clear(Part& part) { part.Units().clear(); }
+};
+
+// A part of UTF-8 lines, never empty ones, from a text in memory. While its
+// lines follow one another in the text, each after a CR LF, the part is
+// that stretch of the text and nothing is copied; a mark to begin with, a
+// line left out or trimmed, or another line end makes it gather its bytes.
+class Utf8Part {
+public:
+    explicit Utf8Part(std::span<const uint8_t> mark) : m_gathered(mark), m_markLength(mark.size()) { }
+
+    bool HasLines() const { return !m_stretch.empty() || m_gathered.Vector().size() > m_markLength; }
+
+    void AppendLine(std::span<const uint8_t> line)
+    {
+        if (!HasLines() && m_markLength == 0) {
+            m_stretch = line;
+        } else if (!m_stretch.empty() && FollowsAfterCrLf(line)) {
+            m_stretch = std::span(m_stretch.data(), line.data() + line.size());
+        } else {
+            Gather();
+            if (HasLines())
+                m_gathered.Append(kCrLf);
+            m_gathered.Append(line);
+        }
+    }
+
+    // What every part begins with is kept.
+    void Clear()
+    {
+        m_stretch = {};
+        m_gathered.Vector().resize(m_markLength);
+    }
+
+    std::span<const uint8_t> Bytes() const { return m_stretch.empty() ? m_gathered.Bytes() : m_stretch; }
+
+private:
+    static constexpr std::array<uint8_t, 2> kCrLf { '\r', '\n' };
+
+    // Both lie in the same text, so the two bytes between them are part of it.
+    bool FollowsAfterCrLf(std::span<const uint8_t> line) const
+    {
+        const uint8_t* end = m_stretch.data() + m_stretch.size();
+        return line.data() == end + kCrLf.size() && end[0] == '\r' && end[1] == '\n';
+    }
+
+    void Gather()
+    {
+        m_gathered.Append(m_stretch);
+        m_stretch = {};
+    }
+
+    std::span<const uint8_t> m_stretch;
+    CByteBuffer m_gathered;
+    size_t m_markLength;
 };
 
 struct Utf8Units {
     using Unit = uint8_t;
-    using Part = CByteBuffer;
+    using Part = Utf8Part;
 
     static constexpr std::array<uint8_t, 2> kNoBreakSpace { 0xC2, 0xA0 };
     static constexpr std::array<uint8_t, 3> kIdeographicSpace { 0xE3, 0x80, 0x80 };
@@ -158,9 +218,9 @@ struct Utf8Units {
             return 1;
         return EndsWith(line, kNoBreakSpace) ? 2 : EndsWith(line, kIdeographicSpace) ? 3 : 0;
     }
-    static size_t Size(const Part& part) { return part.Vector().size(); }
-    static void Append(Part& part, std::span<const Unit> units) { part.Append(units); }
-    static void Truncate(Part& part, size_t size) { part.Vector().resize(size); }
+    static bool HasLines(const Part& part) { return part.HasLines(); }
+    static void AppendLine(Part& part, std::span<const Unit> line) { part.AppendLine(line); }
+    static void Clear(Part& part) { part.Clear(); }
 };
 
 template <class Unit>
@@ -282,14 +342,12 @@ std::span<const typename Units::Unit> Trimmed(std::span<const typename Units::Un
 }
 
 // A random number of non-blank lines per part, joined by CR LF. `part`
-// holds what every part begins with (a byte-order mark, or nothing).
+// starts with what every part begins with (a byte-order mark, or nothing).
 template <class Units>
 void CutLines(std::span<const typename Units::Unit> text, typename Units::Part part, const EngineOptions& options,
     const std::function<void(const typename Units::Part&)>& write)
 {
     using Unit = typename Units::Unit;
-    static constexpr std::array<Unit, 2> kCrLf { '\r', '\n' };
-    const size_t start = Units::Size(part);
     LineCutter<Unit> lines(text, options.IsChecked(Option::SplitNormalizeLineBreaks));
     std::span<const Unit> line;
     int32_t count = 0;
@@ -305,16 +363,14 @@ void CutLines(std::span<const typename Units::Unit> text, typename Units::Part p
             line = Trimmed<Units>(line);
         if (line.empty() || (!trim && IsBlankLine<Units>(line)))
             continue;
-        if (Units::Size(part) > start)
-            Units::Append(part, kCrLf);
-        Units::Append(part, line);
+        Units::AppendLine(part, line);
         if (++count >= goal) {
             write(part);
-            Units::Truncate(part, start);
+            Units::Clear(part);
             count = 0;
         }
     }
-    if (Units::Size(part) > start)
+    if (Units::HasLines(part))
         write(part);
 }
 
@@ -360,6 +416,13 @@ bool IsUtf8Name(CWString name)
     return name.MakeUpper() == CWString(u"UTF-8");
 }
 
+// Whether clean UTF-8 text, after a byte-order mark or not, is read as
+// UTF-8: the input encoding names it so, or detection finds it.
+bool ReadAsUtf8(const CWString& inputEncoding, bool marked, const Utf8Census& census)
+{
+    return inputEncoding.IsEmpty() ? census.IsDetectedAsUtf8(marked) : IsUtf8Name(inputEncoding);
+}
+
 // The part's file name: the title made safe, then the source's extension.
 CWString PartFileName(const CWString& title, const CWString& extension)
 {
@@ -390,15 +453,16 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     int32_t fileIndex)
 {
     CByteBuffer bytes = CByteBuffer::FromFile(source);
+    // UTF-8 kept as UTF-8 is cut by lines as it is: decoding and encoding again would give the same bytes.
+    bool keepsUtf8 = (InputEncodingName.IsEmpty() || IsUtf8Name(InputEncodingName))
+        && (OutputEncodingName.IsEmpty() || IsUtf8Name(OutputEncodingName));
+    if (keepsUtf8 && Options().IsChecked(Option::SplitByLines) && SplitUtf8ByLines(bytes, outputPath, fileCount, fileIndex))
+        return;
     CWString encoding = InputEncodingName;
     if (encoding.IsEmpty()) {
         int32_t markLength = 0;
         encoding = DetectTextEncoding(bytes, markLength);
     }
-    // UTF-8 kept as UTF-8 is cut by lines as it is: decoding and encoding again would give the same bytes.
-    bool keptUtf8 = IsUtf8Name(encoding) && (OutputEncodingName.IsEmpty() || IsUtf8Name(OutputEncodingName));
-    if (keptUtf8 && Options().IsChecked(Option::SplitByLines) && SplitUtf8ByLines(bytes, outputPath, fileCount, fileIndex))
-        return;
     bool mark = false;
     DecodeTextFile(bytes, CWString(), encoding, &mark);
     if (!OutputEncodingName.IsEmpty())
@@ -416,14 +480,18 @@ bool ArticleEngine::SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& o
     std::span<const uint8_t> all = bytes.Bytes();
     size_t markLength = all.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), all.begin()) ? kMark.size() : 0;
     std::span<const uint8_t> text = all.subspan(markLength);
-    if (!IsCleanUtf8(text))
+    // One pass tells both whether the text is clean and whether detection reads it as UTF-8.
+    Utf8Census census;
+    census.Add(text);
+    census.Finish();
+    if (!census.IsClean() || !ReadAsUtf8(InputEncodingName, markLength > 0, census))
         return false;
     int32_t partNumber = 0;
-    CutLines<Utf8Units>(text, CByteBuffer(all.first(markLength)), Options(), [&](const CByteBuffer& part) {
+    CutLines<Utf8Units>(text, Utf8Part(all.first(markLength)), Options(), [&](const Utf8Part& part) {
         CWString sentenceSource;
         if (Options().IsChecked(Option::PartNameSentence))
             sentenceSource = Utf8BytesToText(part.Bytes().subspan(markLength));
-        WritePartBytes(part, PartTitle(&sentenceSource, ++partNumber, outputPath), outputPath, fileCount, fileIndex);
+        WritePartBytes(part.Bytes(), PartTitle(&sentenceSource, ++partNumber, outputPath), outputPath, fileCount, fileIndex);
     });
     return true;
 }
@@ -490,10 +558,10 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
 void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
-    WritePartBytes(bytes, PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
+    WritePartBytes(bytes.Bytes(), PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
 }
 
-void ArticleEngine::WritePartBytes(const CByteBuffer& bytes, const CWString& title, const CWString& outputPath,
+void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     BatchTitle = title;

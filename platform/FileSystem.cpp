@@ -7,6 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <span>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,6 +33,61 @@ public:
 private:
     int m_fd;
 };
+
+// Reads the bytes of the file from `offset` on into `bytes` until they are
+// full or the file ends; `done` counts them. False when a read fails.
+bool ReadFrom(int fd, size_t offset, std::span<uint8_t> bytes, size_t& done)
+{
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads the file's first bytes into `bytes`, a share per thread for a large
+// file: copying from the system's cache is what takes the time, and it
+// spreads over the cores. `done` stops where the first share came back
+// short, as a file that shrank meanwhile ends there.
+bool ReadStart(int fd, std::span<uint8_t> bytes, size_t& done)
+{
+    constexpr size_t kGrain = size_t { 1 } << 20;
+    std::mutex lock;
+    bool failed = false;
+    done = bytes.size();
+    WorkInShares(bytes.size(), kGrain, [&](size_t from, size_t to) {
+        size_t got = 0;
+        bool read = ReadFrom(fd, from, bytes.subspan(from, to - from), got);
+        if (read && from + got == to)
+            return;
+        std::lock_guard guard(lock);
+        failed = failed || !read;
+        done = std::min(done, from + got);
+    });
+    return !failed;
+}
+
+// Appends the rest of a file up to its end. The read that finds the end
+// goes to a small buffer of its own, so that no room beyond the size is
+// cleared for it in advance.
+bool AppendRest(int fd, std::vector<uint8_t>& bytes)
+{
+    std::array<uint8_t, 16384> more;
+    while (true) {
+        size_t gained = 0;
+        if (!ReadFrom(fd, bytes.size(), more, gained))
+            return false;
+        if (gained == 0)
+            return true;
+        bytes.insert(bytes.end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(gained));
+    }
+}
 
 // A sibling of the target that no other writer uses.
 fs::path TemporarySibling(const fs::path& target)
@@ -71,27 +131,16 @@ bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    // The read that finds the end needs room beyond the size; reserved up
-    // front, it costs no second block and no copy of the whole file.
-    constexpr size_t kReadStep = 65536;
     std::vector<uint8_t> read;
-    ReserveWholeBlock(read, static_cast<size_t>(info.st_size) + kReadStep);
+    ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
     read.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
-    while (true) {
-        if (done == read.size())
-            read.resize(read.size() + kReadStep);
-        ssize_t n = ::read(file.Get(), read.data() + done, read.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
+    if (!ReadStart(file.Get(), read, done))
+        return false;
     read.resize(done);
+    // Short of its size, the file has ended already; otherwise it may have grown since.
+    if (done == static_cast<size_t>(info.st_size) && !AppendRest(file.Get(), read))
+        return false;
     bytes = std::move(read);
     return true;
 }

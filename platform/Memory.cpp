@@ -2,26 +2,63 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t { 2 } << 20;
-constexpr size_t kWorthIt = size_t { 4 } << 20;
+constexpr size_t kWorthHugePages = size_t { 4 } << 20;
+// Below this many bytes per thread, starting a thread costs more than it spares.
+constexpr size_t kBytesPerThread = size_t { 32 } << 20;
+constexpr unsigned kMostThreads = 8;
 
 }
 
-void PreferHugePages(void* data, size_t size)
+void PrepareWholeBlock(void* data, size_t size)
 {
 #ifdef MADV_HUGEPAGE
-    if (!data || size < kWorthIt)
+    if (!data || size < kWorthHugePages)
         return;
     uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (end <= begin)
+        return;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // Where the system cannot, pages are made ready at their first touch as always.
+    WorkInShares(end - begin, kHugePage, [begin](size_t from, size_t to) {
+        ::madvise(reinterpret_cast<void*>(begin + from), to - from, MADV_POPULATE_WRITE);
+    });
+#endif
 #else
     (void)data;
     (void)size;
 #endif
+}
+
+void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work)
+{
+    size_t threads = std::min<size_t>(kMostThreads, size / kBytesPerThread);
+    // The number of processors is asked for only when threads would pay: the system reads it from a file.
+    if (threads >= 2)
+        threads = std::min<size_t>(threads, std::thread::hardware_concurrency());
+    if (threads < 2) {
+        work(0, size);
+        return;
+    }
+    size_t share = (size / threads + grain - 1) / grain * grain;
+    std::vector<std::jthread> workers;
+    for (size_t from = 0; from < size; from += share) {
+        size_t to = std::min(size, from + share);
+        try {
+            workers.emplace_back([&work, from, to] { work(from, to); });
+        } catch (const std::system_error&) {
+            // No thread to spare: this one does the share.
+            work(from, to);
+        }
+    }
 }

@@ -1,18 +1,28 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 // Whole files and whole texts of many megabytes are filled front to back right
-// after they are allocated. Backing such a block with huge pages spares most
-// of its page faults, which otherwise cost more than the conversion itself.
-// Blocks below a few megabytes, and systems without huge pages, are left alone.
-void PreferHugePages(void* data, size_t size);
+// after they are allocated, and their fresh pages cost more than the filling
+// itself: the system clears each page at its first touch. Such a block is
+// backed with huge pages, which spares most of its page faults, and a very
+// large one has its pages made ready on several threads at once, which
+// spreads the clearing over the processor's cores. Blocks below a few
+// megabytes, and systems without huge pages, are left alone.
+void PrepareWholeBlock(void* data, size_t size);
 
-// Reserves room for `count` elements (nothing is constructed) and asks for
-// huge pages for the reserved block.
+// Reserves room for `count` elements (nothing is constructed) and prepares
+// the reserved block for being filled whole.
 template <class Container>
 void ReserveWholeBlock(Container& container, size_t count)
 {
     container.reserve(count);
-    PreferHugePages(container.data(), container.capacity() * sizeof(typename Container::value_type));
+    PrepareWholeBlock(container.data(), container.capacity() * sizeof(typename Container::value_type));
 }
+
+// Runs `work(from, to)` over consecutive shares of the bytes [0, size), one
+// share per thread when there are enough bytes for threads to pay, else
+// once over all of them on this thread; returns when every share is done.
+// Shares are multiples of `grain` bytes but the last. `work` must not throw.
+void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work);

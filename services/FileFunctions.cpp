@@ -41,8 +41,13 @@ int32_t HasSubfolders(const CWString& folder)
 
 int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes)
 {
+    return WriteBytesToFile(path, bytes.Bytes());
+}
+
+int32_t WriteBytesToFile(const CWString& path, std::span<const uint8_t> bytes)
+{
     CWString folder = GetPathDirectory(path);
     if (!FileExists(folder))
         CreateDirectoryPath(folder);
-    return ReplaceFileContent(path, bytes.Bytes()) ? 1 : 0;
+    return ReplaceFileContent(path, bytes) ? 1 : 0;
 }

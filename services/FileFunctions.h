@@ -6,6 +6,7 @@
 #include "platform/FileReadWrite.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // The command set's file object: the platform's file class under the command
@@ -33,3 +34,4 @@ int32_t HasSubfolders(const CWString& folder);
 // Writes the bytes as the whole file, creating its missing folders first.
 // 1 on success; 0 on failure, with any previous content left whole.
 int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes);
+int32_t WriteBytesToFile(const CWString& path, std::span<const uint8_t> bytes);

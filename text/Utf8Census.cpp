@@ -1,7 +1,10 @@
 #include "text/Utf8Census.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -203,6 +206,20 @@ bool HasAvx2()
 
 #endif
 
+// Blocks of 16 bytes where they lie, two at a time where the processor can.
+bool CheckRun(const uint8_t* data, size_t blocks, LeadCounts& counts)
+{
+    size_t pairs = 0;
+#ifdef LUMASET_UTF8_AVX2
+    if (HasAvx2()) {
+        pairs = blocks / 2;
+        if (!CheckWithAvx2(data, pairs, counts))
+            return false;
+    }
+#endif
+    return CheckPortably(data + pairs * 2 * sizeof(ByteVector), blocks - pairs * 2, counts);
+}
+
 }
 
 void Utf8Census::Add(std::span<const uint8_t> bytes)
@@ -248,22 +265,30 @@ std::span<const uint8_t> Utf8Census::TopUpStagedBlock(std::span<const uint8_t> b
 
 void Utf8Census::CheckStagedBlock()
 {
-    CheckInPlace(m_staged.data() + kLookBack, 1);
+    LeadCounts counts;
+    bool clean = CheckRun(m_staged.data() + kLookBack, 1, counts);
+    Tally(clean, counts.all, counts.fourByte);
     std::memmove(m_staged.data(), m_staged.data() + kBlock, kLookBack);
     m_stagedSize = 0;
 }
 
 void Utf8Census::CheckInPlace(const uint8_t* data, size_t blocks)
 {
-    LeadCounts counts;
-    size_t wide = 0;
-#ifdef LUMASET_UTF8_AVX2
-    if (HasAvx2()) {
-        wide = blocks / 2;
-        m_clean = CheckWithAvx2(data, wide, counts);
-    }
-#endif
-    m_clean = m_clean && CheckPortably(data + wide * 2 * kBlock, blocks - wide * 2, counts);
-    m_leads += counts.all;
-    m_fourByteLeads += counts.fourByte;
+    // Many blocks are checked a share per thread; a share ends on a block.
+    constexpr size_t kShareGrain = size_t { 1 } << 20;
+    static_assert(kShareGrain % (2 * kBlock) == 0);
+    std::mutex lock;
+    WorkInShares(blocks * kBlock, kShareGrain, [&](size_t from, size_t to) {
+        LeadCounts counts;
+        bool clean = CheckRun(data + from, (to - from) / kBlock, counts);
+        std::lock_guard guard(lock);
+        Tally(clean, counts.all, counts.fourByte);
+    });
+}
+
+void Utf8Census::Tally(bool clean, int64_t leads, int64_t fourByteLeads)
+{
+    m_clean = m_clean && clean;
+    m_leads += leads;
+    m_fourByteLeads += fourByteLeads;
 }

@@ -25,6 +25,11 @@ public:
     // each byte of a four-byte sequence as a stray byte and nothing else in
     // clean UTF-8 as stray.
     bool LooksLikeUtf8() const { return m_leads - m_fourByteLeads > 4 * m_fourByteLeads; }
+    // For clean bytes that followed a UTF-8 byte-order mark or not: whether
+    // encoding detection names them UTF-8. Clean bytes begin with no other
+    // mark and hold no zero byte, so it does exactly when they carry the
+    // mark or pass the UTF-8 test.
+    bool IsDetectedAsUtf8(bool marked) const { return marked || LooksLikeUtf8(); }
 
 private:
     static constexpr size_t kBlock = 16;
@@ -35,6 +40,7 @@ private:
     void CheckStagedBlock();
     // Whole blocks where they lie; the look-back bytes before `data` must be readable.
     void CheckInPlace(const uint8_t* data, size_t blocks);
+    void Tally(bool clean, int64_t leads, int64_t fourByteLeads);
 
     // The look-back bytes, then a block gathered from pieces too short for one.
     std::array<uint8_t, kLookBack + kBlock> m_staged {};

@@ -162,6 +162,26 @@ TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
     }
 }
 
+// Well-formed UTF-8 passes unchanged only when it is read as UTF-8:
+// detection weighs each byte of a four-byte character as a stray byte, and
+// read as the system charset these bytes do not come back as they were.
+TEST(Aggregation, CleanUtf8PassesUnchangedOnlyWhenReadAsUtf8)
+{
+    const Bytes article = Text(u8"😀😀中\r\n");
+    for (const char16_t* input : { u"", u"UTF-8" }) {
+        AggregationRun passed;
+        passed.engine.InputEncodingName = input;
+        passed.AggregateArticles({ article });
+        // A middle string goes only between articles, but it has the single one encoded anew.
+        AggregationRun encoded;
+        encoded.engine.InputEncodingName = input;
+        encoded.engine.options.Choose(Option::MiddleUseString, AggregationRun::kMiddleModes);
+        encoded.AggregateArticles({ article });
+        EXPECT_EQ(passed.Batch(), encoded.Batch()) << CWString(input).ToUtf8();
+        EXPECT_EQ(passed.Batch() == article, CWString(input) == u"UTF-8") << CWString(input).ToUtf8();
+    }
+}
+
 TEST(Aggregation, OutputAsTheInputMixesEncodingsArticleByArticle)
 {
     AggregationRun run;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,79 @@ TEST_F(Splitting, ByLinesSkipsBlankLinesAndJoinsWithCrLf)
                 expected.push_back(Utf8(source.mark ? u"\uFEFF" + std::u16string(part) : std::u16string(part)));
             EXPECT_EQ(Parts(), expected) << source.name << ": " << c.name;
         }
+    }
+}
+
+TEST_F(Splitting, ByLinesCutsCleanUtf8AsBytesOnlyWhenItIsReadAsUtf8)
+{
+    // A line of U+3000 is blank in UTF-8 but not in the system charset, so
+    // the parts tell which way the text was read. Detection weighs each
+    // byte of a four-byte character against the two- and three-byte ones.
+    struct Case {
+        const char* name;
+        const char16_t* inputEncoding;
+        std::u16string firstLine;
+        size_t parts;
+    };
+    const Case cases[] = {
+        { "four-byte characters outweigh", u"", u"😀😀", 3 },
+        { "three-byte characters outweigh", u"", u"😀😀中中中中中中中中中", 2 },
+        { "named UTF-8", u"UTF-8", u"😀😀", 2 },
+        { "marked", u"", u"\uFEFF😀😀", 2 },
+    };
+    for (const Case& c : cases) {
+        NewRun();
+        engine->InputEncodingName = c.inputEncoding;
+        engine->options.Set(Option::LineCount1, u"1");
+        engine->options.Set(Option::LineCount2, u"1");
+        Split(Utf8(c.firstLine + u"\r\n\u3000\r\nx"), Option::SplitByLines);
+        std::vector<Bytes> parts = Parts();
+        EXPECT_EQ(parts.size(), c.parts) << c.name;
+        if (parts.size() == 3) {
+            EXPECT_EQ(parts[1], Utf8(u"\u3000")) << c.name;
+        }
+    }
+}
+
+TEST_F(Splitting, ByLinesCutsUtf8BytesAsItCutsDecodedText)
+{
+    // Parts of clean UTF-8 are stretches of the source where their lines
+    // follow one another, and gathered elsewhere: random texts with every
+    // kind of line end and blank must give what decoding them gives.
+    static constexpr const char16_t* kPieces[] = { u"a", u"中文", u"😀", u"b c", u" ", u"\t", u"\u3000", u"\u00A0",
+        u"\r\n", u"\r\n", u"\r\n", u"\n", u"\r" };
+    // Lines two bytes apart that still do not follow one another.
+    static constexpr const char16_t* kFixedTexts[] = { u"a\r\rb\r\rc", u"a\n\nb\n\nc", u"a\r\n\rb\r\n\r\nc" };
+    std::mt19937 random(20240612);
+    auto draw = [&](size_t high) { return std::uniform_int_distribution<size_t>(0, high)(random); };
+    for (size_t round = 0; round < 40; ++round) {
+        std::u16string text = round < std::size(kFixedTexts) ? kFixedTexts[round] : u"";
+        for (size_t piece = round < std::size(kFixedTexts) ? 0 : draw(60); piece > 0; --piece)
+            text += kPieces[draw(std::size(kPieces) - 1)];
+        const bool normalize = draw(2) == 0;
+        const bool trim = draw(2) == 0;
+        const CWString lines = CWString::FromInt(static_cast<int32_t>(draw(3) + 1));
+        auto split = [&](const char16_t* inputEncoding, const Bytes& content) {
+            NewRun();
+            engine->InputEncodingName = inputEncoding;
+            engine->OutputEncodingName = u"UTF-8";
+            engine->options.Check(Option::SplitNormalizeLineBreaks, normalize);
+            engine->options.Check(Option::SplitTrimLines, trim);
+            engine->options.Set(Option::LineCount1, lines);
+            engine->options.Set(Option::LineCount2, lines);
+            Split(content, Option::SplitByLines);
+            return Parts();
+        };
+        Bytes utf16;
+        for (char16_t unit : text)
+            utf16.insert(utf16.end(), { static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8) });
+        std::vector<Bytes> decoded = split(u"UTF-16", utf16);
+        std::vector<Bytes> marked = decoded;
+        for (Bytes& part : marked)
+            part.insert(part.begin(), { 0xEF, 0xBB, 0xBF });
+        std::string label = CWString(text).ToUtf8() + (normalize ? " normalized" : "") + (trim ? " trimmed" : "");
+        EXPECT_EQ(split(u"UTF-8", Utf8(text)), decoded) << label;
+        EXPECT_EQ(split(u"", Utf8(u"\uFEFF" + text)), marked) << label;
     }
 }
 

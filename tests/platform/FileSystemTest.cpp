@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 TEST(FileSystem, CreateDirectoryPathMakesEveryParent)
@@ -100,6 +103,33 @@ TEST(FileSystem, ReadingAFifoFailsAtOnce)
     EXPECT_FALSE(buffer.ReadFromFile(fifo));
     EXPECT_TRUE(buffer.IsEmpty());
     EXPECT_FALSE(buffer.ReadFromFile(temp.Path()));
+}
+
+TEST(FileSystem, AFileLongerThanItsMeasuredSizeIsReadToItsEnd)
+{
+    // Files of the proc file system measure 0 bytes and hold many more,
+    // as a file still being written grows after it is measured.
+    const CWString maps = u"/proc/self/smaps";
+    struct stat info {};
+    if (::stat(NativePath(maps).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        GTEST_SKIP() << "no proc file system";
+    CByteBuffer content = CByteBuffer::FromFile(maps);
+    EXPECT_GT(content.Size(), 16384);
+    std::string text(content.Data(), content.Data() + content.Size());
+    EXPECT_TRUE(text.ends_with("\n"));
+    EXPECT_NE(text.find("[stack]"), std::string::npos);
+}
+
+TEST(FileSystem, ALargeFileIsReadWholeInShares)
+{
+    TempFolder temp;
+    std::vector<uint8_t> written((size_t { 70 } << 20) + 12345);
+    for (size_t at = 0; at < written.size(); ++at)
+        written[at] = static_cast<uint8_t>(at * 7 + at / 4099);
+    TempFolder::WriteBytes(temp.Path(u"large.bin"), written);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadWholeFile(temp.Path(u"large.bin"), read));
+    EXPECT_TRUE(read == written);
 }
 
 TEST(FileSystem, BufferFileRoundTrip)

@@ -273,3 +273,33 @@ TEST(Utf8Census, LooksLikeUtf8AgreesWithThePlainCount)
         EXPECT_EQ(LooksLikeUtf8(CByteBuffer(bytes)), cjkCount > 4 ? 1 : 0) << cjkCount;
     }
 }
+
+TEST(Utf8Census, ALargeBufferIsJudgedInSharesAsOneWhole)
+{
+    // Large enough to be checked a share per thread, with shares on megabyte borders.
+    constexpr size_t kSize = size_t { 65 } << 20;
+    constexpr size_t kMegabyte = size_t { 1 } << 20;
+    Bytes bytes(kSize, 'a');
+    // Lead bytes in every share, and characters across share borders.
+    size_t twoAndThree = 0;
+    for (size_t at = 1000; at + 2 < kSize; at += 70001, ++twoAndThree)
+        bytes[at] = 0xC3, bytes[at + 1] = 0xA9;
+    for (size_t border = kMegabyte; border < kSize; border += kMegabyte, ++twoAndThree)
+        bytes[border - 1] = 0xE4, bytes[border] = 0xB8, bytes[border + 1] = 0xAD;
+    ASSERT_TRUE(IsCleanUtf8(bytes));
+
+    for (size_t emoji : { twoAndThree / 4 - 1, (twoAndThree + 3) / 4 }) {
+        Bytes weighed = bytes;
+        for (size_t i = 0; i < emoji; ++i)
+            weighed.insert(weighed.end(), { 0xF0, 0x9F, 0x98, 0x80 });
+        EXPECT_EQ(LooksLikeUtf8(CByteBuffer(weighed)), twoAndThree > 4 * emoji ? 1 : 0) << emoji;
+    }
+
+    // A stray continuation, or a character cut short, in any share.
+    for (size_t at : { 17 * kMegabyte, kSize / 2 + 3, kSize - 5 }) {
+        uint8_t kept = bytes[at];
+        bytes[at] = kept < 0x80 ? 0x80 : 'a';
+        EXPECT_FALSE(IsCleanUtf8(bytes)) << at;
+        bytes[at] = kept;
+    }
+}
