@@ -103,7 +103,7 @@ bool CheckPortably(const uint8_t* data, size_t blocks, LeadCounts& counts)
 
 #ifdef LUMASET_UTF8_AVX2
 
-// The lookup method of Keiser and Lemire, 32 bytes at a time: three table
+// The published nibble-lookup method, 32 bytes at a time: three table
 // lookups by nibble classify each byte with the one before it, and a byte
 // two or three places after a lead must be a continuation exactly then.
 // Each bit stands for one kind of fault; a pair is faulty when one bit is

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <span>
 
-// One pass over bytes handed in pieces of any size that tells whether they
-// are clean UTF-8 (well-formed, without a zero byte: as IsCleanUtf8 tells)
-// and, for clean bytes, how the UTF-8 test of encoding detection weighs
-// them. A file can so be judged while it streams through a small buffer,
-// and a whole buffer is judged for both at once.
+// One pass over bytes, handed whole or in pieces of any size, that tells
+// whether they are clean UTF-8 (well-formed, without a zero byte: as
+// IsCleanUtf8 tells) and, for clean bytes, how the UTF-8 test of encoding
+// detection weighs them, so that a text is judged for both at once. Large
+// pieces are checked on several threads.
 class Utf8Census {
 public:
     // The next bytes; a sequence may run on from the previous piece. Once
