@@ -11,39 +11,12 @@
 // paragraphs and a middle string.
 
 #include "engine/ArticleEngine.h"
-#include "platform/Host.h"
-#include "tests/support/MemoryOptions.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <string_view>
 
 namespace {
-
-// A desktop that shows nothing and keeps nothing: a long run must not grow
-// with what it would have shown.
-class QuietHost : public Host {
-public:
-    int32_t ShowMessage(const CWString& text, const CWString&, uint32_t) override
-    {
-        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
-        return MessageAnswer::Ok;
-    }
-    void ProcessPendingMessages() override { }
-    void ShowTitleHint(const CWString&, const CWString&) override { }
-    bool IsKeyDown(int32_t) override { return false; }
-    CWString ChooseFolder(const CWString&, const CWString&) override { return CWString(); }
-    bool ChooseFiles(const CWString&, const CWString&, const CWString&, std::vector<CWString>&) override { return false; }
-    void OpenWebAddress(const CWString&) override { }
-    void SetTopmost(bool) override { }
-};
-
-class HeadlessEngine : public ArticleEngine {
-public:
-    explicit HeadlessEngine(EngineOptions& options) : ArticleEngine(options) { }
-
-protected:
-    void BindSettings(int32_t) override { }
-};
 
 void TurnEveryTextOptionOn(MemoryOptions& options, ArticleEngine& engine)
 {
@@ -71,10 +44,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER [--all]\n", argv[0]);
         return 2;
     }
-    QuietHost host;
-    ScopedHost scopedHost(host);
-    MemoryOptions options;
-    HeadlessEngine engine(options);
+    TestEngine engine;
+    MemoryOptions& options = engine.options;
     if (argc > 2 && std::string_view(argv[2]) == "--all")
         TurnEveryTextOptionOn(options, engine);
 

@@ -5,36 +5,12 @@
 //
 //   split_cli FILE LINES_PER_PART
 
-#include "engine/ArticleEngine.h"
 #include "platform/FileSystem.h"
-#include "tests/support/MemoryOptions.h"
+#include "tests/support/TestEngine.h"
 #include "text/PathFunctions.h"
 
 #include <cstdio>
 #include <filesystem>
-
-namespace {
-
-struct OptionsHolder {
-    MemoryOptions options;
-};
-
-class HeadlessSplit : private OptionsHolder, public ArticleEngine {
-public:
-    HeadlessSplit(const CWString& file, const CWString& lines) : ArticleEngine(OptionsHolder::options)
-    {
-        options.Choose(Option::SplitByLines, { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,
-                                                  Option::SplitByChars, Option::SplitBySeparator });
-        options.Set(Option::LineCount1, lines);
-        options.Set(Option::LineCount2, lines);
-        BaseFolder = GetPathDirectory(file);
-    }
-
-protected:
-    void BindSettings(int32_t) override { }
-};
-
-}
 
 int main(int argc, char** argv)
 {
@@ -43,7 +19,13 @@ int main(int argc, char** argv)
         return 2;
     }
     CWString file = PathFromNative(std::filesystem::absolute(argv[1]));
-    HeadlessSplit run(file, CWString::FromUtf8(argv[2]));
+    const CWString lines = CWString::FromUtf8(argv[2]);
+    TestEngine run;
+    run.options.Choose(Option::SplitByLines,
+        { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines, Option::SplitByChars, Option::SplitBySeparator });
+    run.options.Set(Option::LineCount1, lines);
+    run.options.Set(Option::LineCount2, lines);
+    run.BaseFolder = GetPathDirectory(file);
     run.SplitOneFile(file, 1, 1);
     std::fprintf(stderr, "%d parts\n", run.OutputCount);
     return run.OutputCount > 0 ? 0 : 1;

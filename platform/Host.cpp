@@ -3,14 +3,34 @@
 #include "platform/HeadlessHost.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
 std::atomic<Host*> g_installedHost { nullptr };
 
+// The desktop of a program that installed none: messages go to the error
+// stream and get their first button; nothing is kept, so a long run does not
+// grow with what it would have shown.
+class ConsoleHost : public Host {
+public:
+    int32_t ShowMessage(const CWString& text, const CWString&, uint32_t style) override
+    {
+        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+        return HeadlessHost::FirstButton(style);
+    }
+    void ProcessPendingMessages() override { }
+    void ShowTitleHint(const CWString&, const CWString&) override { }
+    bool IsKeyDown(int32_t) override { return false; }
+    CWString ChooseFolder(const CWString&, const CWString&) override { return CWString(); }
+    bool ChooseFiles(const CWString&, const CWString&, const CWString&, std::vector<CWString>&) override { return false; }
+    void OpenWebAddress(const CWString&) override { }
+    void SetTopmost(bool) override { }
+};
+
 Host& FallbackHost()
 {
-    static HeadlessHost host;
+    static ConsoleHost host;
     return host;
 }
 

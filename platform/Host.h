@@ -54,7 +54,8 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
 };
 
-// The host in charge; a headless one that answers the first button until one is installed.
+// The host in charge; until one is installed, one that writes messages to the
+// error stream, answers their first button and keeps nothing.
 Host& CurrentHost();
 // Returns the host that was in charge before.
 Host* InstallHost(Host* host);
