@@ -13,6 +13,17 @@ CWString WithoutTrailingSeparators(CWString folder)
     return folder;
 }
 
+// Whether the path lies below the folder, compared as whole path components.
+bool IsBelowFolder(const CWString& folder, const CWString& path)
+{
+    CWString base = WithoutTrailingSeparators(folder);
+    if (base.IsEmpty() || !path.StartsWith(base))
+        return false;
+    if (base == CWString(u"/"))
+        return path.Length() > 1;
+    return path.Length() > base.Length() + 1 && path[base.Length()] == kPathSeparator;
+}
+
 // The part of the path below the folder, without a leading separator.
 CWString RelativePart(const CWString& folder, const CWString& path)
 {
@@ -24,15 +35,6 @@ CWString RelativePart(const CWString& folder, const CWString& path)
 
 }
 
-bool IsBelowFolder(const CWString& folder, const CWString& path)
-{
-    CWString base = WithoutTrailingSeparators(folder);
-    if (base.IsEmpty() || !path.StartsWith(base))
-        return false;
-    if (base == CWString(u"/"))
-        return path.Length() > 1;
-    return path.Length() > base.Length() + 1 && path[base.Length()] == kPathSeparator;
-}
 
 CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16string_view resultFolder)
 {

@@ -19,9 +19,6 @@ inline constexpr std::u16string_view kBackupFolder = u"原文件备份";
 // gets a place of its own.
 CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16string_view resultFolder);
 
-// Whether the path lies below the folder, compared as whole path components.
-bool IsBelowFolder(const CWString& folder, const CWString& path);
-
 // A user text (a keyword, a title) made into one safe path component: never
 // empty, ".", ".." or holding a separator or a control character.
 CWString SafePathComponent(const CWString& text);

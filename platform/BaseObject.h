@@ -69,7 +69,6 @@ public:
     bool IsNullObject() const { return (m_flags & kNullObjectFlag) != 0; }
     void SetNullObject(bool isNull) { m_flags = isNull ? (m_flags | kNullObjectFlag) : (m_flags & ~kNullObjectFlag); }
     uint64_t Flags() const { return m_flags; }
-    void SetFlags(uint64_t flags) { m_flags = flags; }
     uint64_t Extra() const { return m_extra; }
     void SetExtra(uint64_t extra) { m_extra = extra; }
 

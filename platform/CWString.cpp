@@ -178,12 +178,6 @@ CWString& CWString::Append(char16_t unit)
     return *this;
 }
 
-CWString& CWString::AppendUtf8(std::string_view utf8)
-{
-    m_units.append(DecodeUtf8(utf8));
-    return *this;
-}
-
 CWString& CWString::InsertAt(int32_t index, std::u16string_view text)
 {
     m_units.insert(Clamp(index, m_units.size()), text);

@@ -57,7 +57,6 @@ public:
     CWString& MakeUpper();
     CWString& Append(std::u16string_view text);
     CWString& Append(char16_t unit);
-    CWString& AppendUtf8(std::string_view utf8);
     // Inserts at a unit index clamped to 0..Length().
     CWString& InsertAt(int32_t index, std::u16string_view text);
     // Every occurrence, case-sensitive, left to right without rescanning
