@@ -4,6 +4,7 @@
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/QtText.h"
+#include "platform/gui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,7 +75,7 @@ void QtHost::ProcessPendingMessages()
 
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
 {
-    QWidget* window = m_mainWindow;
+    QWidget* window = MainWindowPointer();
     if (!window) {
         ShowMessage(u"还没有设置主窗口指针，无法设置标题提示", kInfoCaption, MessageStyle::IconInformation);
         return;
@@ -131,7 +132,7 @@ bool QtHost::OpenWebAddress(const CWString& address)
 
 void QtHost::SetTopmost(bool topmost)
 {
-    QWidget* window = m_mainWindow;
+    QWidget* window = MainWindowPointer();
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
         return;
     const bool shown = window->isVisible();
@@ -149,5 +150,5 @@ QWidget* QtHost::DialogOwner() const
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return m_mainWindow;
+    return MainWindowPointer();
 }

@@ -2,14 +2,14 @@
 
 #include "platform/Host.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
 // The desktop of the program: Qt's message boxes and file dialogs, its event
-// loop as the message pump, and the main window's title for progress hints.
+// loop as the message pump, and the title of the main window (the window of
+// MainWindowPointer) for progress hints.
 class QtHost : public Host {
 public:
     // Hands a URL to the desktop; true when it was taken.
@@ -17,11 +17,6 @@ public:
 
     // The opener is the desktop's by default; tests record instead of launching.
     explicit QtHost(UrlOpener opener = {});
-
-    // The window whose title shows the hints and which SetTopmost keeps on top;
-    // none until the main window is created, and none again once it is gone.
-    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
-    QWidget* MainWindow() const { return m_mainWindow; }
 
     int32_t ShowMessage(const CWString& text, const CWString& caption, uint32_t style) override;
     void ProcessPendingMessages() override;
@@ -40,7 +35,6 @@ private:
     QWidget* DialogOwner() const;
 
     UrlOpener m_opener;
-    QPointer<QWidget> m_mainWindow;
     // The main window's own title, taken at the first hint; every hint is
     // shown behind it and an empty hint restores it.
     CWString m_savedTitle;
