@@ -28,6 +28,12 @@ int32_t MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return keys;
 }
 
+bool ControlEventBridge::IsOverWindow(QMouseEvent* event) const
+{
+    const QWidget* input = m_control->InputWidget();
+    return input == nullptr || input->rect().contains(event->position().toPoint());
+}
+
 ControlEventBridge::ControlEventBridge(CWinControl& control)
     : QObject(control.Widget())
     , m_control(&control)
@@ -91,6 +97,10 @@ bool ControlEventBridge::OnMouseButton(QMouseEvent* event)
     // click's press; the platform reports only the double click.
     if (event->type() == QEvent::MouseButtonPress && event->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
         return false;
+    // No control captures the mouse: a release away from the window belongs
+    // to whatever lies under the cursor, not to the window that was pressed.
+    if (event->type() == QEvent::MouseButtonRelease && !IsOverWindow(event))
+        return false;
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;
     using Slot = EventSlot<CWinControl, int32_t, int32_t, int32_t>;
@@ -109,6 +119,8 @@ bool ControlEventBridge::OnMouseButton(QMouseEvent* event)
 
 bool ControlEventBridge::OnMouseMove(QMouseEvent* event)
 {
+    if (!IsOverWindow(event))
+        return false;
     const QPoint position = event->position().toPoint();
     return m_control->MouseMoved.Fire(*m_control, position.x(), position.y(),
                MouseKeysOf(event->buttons(), event->modifiers()))

@@ -30,6 +30,7 @@ private:
     bool OnKey(QKeyEvent* event);
     bool OnDrop(QDropEvent* event);
     void OnResize();
+    bool IsOverWindow(QMouseEvent* event) const;
 
     CWinControl* m_control;
     int32_t m_wheelRemainder = 0;

@@ -350,6 +350,17 @@ void CPainterWnd::CopyArea(const CPainterWnd& source, int32_t x, int32_t y, int3
     Invalidate();
 }
 
+void CPainterWnd::PaintSmooth(const std::function<void(QPainter&)>& paint)
+{
+    if (m_canvas->isNull())
+        return;
+    QPainter painter(m_canvas.get());
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    Invalidate();
+}
+
 uint32_t CPainterWnd::PixelAt(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= m_canvas->width() || y >= m_canvas->height())

@@ -4,9 +4,11 @@
 #include "platform/gui/WinControl.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +68,10 @@ public:
     // Copies a rectangle of another board's canvas to (x, y) of this one.
     void CopyArea(const CPainterWnd& source, int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX = 0,
         int32_t sourceY = 0);
+
+    // Anti-aliased drawing on the canvas, for smooth shapes where the pixel
+    // rules do not matter (the role of GDI+ beside GDI).
+    void PaintSmooth(const std::function<void(QPainter&)>& paint);
 
     // The COLORREF of a canvas pixel; 0 outside the canvas.
     uint32_t PixelAt(int32_t x, int32_t y) const;
