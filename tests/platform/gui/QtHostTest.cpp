@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, AMessageBoxBelongsToTheMainWindowAndGivesTheButtonClicked
     WhenModal<QMessageBox>([&](QMessageBox& box) {
         owner = box.parentWidget();
         // Kept beside the test, to see the Chinese text and the buttons as a user would.
-        box.grab().save("message-box.png");
+        box.grab().save(QCoreApplication::applicationDirPath() + u"/message-box.png"_qs);
         box.button(QMessageBox::No)->click();
     });
     const CWString text = OpenFailureMessage(u"/文章/聚合结果") + u"\r\n是否继续？";
