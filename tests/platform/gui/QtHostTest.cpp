@@ -221,6 +221,8 @@ TEST(QtHost, AFolderOpensAsALocalUrlAndAFailedOpenIsReported)
     RecordingQtHost host;
     ASSERT_TRUE(host.OpenWebAddress(folder.Path()));
     EXPECT_EQ(host.opened.at(0), QUrl::fromLocalFile(ToQString(folder.Path())));
+    ASSERT_TRUE(host.OpenWebAddress(u"https://example.com/文章 一"));
+    EXPECT_EQ(host.opened.at(1).toEncoded(), QByteArray("https://example.com/%E6%96%87%E7%AB%A0%20%E4%B8%80"));
 
     // The desktop refuses: the same path as anything that may not be opened.
     host.desktopOpens = false;
