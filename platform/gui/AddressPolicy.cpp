@@ -10,7 +10,8 @@ namespace {
 
 std::optional<QUrl> WebUrl(const CWString& address)
 {
-    const QUrl url(ToQString(address), QUrl::StrictMode);
+    // Tolerant, as a browser is: a blank typed into an address is encoded, not refused.
+    const QUrl url(ToQString(address), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include "platform/Host.h"
 #include "platform/gui/QtText.h"
 
+#include <QPushButton>
+
 namespace {
 
 // The buttons of a style, in the order shown; the first is the default.
@@ -24,6 +26,17 @@ QMessageBox::Icon IconOf(uint32_t style)
     case MessageStyle::IconWarning: return QMessageBox::Warning;
     case MessageStyle::IconInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
+    }
+}
+
+// The program speaks Chinese whatever the desktop's language.
+QString ButtonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("确定");
+    case QMessageBox::Cancel: return QStringLiteral("取消");
+    case QMessageBox::Yes: return QStringLiteral("是(&Y)");
+    default: return QStringLiteral("否(&N)");
     }
 }
 
@@ -69,7 +82,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const CWString& text, const CWString
     box->setIcon(IconOf(style));
     const auto buttons = ButtonsOf(style);
     for (QMessageBox::StandardButton button : buttons)
-        box->addButton(button);
+        box->addButton(button)->setText(ButtonText(button));
     box->setDefaultButton(buttons.front());
     box->setEscapeButton(box->button(buttons.back()));
     return box;

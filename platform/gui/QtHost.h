@@ -21,6 +21,7 @@ public:
     int32_t ShowMessage(const CWString& text, const CWString& caption, uint32_t style) override;
     void ProcessPendingMessages() override;
     void ShowTitleHint(const CWString& hint, const CWString& seconds) override;
+    // Qt knows the state of Shift, Ctrl and Alt only; any other key counts as up.
     bool IsKeyDown(int32_t virtualKey) override;
     CWString ChooseFolder(const CWString& title, const CWString& initialFolder) override;
     bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,

@@ -109,12 +109,16 @@ TEST(MessageBoxes, StyleGivesButtonsIconAndAnswers)
     }
 }
 
-TEST(MessageBoxes, TextIsPlainWithLineFeeds)
+TEST(MessageBoxes, TextIsPlainWithLineFeedsAndButtonsSpeakChinese)
 {
     const auto box = MakeMessageBox(u"<b>a</b>\r\n第二行", u"信息:", MessageStyle::Ok, nullptr);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), u"<b>a</b>\n第二行"_qs);
     EXPECT_EQ(box->windowTitle(), u"信息:"_qs);
+    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), u"确定"_qs);
+    const auto question = MakeMessageBox(u"?", u"信息:", MessageStyle::YesNoCancel, nullptr);
+    EXPECT_EQ(question->button(QMessageBox::Yes)->text(), u"是(&Y)"_qs);
+    EXPECT_EQ(question->button(QMessageBox::Cancel)->text(), u"取消"_qs);
 }
 
 TEST_F(MainWindowTest, AMessageBoxBelongsToTheMainWindowAndGivesTheButtonClicked)
@@ -123,9 +127,13 @@ TEST_F(MainWindowTest, AMessageBoxBelongsToTheMainWindowAndGivesTheButtonClicked
     QWidget* owner = nullptr;
     WhenModal<QMessageBox>([&](QMessageBox& box) {
         owner = box.parentWidget();
+        // Kept beside the test, to see the Chinese text and the buttons as a user would.
+        box.grab().save(QCoreApplication::applicationDirPath() + u"/message-box.png"_qs);
         box.button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(real.ShowMessage(u"继续？", u"信息:", MessageStyle::YesNoCancel), MessageAnswer::No);
+    const CWString text = OpenFailureMessage(u"/文章/聚合结果") + u"\r\n是否继续？";
+    EXPECT_EQ(real.ShowMessage(text, u"信息:", MessageStyle::YesNoCancel | MessageStyle::IconQuestion),
+        MessageAnswer::No);
     EXPECT_EQ(owner, window.get());
 }
 
@@ -213,6 +221,8 @@ TEST(QtHost, AFolderOpensAsALocalUrlAndAFailedOpenIsReported)
     RecordingQtHost host;
     ASSERT_TRUE(host.OpenWebAddress(folder.Path()));
     EXPECT_EQ(host.opened.at(0), QUrl::fromLocalFile(ToQString(folder.Path())));
+    ASSERT_TRUE(host.OpenWebAddress(u"https://example.com/文章 一"));
+    EXPECT_EQ(host.opened.at(1).toEncoded(), QByteArray("https://example.com/%E6%96%87%E7%AB%A0%20%E4%B8%80"));
 
     // The desktop refuses: the same path as anything that may not be opened.
     host.desktopOpens = false;
