@@ -403,7 +403,7 @@ int32_t rg_TavenorZuGeKuang1::OnMouseWheel(int32_t delta)
 {
     const WheelTurn turn = delta > 0 ? WheelTurn::AwayFromUser : WheelTurn::TowardUser;
     if (m_scrollBar.IsVisible()) {
-        m_scrollBar.SetPosition(m_scrollBar.Position() - static_cast<int32_t>(turn));
+        m_scrollBar.SetPosition(m_scrollBar.Position() - delta / 120);
         return 1;
     }
     if (!m_hover)
