@@ -24,7 +24,11 @@ public:
     bool IsKeyDown(int32_t) override { return false; }
     CWString ChooseFolder(const CWString&, const CWString&) override { return CWString(); }
     bool ChooseFiles(const CWString&, const CWString&, const CWString&, std::vector<CWString>&) override { return false; }
-    void OpenWebAddress(const CWString&) override { }
+    std::optional<CWString> ChooseFile(const CWString&, const CWString&, const CWString&) override
+    {
+        return std::nullopt;
+    }
+    bool OpenWebAddress(const CWString&) override { return false; }
     void SetTopmost(bool) override { }
 };
 
@@ -100,4 +104,15 @@ bool HeadlessHost::ChooseFiles(const CWString& title, const CWString& filter, co
     files = chosenFiles.front();
     chosenFiles.pop_front();
     return !files.empty();
+}
+
+std::optional<CWString> HeadlessHost::ChooseFile(const CWString& title, const CWString& filter,
+    const CWString& initialPath)
+{
+    dialogs.push_back({ title, filter, initialPath });
+    if (chosenFile.empty())
+        return std::nullopt;
+    std::optional<CWString> file = chosenFile.front();
+    chosenFile.pop_front();
+    return file;
 }

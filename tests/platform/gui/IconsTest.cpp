@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 #include "platform/gui/SvgKit.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -49,7 +50,7 @@ TEST(Icons, EveryIconDrawsAtButtonSizes)
         ++column;
     }
     painter.end();
-    sheet.save("icons.png");
+    sheet.save(QCoreApplication::applicationDirPath() + u"/icons.png"_qs);
 }
 
 TEST(Icons, TheMarkCanvasIsATransparentSquareOf100)
