@@ -86,6 +86,11 @@ bool ControlEventBridge::Dispatch(QEvent* event)
     }
     case QEvent::Drop:
         return OnDrop(static_cast<QDropEvent*>(event));
+    case QEvent::Close:
+        if (!m_control->CloseRequested())
+            return false;
+        event->ignore();
+        return true;
     default:
         return false;
     }

@@ -46,6 +46,8 @@ public:
     bool HasWindow() const;
     QWidget* Widget() const { return m_widget; }
     CWinControl* Parent() const { return m_parent; }
+    // The controls created inside this one, in the order of creation.
+    const std::vector<CWinControl*>& Children() const { return m_children; }
 
     virtual int32_t DefaultWidth() const;
     virtual int32_t DefaultHeight() const;
@@ -128,6 +130,9 @@ protected:
     // Shows the caption in the window; the base makes it the window title.
     virtual void ApplyCaption();
     virtual void ApplyFont();
+    // The user asked the window to close (its close button). True when the
+    // control dealt with it; false lets the window close.
+    virtual bool CloseRequested() { return false; }
     // Called whenever the size changes, with or without a window, before Resized fires.
     virtual void SizeChanged() { }
 
