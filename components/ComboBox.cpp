@@ -5,12 +5,16 @@
 #include "platform/gui/DpiScale.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/InputSeam.h"
+#include "platform/gui/QtText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QtGui/qevent.h>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,7 @@ constexpr uint32_t kArrowBrush = 0xF2C9C9;
 constexpr int32_t kBackBufferId = 103;
 constexpr int32_t kDisplayId = 104;
 constexpr int32_t kScrollBarId = 102;
+constexpr int32_t kTextWindowId = 101;
 
 uint32_t ResolveFace(uint32_t colour)
 {
@@ -95,6 +100,13 @@ void rg_TavenorZuGeKuang1::CreateComponents()
     Created.Bind(m_target, 0, [this](CWinControl&, int32_t) { return OnCreated(), 0; });
     Shown.Bind(m_target, 0, [this](CWinControl&, int32_t) { return OnShown(), 0; });
     Resized.Bind(m_target, 0, [this](CWinControl&, int32_t) { return OnResized(), 0; });
+    BindTextWindow();
+    m_textWindow.SetVisible(false);
+    m_textWindow.SetFont(kDefaultFontText);
+    m_textWindow.SetTooltip(u"右击弹出手柄或图标可以粘贴到内容");
+    m_textWindow.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kTextWindowId);
+    if (m_textWindow.HasWindow())
+        m_textWindow.Widget()->setStyleSheet(QStringLiteral("border: none;"));
     BindScrollBar();
     m_scrollBar.Create(this, 0, 0, ScaleByDpi(16), GetClientHeight(), kScrollBarId);
     m_scrollBar.UpdateGeometry();
@@ -141,6 +153,23 @@ void rg_TavenorZuGeKuang1::BindScrollBar()
         [this](rg_TavenorGunDongTiao1&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = true, 0; });
     m_scrollBar.MouseUp.Bind(m_target, 0,
         [this](rg_TavenorGunDongTiao1&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
+}
+
+void rg_TavenorZuGeKuang1::BindTextWindow()
+{
+    m_textWindow.LeftButtonDown.Bind(m_target, 0,
+        [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = true, 0; });
+    m_textWindow.LeftButtonUp.Bind(m_target, 0,
+        [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
+    m_textWindow.ContentChanged.Bind(m_target, 0, [this](CWinControl&, int32_t) {
+        if (type == static_cast<int32_t>(ComboType::Editable) && colourMode == 0)
+            TextChanged.Fire(*this);
+        return 0;
+    });
+    m_textWindow.KeyDown.Bind(m_target, 0,
+        [this](CWinControl&, int32_t, int32_t key, int32_t keys) { return KeyPressed.Fire(*this, key, keys), 0; });
+    m_textWindow.KeyUp.Bind(m_target, 0,
+        [this](CWinControl&, int32_t, int32_t key, int32_t keys) { return KeyReleased.Fire(*this, key, keys), 0; });
 }
 
 void rg_TavenorZuGeKuang1::OnCreated()
@@ -205,6 +234,7 @@ void rg_TavenorZuGeKuang1::SetItems(const CWString& text)
 void rg_TavenorZuGeKuang1::SetSelectedIndex(int32_t index)
 {
     m_selection.SetSelectedIndex(index);
+    m_textWindow.SetText(m_selection.SelectedText());
     RequestRepaint();
 }
 
@@ -230,6 +260,7 @@ void rg_TavenorZuGeKuang1::SetDisabled(bool disabled)
 {
     m_disabled = disabled;
     SetEnabled(!disabled);
+    m_textWindow.SetEnabled(!disabled);
     RequestRepaint();
 }
 
@@ -279,6 +310,7 @@ void rg_TavenorZuGeKuang1::LayoutAndPaint()
     if (!GetCaption().IsEmpty() && m_captionWidth == 0)
         m_captionWidth = m_backBuffer.MeasureText(GetCaption()).width;
     PlaceList();
+    PlaceTextWindow();
     if (m_listOpen) {
         PaintList();
     } else {
@@ -322,6 +354,13 @@ void rg_TavenorZuGeKuang1::PaintFace()
     m_backBuffer.SetPenColour(ResolveFace(m_hover ? hoverBorderColour : borderColour));
     m_backBuffer.SetBrushColour(ResolveFace(faceColour));
     m_backBuffer.DrawRect(0, top, m_backBuffer.GetWidth(), top + m_faceHeight);
+    if (!IsListOnly()) {
+        const int32_t left = TextWindowLeft();
+        if (left > 0)
+            m_backBuffer.DrawLine(left, top, left, top + m_faceHeight);
+        const int32_t right = m_textWindow.GetLeft() + m_textWindow.GetWidth();
+        m_backBuffer.DrawLine(right, top, right, top + m_faceHeight);
+    }
     m_paintX = Margin();
     m_paintY = top;
     RowStyle style;
@@ -329,12 +368,34 @@ void rg_TavenorZuGeKuang1::PaintFace()
     style.swatchClip = m_faceHeight / 8 + m_faceHeight / 4;
     const int32_t selected = GetSelectedIndex();
     if (selected >= 0) {
-        style.noText = type != static_cast<int32_t>(ComboType::ListOnly);
+        style.noText = !IsListOnly();
         PaintItem(&Items().At(selected), m_faceHeight, style);
     } else {
         style.noText = true;
         PaintItem(Items().Count() > 0 ? &Items().At(0) : nullptr, m_faceHeight, style);
     }
+}
+
+int32_t rg_TavenorZuGeKuang1::TextWindowLeft() const
+{
+    const int32_t m = Margin();
+    const bool icon = m_pictures.IconWidth() >= 1;
+    const int32_t iconPart = icon ? m_pictures.IconWidth() + 2 * m : 0;
+    const int32_t captionPart = m_captionWidth > 0 ? m_captionWidth + m * (icon ? 1 : 2) : 0;
+    return iconPart + captionPart;
+}
+
+void rg_TavenorZuGeKuang1::PlaceTextWindow()
+{
+    if (IsListOnly()) {
+        m_textWindow.SetVisible(false);
+        return;
+    }
+    const int32_t h = m_faceHeight;
+    const int32_t left = TextWindowLeft();
+    const int32_t width = m_backBuffer.GetWidth() - h / 8 - h / 4 - h / 8 - left - 1;
+    m_textWindow.Move(left + 1, FaceTop() + 1, std::max(width, 0), std::max(h - 2, 0));
+    m_textWindow.SetVisible(true);
 }
 
 void rg_TavenorZuGeKuang1::PaintArrows()
@@ -393,10 +454,13 @@ void rg_TavenorZuGeKuang1::OnLeftButtonUp(int32_t x)
 
 void rg_TavenorZuGeKuang1::OnRightButtonUp()
 {
-    // A list-only box does nothing further (opening the text as a web
-    // address is not part of this program).
+    const std::shared_ptr<bool> alive = AliveFlag();
     if (m_listOpen)
         ToggleList();
+    // A list-only box does nothing further (opening the text as a web
+    // address is not part of this program); the others paste.
+    if (*alive && !IsListOnly())
+        m_textWindow.SetText(FromQString(QGuiApplication::clipboard()->text()));
 }
 
 int32_t rg_TavenorZuGeKuang1::OnMouseWheel(int32_t delta)

@@ -6,6 +6,7 @@
 #include "components/ScrollBar.h"
 #include "platform/Event.h"
 #include "platform/gui/Container.h"
+#include "platform/gui/EditBox.h"
 #include "platform/gui/Painter.h"
 #include "platform/gui/Timer.h"
 #include "services/ControlBinding.h"
@@ -117,6 +118,8 @@ public:
     const rg_TavenorTuPianZu& Pictures() const { return m_pictures; }
     const rg_painter& DisplaySurface() const { return m_surface; }
     const rg_TavenorGunDongTiao1& ScrollBar() const { return m_scrollBar; }
+    const rg_edit_box& TextWindow() const { return m_textWindow; }
+    rg_edit_box& TextWindow() { return m_textWindow; }
 
     // ComboBoxBinding.
     CWString KeyCaption() const override { return GetCaption(); }
@@ -148,6 +151,11 @@ public:
     // A click on the closed face left of the arrows; 1 keeps the list closed.
     EventSlot<rg_TavenorZuGeKuang1> FaceClicked;
     EventSlot<rg_TavenorZuGeKuang1> ColourChanged;
+    // From the text window of a box that is not list-only.
+    EventSlot<rg_TavenorZuGeKuang1> TextChanged;
+    // Virtual key and modifiers.
+    EventSlot<rg_TavenorZuGeKuang1, int32_t, int32_t> KeyPressed;
+    EventSlot<rg_TavenorZuGeKuang1, int32_t, int32_t> KeyReleased;
 
 protected:
     void CreateComponents() override;
@@ -165,6 +173,12 @@ private:
 
     void BindSurface();
     void BindScrollBar();
+    void BindTextWindow();
+    bool IsListOnly() const { return type == static_cast<int32_t>(ComboType::ListOnly); }
+    // Left edge of the text window: after the icon column and the caption.
+    int32_t TextWindowLeft() const;
+    void PlaceTextWindow();
+    void SelectTypedText();
     void OnCreated();
     void OnShown();
     void OnResized();
@@ -203,6 +217,7 @@ private:
 
     void PickColour();
 
+    rg_edit_box m_textWindow;
     rg_TavenorGunDongTiao1 m_scrollBar;
     rg_painter m_backBuffer;
     rg_painter m_surface;

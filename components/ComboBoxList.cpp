@@ -39,7 +39,7 @@ int32_t rg_TavenorZuGeKuang1::GetItemValue(int32_t index) const
 
 CWString rg_TavenorZuGeKuang1::GetCurrentText() const
 {
-    return m_selection.SelectedText();
+    return IsListOnly() ? m_selection.SelectedText() : m_textWindow.Text();
 }
 
 int32_t rg_TavenorZuGeKuang1::RowAt(int32_t y) const
@@ -91,11 +91,27 @@ void rg_TavenorZuGeKuang1::OpenList()
         return;
     const bool bringIntoView = colourMode > 0 ? IsKeyDown(kVirtualKeyControl) != 0
                                               : openScrolling == static_cast<int32_t>(OpenScrolling::ShowSelection);
-    if (bringIntoView)
+    if (bringIntoView) {
+        SelectTypedText();
         ScrollSelectionIntoView();
+    }
     else if (colourMode > 0 || openScrolling == static_cast<int32_t>(OpenScrolling::ToTop))
         m_scrollBar.SetPosition(1);
     RequestRepaint();
+}
+
+void rg_TavenorZuGeKuang1::SelectTypedText()
+{
+    if (IsListOnly())
+        return;
+    const CWString typed = m_textWindow.Text();
+    const auto& items = Items().Items();
+    auto found = std::find_if(items.begin(), items.end(), [&](const rg_TavenorXiangMu& item) { return item.text == typed; });
+    if (found == items.end())
+        return;
+    const auto index = static_cast<int32_t>(found - items.begin());
+    if (index != GetSelectedIndex())
+        SetSelectedIndex(index);
 }
 
 void rg_TavenorZuGeKuang1::ScrollSelectionIntoView()

@@ -176,6 +176,25 @@ TEST_F(ComboFixture, DisabledRowsAreGrey)
     EXPECT_GT(CountPixels(0x000000, 0, rowsTop, 200, box.GetClientHeight()), 0);
 }
 
+TEST_F(ComboFixture, AnEditableBoxShowsItsTextWindowInPlaceOfTheText)
+{
+    box.type = static_cast<int32_t>(ComboType::Editable);
+    Make(10, 10);
+    box.SetItems(kAbc);
+    box.SetSelectedIndex(1);
+    EXPECT_TRUE(box.TextWindow().IsVisible());
+    EXPECT_EQ(box.TextWindow().Text(), CWString(u"B"));
+    EXPECT_EQ(box.GetCurrentText(), CWString(u"B"));
+    EXPECT_EQ(box.TextWindow().GetLeft(), 1);
+    EXPECT_EQ(box.TextWindow().GetTop(), 1);
+    EXPECT_EQ(box.TextWindow().GetHeight(), 28);
+    EXPECT_EQ(CountPixels(0x000000, 5, 1, 150, 29), 0) << "the face draws no text of its own";
+    box.TextWindow().SetText(u"C");
+    box.ToggleList();
+    EXPECT_EQ(box.GetSelectedIndex(), 2) << "opening finds the typed text";
+    EXPECT_EQ(selectionChanges, 0);
+}
+
 // ---- picture group ----
 
 TEST_F(ComboFixture, TheItemIconIsASquareAtTextHeight)
