@@ -89,7 +89,7 @@ public:
     void ToggleList();
     void PlaceList();
     // Sets the list height and side for a box whose top is at `top` of its
-    // parent's client area, and gives the height.
+    // parent's client area (kDefaultControlSize: where it is now), and gives the height.
     int32_t ComputeListHeight(int32_t top);
     int32_t GetRowHeight() const;
     int32_t GetVisibleRowCount() const;

@@ -186,6 +186,8 @@ void rg_TavenorZuGeKuang1::Reparent(QWidget* parent)
 
 int32_t rg_TavenorZuGeKuang1::ComputeListHeight(int32_t top)
 {
+    if (top == kDefaultControlSize)
+        top = GetTop();
     const QWidget* parent = HasWindow() ? Widget()->parentWidget() : nullptr;
     const int32_t parentHeight = parent != nullptr ? parent->height()
                                                    : (m_parentWindow != nullptr ? m_parentWindow->GetClientHeight() : 0);

@@ -5,6 +5,7 @@
 #include "platform/gui/InputSeam.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -212,6 +213,13 @@ void rg_TavenorGunDongTiao1::DrawBarLineAcross(int32_t along)
         m_backBuffer.DrawLine(along, 0, along, m_thickness);
 }
 
+void rg_TavenorGunDongTiao1::StepPosition(int64_t steps)
+{
+    // A position set far out of range must not overflow; the paint clamps it anyway.
+    const int64_t moved = static_cast<int64_t>(m_position) + steps;
+    m_position = static_cast<int32_t>(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
+}
+
 int32_t rg_TavenorGunDongTiao1::CursorAlong() const
 {
     ScreenPoint cursor = CursorScreenPosition();
@@ -225,7 +233,7 @@ int32_t rg_TavenorGunDongTiao1::OnLeftButtonDown(int32_t x, int32_t y, int32_t k
     const ScrollBarPart part = geometry.HitTest(along, m_position);
     if (part == ScrollBarPart::FirstButton || part == ScrollBarPart::SecondButton) {
         m_hot = part;
-        m_position += part == ScrollBarPart::FirstButton ? -smallStep : smallStep;
+        StepPosition(part == ScrollBarPart::FirstButton ? -static_cast<int64_t>(smallStep) : smallStep);
         Redraw(m_hot, true, RepaintMode::Queued);
     } else if (part == ScrollBarPart::Thumb) {
         m_hot = part;
@@ -299,7 +307,7 @@ int32_t rg_TavenorGunDongTiao1::OnRightButtonDown(int32_t x, int32_t y)
 
 int32_t rg_TavenorGunDongTiao1::OnMouseWheel(int32_t delta)
 {
-    m_position -= delta / 120;
+    StepPosition(-static_cast<int64_t>(delta / 120));
     Redraw(ScrollBarPart::None, false, RepaintMode::Queued);
     // Taken here: a notch over the bar must not scroll its owner as well.
     return 1;

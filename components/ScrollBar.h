@@ -83,6 +83,7 @@ private:
     void DrawBarLineAcross(int32_t along);
     int32_t Along(int32_t x, int32_t y) const { return isVertical ? y : x; }
     int32_t CursorAlong() const;
+    void StepPosition(int64_t steps);
 
     int32_t OnLeftButtonDown(int32_t x, int32_t y, int32_t keys);
     void StartPress(int32_t keys, int32_t x, int32_t y);

@@ -135,6 +135,13 @@ TEST_F(ScrollBarFixture, TheWheelAwayFromTheUserGoesTowardOneAndIsTakenByTheBar)
     EXPECT_EQ(bar.Position(), 3);
     InputEvents::Wheel(bar.DisplaySurface(), -1);
     EXPECT_EQ(bar.Position(), 4);
+    bar.drawingEnabled = 0;
+    bar.SetPosition(INT32_MAX);
+    InputEvents::Wheel(bar.DisplaySurface(), -3);
+    bar.drawingEnabled = 1;
+    bar.SetPosition(INT32_MIN);
+    InputEvents::Press(bar.DisplaySurface(), 10, 5);
+    EXPECT_EQ(bar.Position(), 1) << "far positions saturate and clamp";
 }
 
 TEST_F(ScrollBarFixture, ARepaintAskedInsideTheReportMergesIntoOneFurtherPaint)
