@@ -15,8 +15,14 @@ constexpr int32_t kBaseDefaultSize = 100;
 
 CWinControl::CWinControl()
     : m_fontText(kDefaultFontText)
-    , m_font(FontFromText(m_fontText))
 {
+}
+
+const QFont& CWinControl::Font() const
+{
+    if (!m_font)
+        m_font = FontFromText(m_fontText);
+    return *m_font;
 }
 
 CWinControl::~CWinControl()
@@ -144,14 +150,14 @@ void CWinControl::ApplyCaption()
 void CWinControl::SetFont(const CWString& fontText)
 {
     m_fontText = fontText;
-    m_font = FontFromText(fontText);
+    m_font.reset();
     if (HasWindow())
         ApplyFont();
 }
 
 void CWinControl::ApplyFont()
 {
-    m_widget->setFont(m_font);
+    m_widget->setFont(Font());
 }
 
 void CWinControl::SetTooltip(const CWString& tooltip)

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A width or height given as this value takes the control's default size.
@@ -60,7 +61,9 @@ public:
     void SetNameText(const CWString& text) { m_nameText = text; }
     const CWString& FontText() const { return m_fontText; }
     void SetFont(const CWString& fontText);
-    const QFont& Font() const { return m_font; }
+    // Made from the font text when first asked for, so that controls can be
+    // constructed before the application object.
+    const QFont& Font() const;
     const CWString& Tooltip() const { return m_tooltip; }
     void SetTooltip(const CWString& tooltip);
     void SetTooltipTextColour(uint32_t colour);
@@ -155,7 +158,7 @@ private:
     CWString m_caption;
     CWString m_nameText;
     CWString m_fontText;
-    QFont m_font;
+    mutable std::optional<QFont> m_font;
     CWString m_tooltip;
     uint32_t m_tooltipColour = 0;
     int32_t m_tooltipMargin = -1;
