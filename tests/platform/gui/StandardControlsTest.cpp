@@ -6,10 +6,12 @@
 #include "platform/gui/EditBox.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/Hyperlink.h"
+#include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/RichEdit.h"
 #include "platform/gui/Timer.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,4 +200,26 @@ TEST(AppInstance, ResourcesAndPictures)
     const rg_WeiTuDuiXiangLei canvas = CAppInstance::LoadResourceImage(518);
     EXPECT_EQ(canvas.Width(), 100);
     EXPECT_EQ(canvas.Height(), 100);
+}
+
+TEST(QtTimerBackend, TicksFromTheEventLoopAndStopsFromItsOwnTick)
+{
+    QtTimerBackend backend;
+    int ticks = 0;
+    int32_t id = 0;
+    id = backend.Start(5, [&](int32_t tick) {
+        EXPECT_EQ(tick, id);
+        if (++ticks == 2)
+            backend.Stop(tick);
+    });
+    ASSERT_NE(id, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks < 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A while longer: a stopped timer stays quiet.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(backend.Start(0, [](int32_t) { }), 0);
 }
