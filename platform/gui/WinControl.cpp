@@ -77,6 +77,9 @@ void CWinControl::ApplyState()
     QWidget* widget = m_widget;
     widget->setGeometry(m_left, m_top, m_width, m_height);
     widget->setMouseTracking(true);
+    // The platform gives a mouse event to the window under the cursor only;
+    // Qt would hand an unused one on to the parent.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     if (InputWidget() != widget)
         InputWidget()->setMouseTracking(true);
     ApplyFont();

@@ -150,6 +150,23 @@ TEST(WinControl, HandlerMayCloseItsOwnWindow)
     DeleteClosedWindows();
 }
 
+TEST(WinControl, MouseEventsStayWithTheWindowUnderTheCursor)
+{
+    rg_ZuJianBuJuQi form;
+    form.Create(nullptr, 0, 0, 200, 100);
+    rg_painter surface;
+    surface.Create(&form, 0, 0, 50, 50);
+    EventLog formLog;
+    formLog.Watch(form);
+    formLog.names.clear();
+    EventLog surfaceLog;
+    surfaceLog.Watch(surface);
+    QTest::mousePress(surface.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(surface.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(surfaceLog.names, (std::vector<std::string> { "down", "up" }));
+    EXPECT_TRUE(formLog.names.empty());
+}
+
 TEST(WinControl, CreatedFirstLiesOnTop)
 {
     rg_ZuJianBuJuQi form;
