@@ -2,6 +2,7 @@
 
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/ControlEventBridge.h"
+#include "platform/gui/ControlWidget.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/QtText.h"
 
@@ -135,7 +136,7 @@ int32_t CWinControl::DefaultHeight() const
 
 QWidget* CWinControl::MakeWidget(QWidget* parent)
 {
-    return new QWidget(parent);
+    return new ControlWidget(parent);
 }
 
 void CWinControl::SetCaption(const CWString& caption)

@@ -240,6 +240,11 @@ TEST(WinControl, KeysArriveAsVirtualKeys)
         keys.insert(keys.end(), { key, flags });
         return 0;
     });
+    std::vector<int32_t> formKeys;
+    form.KeyDown.Bind(target, 0, [&](CWinControl&, int32_t, int32_t key, int32_t) {
+        formKeys.push_back(key);
+        return 0;
+    });
     QTest::keyPress(surface.Widget(), Qt::Key_F5);
     QTest::keyPress(surface.Widget(), Qt::Key_C, Qt::ControlModifier);
     QTest::keyPress(surface.Widget(), Qt::Key_Delete, Qt::ShiftModifier);
@@ -247,4 +252,5 @@ TEST(WinControl, KeysArriveAsVirtualKeys)
     EXPECT_EQ(keys,
         (std::vector<int32_t> { 0x74, 0, 0x11, MouseKeys::Control, 'C', MouseKeys::Control, 0x10, MouseKeys::Shift, 0x2E,
             MouseKeys::Shift }));
+    EXPECT_TRUE(formKeys.empty()) << "keys stay with the window that has them";
 }
