@@ -379,6 +379,8 @@ TEST_F(Button, EveryRepaintPumpsMessages)
     const int64_t before = host.pumpCount;
     button.SetCaption(u"正在停止");
     EXPECT_EQ(host.pumpCount, before + 1);
+    button.SetCaption(u"正在停止");
+    EXPECT_EQ(host.pumpCount, before + 1) << "an unchanged caption draws nothing";
 }
 
 TEST_F(Button, ClickHandlerMayCloseTheWindow)
