@@ -80,14 +80,14 @@ void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
         ShowMessage(u"还没有设置主窗口指针，无法设置标题提示", kInfoCaption, MessageStyle::IconInformation);
         return;
     }
-    if (m_savedTitle.IsEmpty())
+    if (!m_savedTitle)
         m_savedTitle = FromQString(window->windowTitle());
     if (hint.IsEmpty()) {
-        window->setWindowTitle(ToQString(m_savedTitle));
+        window->setWindowTitle(ToQString(*m_savedTitle));
         return;
     }
     const CWString wait = LeadingNumber(seconds) > 0 ? u"等待 " + seconds + u" 秒后，" : CWString();
-    window->setWindowTitle(ToQString(m_savedTitle) + LiteralTitle(u" - " + wait + hint));
+    window->setWindowTitle(ToQString(*m_savedTitle) + LiteralTitle(u" - " + wait + hint));
 }
 
 bool QtHost::IsKeyDown(int32_t virtualKey)

@@ -36,7 +36,8 @@ private:
     QWidget* DialogOwner() const;
 
     UrlOpener m_opener;
-    // The main window's own title, taken at the first hint; every hint is
-    // shown behind it and an empty hint restores it.
-    CWString m_savedTitle;
+    // The main window's own title, taken at the first hint (even when it is
+    // empty, so that a hint never becomes part of it); every hint is shown
+    // behind it and an empty hint restores it.
+    std::optional<CWString> m_savedTitle;
 };

@@ -167,6 +167,16 @@ TEST_F(MainWindowTest, TitleHintsFollowTheTitleFoundFirst)
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(MainWindowTest, AnEmptyTitleIsTakenToo)
+{
+    window->setWindowTitle(QString());
+    host.ShowTitleHint(u"第一", u"");
+    host.ShowTitleHint(u"第二", u"");
+    EXPECT_EQ(window->windowTitle(), u" - 第二"_qs);
+    host.ShowTitleHint(u"", u"");
+    EXPECT_EQ(window->windowTitle(), QString());
+}
+
 TEST(QtHost, ATitleHintWithoutMainWindowSaysSo)
 {
     RecordingQtHost host;
