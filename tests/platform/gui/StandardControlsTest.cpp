@@ -6,6 +6,8 @@
 #include "platform/gui/EditBox.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/Hyperlink.h"
+#include "platform/gui/Label13.h"
+#include "platform/gui/PictureBox.h"
 #include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/RichEdit.h"
 #include "platform/gui/Timer.h"
@@ -222,4 +224,22 @@ TEST(QtTimerBackend, TicksFromTheEventLoopAndStopsFromItsOwnTick)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(backend.Start(0, [](int32_t) { }), 0);
+}
+
+TEST_F(StandardControls, PictureAndLabelShowWhatWasSetBeforeTheirWindow)
+{
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    rg_TuPianKuang picture;
+    picture.SetPicture(rg_WeiTuDuiXiangLei(image));
+    picture.Create(&form, 0, 0, 50, 50);
+    EXPECT_EQ(static_cast<QLabel*>(picture.Widget())->pixmap().size(), QSize(12, 8));
+    picture.SetPicture({});
+    EXPECT_TRUE(static_cast<QLabel*>(picture.Widget())->pixmap().isNull());
+
+    rg_label13 label;
+    label.SetCaption(u"<i>每行一个</i>");
+    label.Create(&form, 0, 60, 100, 20);
+    EXPECT_EQ(static_cast<QLabel*>(label.Widget())->text(), QStringLiteral("<i>每行一个</i>"));
+    EXPECT_EQ(static_cast<QLabel*>(label.Widget())->textFormat(), Qt::PlainText);
 }
