@@ -99,6 +99,10 @@ public:
     EventSlot<CWinControl> Resized;
     EventSlot<CWinControl> Shown;
     EventSlot<CWinControl> Hidden;
+    // The position changed (the size has Resized).
+    EventSlot<CWinControl> Moved;
+    // The window went (Destroy, or the window of a parent went); the control stays.
+    EventSlot<CWinControl> Destroyed;
     EventSlot<CWinControl> FocusGained;
     EventSlot<CWinControl> FocusLost;
     // Mouse events in the order of the Windows platform: down, up, and for a
@@ -144,13 +148,16 @@ protected:
     std::shared_ptr<bool> AliveFlag() const { return m_alive; }
     // Takes a size that the window got from outside (a user resizing a window).
     void TakeWindowSize(int32_t width, int32_t height);
+    void TakeWindowPosition(int32_t left, int32_t top);
 
 private:
     friend class ControlEventBridge;
 
     void ApplyState();
     void ApplyTooltipStyle();
-    void DetachWindow();
+    enum class WindowEvents { Fire, Quiet };
+    void CloseWindow(WindowEvents events);
+    void DetachWindow(WindowEvents events);
     void RaiseCreationEvents();
     void AddChild(CWinControl* child);
     void RemoveChild(CWinControl* child);
