@@ -44,4 +44,22 @@ void ButtonRedraw(benchmark::State& state)
 }
 BENCHMARK(ButtonRedraw)->Unit(benchmark::kMicrosecond);
 
+// The floor beside it: filling a canvas of the same size and copying it to
+// the display surface, with no border, icon or text.
+void CanvasFillAndCopy(benchmark::State& state)
+{
+    Application();
+    rg_painter back;
+    rg_painter display;
+    back.Move(0, 0, 670, 38);
+    display.Move(0, 0, 670, 38);
+    for (auto _ : state) {
+        back.SetBackColor(0xECECEC);
+        display.CopyArea(back, 0, 0, 670, 38);
+    }
+    if (display.PixelAt(5, 5) != 0xECECEC)
+        state.SkipWithError("the canvas was not copied");
+}
+BENCHMARK(CanvasFillAndCopy)->Unit(benchmark::kMicrosecond);
+
 }

@@ -143,6 +143,8 @@ int32_t rg_TavenorAnNiu1::MeasureSample(bool upperFirst) const
 
 void rg_TavenorAnNiu1::SetCaption(const CWString& caption)
 {
+    if (caption == GetCaption())
+        return;
     CWinControl::SetCaption(caption);
     Redraw();
 }
@@ -194,24 +196,32 @@ void rg_TavenorAnNiu1::SetIconSize(int32_t size)
 
 void rg_TavenorAnNiu1::SetCentred(bool centred)
 {
+    if (centred == m_centred)
+        return;
     m_centred = centred;
     Redraw();
 }
 
 void rg_TavenorAnNiu1::SetIconTextGap(int32_t gap)
 {
+    if (gap == m_gap)
+        return;
     m_gap = gap;
     Redraw();
 }
 
 void rg_TavenorAnNiu1::SetMargin(int32_t margin)
 {
+    if (margin == m_margin)
+        return;
     m_margin = margin;
     Redraw();
 }
 
 void rg_TavenorAnNiu1::SetTransparentColour(uint32_t colour)
 {
+    if (colour == m_transparentColour)
+        return;
     m_transparentColour = colour;
     Redraw();
 }

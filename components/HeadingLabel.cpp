@@ -65,6 +65,8 @@ void rg_TavenorBiaoQian::OnResized()
 
 void rg_TavenorBiaoQian::SetText(const CWString& text)
 {
+    if (text == m_caption)
+        return;
     m_caption = text;
     Paint();
 }

@@ -53,6 +53,13 @@ bool ControlEventBridge::eventFilter(QObject* watched, QEvent* event)
             OnResize();
         return false;
     }
+    // A window of its own is moved by the user; a child only by its control.
+    if (event->type() == QEvent::Move) {
+        QWidget* widget = m_control->Widget();
+        if (watched == widget && widget->isWindow())
+            m_control->TakeWindowPosition(widget->x(), widget->y());
+        return false;
+    }
     return Dispatch(event);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/gui/Form.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 
 CWinForm::CWinForm()
 {
@@ -16,7 +18,21 @@ CWinForm::~CWinForm()
 bool CWinForm::CreateMainWindow(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     m_owner = nullptr;
-    return Create(nullptr, x, y, width, height);
+    return CreateAt(x, y, width, height);
+}
+
+bool CWinForm::CreateAt(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const int32_t w = width == kDefaultControlSize ? DefaultWidth() : width;
+    const int32_t h = height == kDefaultControlSize ? DefaultHeight() : height;
+    if (x == kDefaultControlSize || y == kDefaultControlSize) {
+        const QRect area = m_owner != nullptr ? m_owner->Widget()->window()->geometry()
+            : QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, w, h);
+        x = area.x() + (area.width() - w) / 2;
+        y = area.y() + (area.height() - h) / 2;
+    }
+    return Create(nullptr, x, y, w, h);
 }
 
 bool CWinForm::CreatePopup(CWinControl* owner, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -24,19 +40,30 @@ bool CWinForm::CreatePopup(CWinControl* owner, int32_t x, int32_t y, int32_t wid
     if (owner != nullptr && !owner->HasWindow())
         return false;
     m_owner = owner;
-    return Create(nullptr, x, y, width, height);
+    return CreateAt(x, y, width, height);
 }
 
 QWidget* CWinForm::MakeWidget(QWidget*)
 {
     QWidget* ownerWindow = m_owner != nullptr ? m_owner->Widget()->window() : nullptr;
-    Qt::WindowFlags flags = ownerWindow != nullptr ? Qt::Dialog : Qt::Window;
-    if (m_border == FormBorder::None)
-        flags |= Qt::FramelessWindowHint;
-    auto* window = new QWidget(ownerWindow, flags);
+    auto* window = new QWidget(ownerWindow, WindowFlags(ownerWindow != nullptr));
     if (m_border != FormBorder::Sizable)
         window->setFixedSize(GetWidth(), GetHeight());
     return window;
+}
+
+Qt::WindowFlags CWinForm::WindowFlags(bool owned) const
+{
+    Qt::WindowFlags flags = owned ? Qt::Dialog : Qt::Window;
+    if (m_border == FormBorder::None)
+        flags |= Qt::FramelessWindowHint;
+    // A fixed frame offers no maximise box.
+    if (m_border == FormBorder::Fixed)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (m_alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
 }
 
 int32_t CWinForm::RunModal(CWinControl* owner, int32_t x, int32_t y, int32_t width, int32_t height)

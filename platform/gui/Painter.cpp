@@ -1,6 +1,7 @@
 #include "platform/gui/Painter.h"
 
 #include "platform/gui/ColourRef.h"
+#include "platform/gui/ControlWidget.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/QtText.h"
 
@@ -18,10 +19,10 @@ namespace {
 constexpr int kDotsPerMeter = static_cast<int>(kCanvasDpi / 0.0254 + 0.5);
 
 // The window of a board: it only shows the canvas.
-class PainterSurface : public QWidget {
+class PainterSurface : public ControlWidget {
 public:
     PainterSurface(QWidget* parent, std::shared_ptr<QImage> canvas)
-        : QWidget(parent)
+        : ControlWidget(parent)
         , m_canvas(std::move(canvas))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);

@@ -14,7 +14,8 @@ void rg_timer::SetInterval(int32_t milliseconds)
     if (milliseconds <= 0)
         return;
     std::weak_ptr<rg_timer*> self = m_self;
-    m_timerId = CurrentTimerBackend().Start(milliseconds, [self](int32_t timerId) {
+    m_backend = &CurrentTimerBackend();
+    m_timerId = m_backend->Start(milliseconds, [self](int32_t timerId) {
         if (std::shared_ptr<rg_timer*> timer = self.lock(); timer && *timer)
             (*timer)->OnTick(timerId);
     });
@@ -24,7 +25,7 @@ void rg_timer::SetInterval(int32_t milliseconds)
 void rg_timer::Stop()
 {
     if (m_timerId != 0)
-        CurrentTimerBackend().Stop(m_timerId);
+        m_backend->Stop(m_timerId);
     m_timerId = 0;
     m_interval = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Event.h"
+#include "platform/TimerBackend.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ private:
 
     int32_t m_interval = 0;
     int32_t m_timerId = 0;
+    // The back end the timer runs on, which stops it even after another was installed.
+    TimerBackend* m_backend = nullptr;
     // Ticks already due when the timer goes must not reach a destroyed timer.
     std::shared_ptr<rg_timer*> m_self = std::make_shared<rg_timer*>(this);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/ControlEventBridge.h"
+#include "platform/gui/ControlWidget.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/QtText.h"
 
@@ -15,8 +16,14 @@ constexpr int32_t kBaseDefaultSize = 100;
 
 CWinControl::CWinControl()
     : m_fontText(kDefaultFontText)
-    , m_font(FontFromText(m_fontText))
 {
+}
+
+const QFont& CWinControl::Font() const
+{
+    if (!m_font)
+        m_font = FontFromText(m_fontText);
+    return *m_font;
 }
 
 CWinControl::~CWinControl()
@@ -26,7 +33,8 @@ CWinControl::~CWinControl()
         child->m_parent = nullptr;
     if (m_parent)
         m_parent->RemoveChild(this);
-    Destroy();
+    // Quietly: the parts of a derived control are gone already.
+    CloseWindow(WindowEvents::Quiet);
 }
 
 bool CWinControl::Create(CWinControl* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t id)
@@ -71,6 +79,9 @@ void CWinControl::ApplyState()
     QWidget* widget = m_widget;
     widget->setGeometry(m_left, m_top, m_width, m_height);
     widget->setMouseTracking(true);
+    // The platform gives a mouse event to the window under the cursor only;
+    // Qt would hand an unused one on to the parent.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     if (InputWidget() != widget)
         InputWidget()->setMouseTracking(true);
     ApplyFont();
@@ -91,22 +102,32 @@ void CWinControl::ApplyState()
 
 void CWinControl::Destroy()
 {
+    CloseWindow(WindowEvents::Fire);
+}
+
+void CWinControl::CloseWindow(WindowEvents events)
+{
     QPointer<QWidget> widget = m_widget;
-    DetachWindow();
+    DetachWindow(events);
     if (widget) {
         widget->hide();
         widget->deleteLater();
     }
 }
 
-void CWinControl::DetachWindow()
+void CWinControl::DetachWindow(WindowEvents events)
 {
-    for (CWinControl* child : m_children)
-        child->DetachWindow();
+    // Copied: a Destroyed handler may destroy other controls.
+    const std::vector<CWinControl*> children = m_children;
+    for (CWinControl* child : children)
+        child->DetachWindow(events);
     if (m_bridge)
         m_bridge->Detach();
     m_bridge = nullptr;
+    const bool hadWindow = !m_widget.isNull();
     m_widget = nullptr;
+    if (hadWindow && events == WindowEvents::Fire)
+        Destroyed.Fire(*this);
 }
 
 bool CWinControl::HasWindow() const
@@ -126,7 +147,7 @@ int32_t CWinControl::DefaultHeight() const
 
 QWidget* CWinControl::MakeWidget(QWidget* parent)
 {
-    return new QWidget(parent);
+    return new ControlWidget(parent);
 }
 
 void CWinControl::SetCaption(const CWString& caption)
@@ -144,14 +165,14 @@ void CWinControl::ApplyCaption()
 void CWinControl::SetFont(const CWString& fontText)
 {
     m_fontText = fontText;
-    m_font = FontFromText(fontText);
+    m_font.reset();
     if (HasWindow())
         ApplyFont();
 }
 
 void CWinControl::ApplyFont()
 {
-    m_widget->setFont(m_font);
+    m_widget->setFont(Font());
 }
 
 void CWinControl::SetTooltip(const CWString& tooltip)
@@ -207,13 +228,17 @@ void CWinControl::SetVisible(bool visible)
 void CWinControl::Move(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     const bool sizeChanged = width != m_width || height != m_height;
+    const bool moved = left != m_left || top != m_top;
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
     if (HasWindow())
         m_widget->setGeometry(left, top, width, height);
-    if (!sizeChanged)
+    const std::shared_ptr<bool> alive = m_alive;
+    if (moved && HasWindow())
+        Moved.Fire(*this);
+    if (!sizeChanged || !*alive)
         return;
     SizeChanged();
     if (HasWindow())
@@ -228,6 +253,15 @@ void CWinControl::TakeWindowSize(int32_t width, int32_t height)
     m_height = height;
     SizeChanged();
     Resized.Fire(*this);
+}
+
+void CWinControl::TakeWindowPosition(int32_t left, int32_t top)
+{
+    if (left == m_left && top == m_top)
+        return;
+    m_left = left;
+    m_top = top;
+    Moved.Fire(*this);
 }
 
 void CWinControl::SendToBottom()

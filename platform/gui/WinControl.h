@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A width or height given as this value takes the control's default size.
@@ -60,7 +61,9 @@ public:
     void SetNameText(const CWString& text) { m_nameText = text; }
     const CWString& FontText() const { return m_fontText; }
     void SetFont(const CWString& fontText);
-    const QFont& Font() const { return m_font; }
+    // Made from the font text when first asked for, so that controls can be
+    // constructed before the application object.
+    const QFont& Font() const;
     const CWString& Tooltip() const { return m_tooltip; }
     void SetTooltip(const CWString& tooltip);
     void SetTooltipTextColour(uint32_t colour);
@@ -96,6 +99,10 @@ public:
     EventSlot<CWinControl> Resized;
     EventSlot<CWinControl> Shown;
     EventSlot<CWinControl> Hidden;
+    // The position changed (the size has Resized).
+    EventSlot<CWinControl> Moved;
+    // The window went (Destroy, or the window of a parent went); the control stays.
+    EventSlot<CWinControl> Destroyed;
     EventSlot<CWinControl> FocusGained;
     EventSlot<CWinControl> FocusLost;
     // Mouse events in the order of the Windows platform: down, up, and for a
@@ -141,13 +148,16 @@ protected:
     std::shared_ptr<bool> AliveFlag() const { return m_alive; }
     // Takes a size that the window got from outside (a user resizing a window).
     void TakeWindowSize(int32_t width, int32_t height);
+    void TakeWindowPosition(int32_t left, int32_t top);
 
 private:
     friend class ControlEventBridge;
 
     void ApplyState();
     void ApplyTooltipStyle();
-    void DetachWindow();
+    enum class WindowEvents { Fire, Quiet };
+    void CloseWindow(WindowEvents events);
+    void DetachWindow(WindowEvents events);
     void RaiseCreationEvents();
     void AddChild(CWinControl* child);
     void RemoveChild(CWinControl* child);
@@ -155,7 +165,7 @@ private:
     CWString m_caption;
     CWString m_nameText;
     CWString m_fontText;
-    QFont m_font;
+    mutable std::optional<QFont> m_font;
     CWString m_tooltip;
     uint32_t m_tooltipColour = 0;
     int32_t m_tooltipMargin = -1;

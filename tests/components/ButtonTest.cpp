@@ -1,4 +1,5 @@
 #include "components/Button.h"
+#include "platform/gui/BitmapUtility.h"
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/DpiScale.h"
 #include "tests/components/ComponentFixture.h"
@@ -335,6 +336,19 @@ TEST_F(Button, HoverIconIsMadeOnceFromTheNormalIcon)
         EXPECT_EQ(button.Icons[1].Image().pixel(3, 3), c.expected);
         EXPECT_EQ(button.Icons[0].Image().pixel(3, 3), qRgb(30, 50, 200));
     }
+    // A new normal icon takes its made hover icon with it; a given one stays.
+    rg_TavenorAnNiu1 changing;
+    Make(changing);
+    changing.HoverBrightness = 30;
+    changing.SetIcon(507);
+    changing.State = ButtonState::Hover;
+    changing.Redraw();
+    const QImage madeFromFirst = changing.Icons[1].Image();
+    changing.SetIcon(505);
+    ASSERT_FALSE(changing.Icons[1].IsEmpty());
+    EXPECT_NE(changing.Icons[1].Image(), madeFromFirst);
+    EXPECT_EQ(changing.Icons[1].Image(), rg_ZengJiangWeiTuLei::Brightened(changing.Icons[0], 30).Image());
+
     rg_TavenorAnNiu1 plain;
     Make(plain);
     QImage icon(8, 8, QImage::Format_ARGB32);
@@ -365,6 +379,8 @@ TEST_F(Button, EveryRepaintPumpsMessages)
     const int64_t before = host.pumpCount;
     button.SetCaption(u"正在停止");
     EXPECT_EQ(host.pumpCount, before + 1);
+    button.SetCaption(u"正在停止");
+    EXPECT_EQ(host.pumpCount, before + 1) << "an unchanged caption draws nothing";
 }
 
 TEST_F(Button, ClickHandlerMayCloseTheWindow)

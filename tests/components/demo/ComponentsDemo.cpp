@@ -8,6 +8,7 @@
 #include "components/HeadingLabel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/Container.h"
+#include "platform/gui/QtHost.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/SvgImageCache.h"
@@ -152,6 +153,8 @@ int main(int argc, char** argv)
         if (options.fresh)
             QFile::remove(options.cacheFolder + QStringLiteral("/tavenor.svgs"));
     }
+    QtHost host;
+    ScopedHost hostScope(host);
     QtTimerBackend timers;
     ScopedTimerBackend timerScope(timers);
     int renders = 0;

@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include <string>
+#include <vector>
+
 TEST(Form, ModalRunEndsWithTheResultOnceClosingAllowsIt)
 {
     CWinForm owner;
@@ -48,4 +51,26 @@ TEST(Form, PopupNeedsAnOwnerWithAWindow)
     owner.Close();
     DeleteClosedWindows();
     EXPECT_FALSE(popup.HasWindow()) << "an owned pop-up goes with its owner";
+}
+
+TEST(Form, DefaultPositionCentresOnTheOwnerAndEventsFollowTheWindow)
+{
+    CWinForm owner;
+    owner.CreateMainWindow(100, 100, 400, 300);
+    CWinForm popup;
+    CEventTarget receiver;
+    std::vector<std::string> events;
+    popup.Moved.Bind(receiver, 0, [&](CWinControl&, int32_t) { return events.push_back("moved"), 0; });
+    popup.Destroyed.Bind(receiver, 0, [&](CWinControl&, int32_t) { return events.push_back("destroyed"), 0; });
+    ASSERT_TRUE(popup.CreatePopup(&owner, kDefaultControlSize, kDefaultControlSize, 200, 100));
+    const QRect ownerArea = owner.Widget()->geometry();
+    EXPECT_EQ(popup.GetLeft(), ownerArea.x() + (ownerArea.width() - 200) / 2);
+    EXPECT_EQ(popup.GetTop(), ownerArea.y() + (ownerArea.height() - 100) / 2);
+    popup.Move(popup.GetLeft() + 5, popup.GetTop(), 200, 100);
+    popup.Move(popup.GetLeft(), popup.GetTop(), 200, 100);
+    popup.Destroy();
+    popup.Destroy();
+    EXPECT_EQ(events, (std::vector<std::string> { "moved", "destroyed" }));
+    owner.Close();
+    DeleteClosedWindows();
 }

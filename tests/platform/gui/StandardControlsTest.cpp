@@ -6,10 +6,14 @@
 #include "platform/gui/EditBox.h"
 #include "platform/gui/FontText.h"
 #include "platform/gui/Hyperlink.h"
+#include "platform/gui/Label13.h"
+#include "platform/gui/PictureBox.h"
+#include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/RichEdit.h"
 #include "platform/gui/Timer.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,4 +202,44 @@ TEST(AppInstance, ResourcesAndPictures)
     const rg_WeiTuDuiXiangLei canvas = CAppInstance::LoadResourceImage(518);
     EXPECT_EQ(canvas.Width(), 100);
     EXPECT_EQ(canvas.Height(), 100);
+}
+
+TEST(QtTimerBackend, TicksFromTheEventLoopAndStopsFromItsOwnTick)
+{
+    QtTimerBackend backend;
+    int ticks = 0;
+    int32_t id = 0;
+    id = backend.Start(5, [&](int32_t tick) {
+        EXPECT_EQ(tick, id);
+        if (++ticks == 2)
+            backend.Stop(tick);
+    });
+    ASSERT_NE(id, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks < 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A while longer: a stopped timer stays quiet.
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(backend.Start(0, [](int32_t) { }), 0);
+}
+
+TEST_F(StandardControls, PictureAndLabelShowWhatWasSetBeforeTheirWindow)
+{
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    rg_TuPianKuang picture;
+    picture.SetPicture(rg_WeiTuDuiXiangLei(image));
+    picture.Create(&form, 0, 0, 50, 50);
+    EXPECT_EQ(static_cast<QLabel*>(picture.Widget())->pixmap().size(), QSize(12, 8));
+    picture.SetPicture({});
+    EXPECT_TRUE(static_cast<QLabel*>(picture.Widget())->pixmap().isNull());
+
+    rg_label13 label;
+    label.SetCaption(u"<i>每行一个</i>");
+    label.Create(&form, 0, 60, 100, 20);
+    EXPECT_EQ(static_cast<QLabel*>(label.Widget())->text(), QStringLiteral("<i>每行一个</i>"));
+    EXPECT_EQ(static_cast<QLabel*>(label.Widget())->textFormat(), Qt::PlainText);
 }

@@ -1,4 +1,5 @@
 #include "platform/gui/Container.h"
+#include "platform/gui/InputSeam.h"
 #include "platform/gui/Painter.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
@@ -149,6 +150,23 @@ TEST(WinControl, HandlerMayCloseItsOwnWindow)
     DeleteClosedWindows();
 }
 
+TEST(WinControl, MouseEventsStayWithTheWindowUnderTheCursor)
+{
+    rg_ZuJianBuJuQi form;
+    form.Create(nullptr, 0, 0, 200, 100);
+    rg_painter surface;
+    surface.Create(&form, 0, 0, 50, 50);
+    EventLog formLog;
+    formLog.Watch(form);
+    formLog.names.clear();
+    EventLog surfaceLog;
+    surfaceLog.Watch(surface);
+    QTest::mousePress(surface.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(surface.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(surfaceLog.names, (std::vector<std::string> { "down", "up" }));
+    EXPECT_TRUE(formLog.names.empty());
+}
+
 TEST(WinControl, CreatedFirstLiesOnTop)
 {
     rg_ZuJianBuJuQi form;
@@ -208,4 +226,31 @@ TEST(WinControl, MovesAreReportedWithoutButtonAndWheelInNotches)
     wheel(-240);
     wheel(40);
     EXPECT_EQ(log.names, (std::vector<std::string> { "wheel 120", "wheel -240" }));
+}
+
+TEST(WinControl, KeysArriveAsVirtualKeys)
+{
+    rg_ZuJianBuJuQi form;
+    form.Create(nullptr, 0, 0, 200, 100);
+    rg_painter surface;
+    surface.Create(&form, 0, 0, 80, 50);
+    CEventTarget target;
+    std::vector<int32_t> keys;
+    surface.KeyDown.Bind(target, 0, [&](CWinControl&, int32_t, int32_t key, int32_t flags) {
+        keys.insert(keys.end(), { key, flags });
+        return 0;
+    });
+    std::vector<int32_t> formKeys;
+    form.KeyDown.Bind(target, 0, [&](CWinControl&, int32_t, int32_t key, int32_t) {
+        formKeys.push_back(key);
+        return 0;
+    });
+    QTest::keyPress(surface.Widget(), Qt::Key_F5);
+    QTest::keyPress(surface.Widget(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyPress(surface.Widget(), Qt::Key_Delete, Qt::ShiftModifier);
+    // The modifier keys come down first, as keys of their own.
+    EXPECT_EQ(keys,
+        (std::vector<int32_t> { 0x74, 0, 0x11, MouseKeys::Control, 'C', MouseKeys::Control, 0x10, MouseKeys::Shift, 0x2E,
+            MouseKeys::Shift }));
+    EXPECT_TRUE(formKeys.empty()) << "keys stay with the window that has them";
 }
