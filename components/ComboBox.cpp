@@ -516,6 +516,11 @@ void rg_TavenorZuGeKuang1::OnApplicationInactive()
 
 void rg_TavenorZuGeKuang1::OnPollTick()
 {
+    // Closed some other way meanwhile: nothing left to watch for.
+    if (!m_listOpen) {
+        m_pollTimer.SetInterval(0);
+        return;
+    }
     if ((MouseButtonsDown() & MouseKeys::Left) == 0) {
         m_pressedInside = false;
         return;
@@ -523,8 +528,6 @@ void rg_TavenorZuGeKuang1::OnPollTick()
     if (m_pressedInside)
         return;
     m_pollTimer.SetInterval(0);
-    if (!m_listOpen)
-        return;
     m_listOpen = false;
     if (m_surfaceFocus)
         FocusOwnWindow();

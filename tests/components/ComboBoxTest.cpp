@@ -284,6 +284,27 @@ TEST_F(ComboFixture, ABoxInAPanelOpensOnTheMainWindowAndComesBack)
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(ComboFixture, MovingOntoTheMainWindowDoesNotCloseAFocusedList)
+{
+    rg_ZuJianBuJuQi panel;
+    panel.Create(&form, 100, 50, 300, 60);
+    Make(10, 20, 30, &panel);
+    box.SetItems(Numbered(8));
+    form.Widget()->activateWindow();
+    QApplication::setActiveWindow(form.Widget());
+    box.DisplaySurface().Widget()->setFocus(Qt::TabFocusReason);
+    if (!box.DisplaySurface().HasFocus())
+        GTEST_SKIP() << "the platform gives no focus here";
+    box.ToggleList();
+    EXPECT_TRUE(box.IsListOpen());
+    EXPECT_EQ(box.Widget()->parentWidget(), form.Widget());
+    EXPECT_TRUE(box.DisplaySurface().HasFocus());
+    // Tabbing away still closes it.
+    form.Widget()->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(box.IsListOpen());
+    EXPECT_EQ(box.Widget()->parentWidget(), panel.Widget());
+}
+
 TEST_F(ComboFixture, OpeningScrollsTheSelectionIntoView)
 {
     Make(10, 10);
