@@ -468,6 +468,36 @@ TEST_F(ComboFixture, PickingTheCustomColourWithoutAColourWindowSaysSo)
     EXPECT_EQ(selectionChanges, 0) << "a pick in colour mode is a colour change";
 }
 
+TEST_F(ComboFixture, TheColourWindowChoosesTheCustomColour)
+{
+    box.colourMode = 1;
+    Make(10, 10);
+    int colourChanges = 0;
+    box.ColourChanged.Bind(target, 0, [&](rg_TavenorZuGeKuang1&, int32_t) { return ++colourChanges, 0; });
+    box.SetItems(u"自定义|-2\r\n红色|255");
+    box.SetColourValue(0x123456);
+    std::vector<int32_t> shown;
+    int32_t answer = -1;
+    SetColourWindow([&](CWinControl& owner, int32_t colour) {
+        EXPECT_EQ(&owner, &box);
+        shown.push_back(colour);
+        return answer;
+    });
+    ClickAt(20, 10);
+    ClickAt(20, RowMiddle(0));
+    EXPECT_EQ(box.GetColourValue(), 0x123456) << "cancelled";
+    EXPECT_EQ(colourChanges, 0);
+    answer = 0x00AA00;
+    ClickAt(20, 10);
+    ClickAt(20, RowMiddle(0));
+    SetColourWindow(nullptr);
+    EXPECT_EQ(shown, (std::vector<int32_t> { 0x123456, 0x123456 }));
+    EXPECT_EQ(box.GetColourValue(), 0x00AA00);
+    EXPECT_EQ(box.GetSelectedIndex(), 0);
+    EXPECT_EQ(colourChanges, 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(ComboFixture, TheBinderKeepsTheColourUnderItsOwnKey)
 {
     box.colourMode = 1;

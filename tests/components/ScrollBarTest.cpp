@@ -83,6 +83,22 @@ TEST_F(ScrollBarFixture, EndButtonsStepOnceWhileHeld)
     EXPECT_EQ(reported, (std::vector<int32_t> { 1, 2, 1 }));
 }
 
+TEST_F(ScrollBarFixture, APressedEndButtonShowsThreeInsetSquares)
+{
+    Make(242, 11);
+    // T = 20: a resting button has one square inset by trunc(20 / 5.33) = 3;
+    // pressed, squares inset by 2, 5 and trunc(20 / 2.66) = 7, in the hot outline.
+    const rg_painter& surface = bar.DisplaySurface();
+    for (int32_t inset : { 0, 3 })
+        EXPECT_EQ(surface.PixelAt(10, 222 + inset), 0xB99D7Fu) << inset;
+    input.SetButtons(MouseKeys::Left);
+    InputEvents::Press(surface, 10, 230);
+    for (int32_t inset : { 0, 2, 5, 7 })
+        EXPECT_EQ(surface.PixelAt(10, 222 + inset), 0x8050FFu) << inset;
+    EXPECT_EQ(surface.PixelAt(10, 222 + 3), 0xEEF5FFu) << "filled between the squares";
+    EXPECT_EQ(surface.PixelAt(10, 3), 0xB99D7Fu) << "the other button rests";
+}
+
 TEST_F(ScrollBarFixture, RightClickOnTheSecondButtonJumpsToTheEndWithOneReport)
 {
     Make(242, 11);
