@@ -228,6 +228,7 @@ void rg_TavenorZuGeKuang1::Resize(int32_t left, int32_t top, int32_t width, int3
 void rg_TavenorZuGeKuang1::SetItems(const CWString& text)
 {
     m_selection.SetItems(text);
+    m_textWindow.SetText(m_selection.SelectedText());
     RequestRepaint();
 }
 

@@ -189,6 +189,9 @@ TEST_F(ComboFixture, AnEditableBoxShowsItsTextWindowInPlaceOfTheText)
     EXPECT_EQ(box.TextWindow().GetTop(), 1);
     EXPECT_EQ(box.TextWindow().GetHeight(), 28);
     EXPECT_EQ(CountPixels(0x000000, 5, 1, 150, 29), 0) << "the face draws no text of its own";
+    box.SetItems(u"x\r\nB2");
+    EXPECT_EQ(box.TextWindow().Text(), CWString(u"B2")) << "reloading shows the kept selection";
+    box.SetItems(kAbc);
     box.TextWindow().SetText(u"C");
     box.ToggleList();
     EXPECT_EQ(box.GetSelectedIndex(), 2) << "opening finds the typed text";
