@@ -78,9 +78,14 @@ rg_TavenorZuGeKuang1::rg_TavenorZuGeKuang1()
 rg_TavenorZuGeKuang1::~rg_TavenorZuGeKuang1()
 {
     m_pollTimer.SetInterval(0);
-    if (m_listOpen && m_placedOpen && m_hostWindow != nullptr && m_parentWindow != nullptr && HasWindow()
-        && m_parentWindow->HasWindow())
-        Widget()->setParent(m_parentWindow->Widget());
+    // Nothing may paint or close any more while the box goes.
+    paintingEnabled = 0;
+    m_listOpen = false;
+    // A box destroyed while its list lies on the main window goes back to its
+    // own parent, so that its window is deleted with the right one.
+    CWinControl* parent = Parent();
+    if (m_placedOpen && HostWindow() != nullptr && HasWindow() && parent->HasWindow())
+        Widget()->setParent(parent->Widget());
 }
 
 int32_t rg_TavenorZuGeKuang1::DefaultWidth() const
@@ -175,13 +180,17 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
 void rg_TavenorZuGeKuang1::OnCreated()
 {
     m_font.FromText(kDefaultFontText);
-    m_parentWindow = Parent();
+    if (colourMode > 0)
+        SetTooltip(CWString());
+}
+
+CWinControl* rg_TavenorZuGeKuang1::HostWindow() const
+{
+    // Read when needed rather than kept: a window of the chain may go first.
     CWinControl* top = Parent();
     while (top != nullptr && top->Parent() != nullptr)
         top = top->Parent();
-    m_hostWindow = top == Parent() ? nullptr : top;
-    if (colourMode > 0)
-        SetTooltip(CWString());
+    return top == Parent() ? nullptr : top;
 }
 
 void rg_TavenorZuGeKuang1::OnShown()

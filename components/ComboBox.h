@@ -193,6 +193,7 @@ private:
     void CloseWithoutPick();
     void FocusOwnWindow();
     int32_t MeasureTextHeight() const;
+    // The top-level window, when the box sits deeper than directly on it.
     CWinControl* HostWindow() const;
     void Resize(int32_t left, int32_t top, int32_t width, int32_t height);
 
@@ -253,8 +254,6 @@ private:
     bool m_reparenting = false;
     int32_t m_rowFontBold = -1;
     int64_t m_paintCount = 0;
-    CWinControl* m_parentWindow = nullptr;
-    CWinControl* m_hostWindow = nullptr;
     std::unique_ptr<QObject> m_appWatcher;
     CEventTarget m_target;
 };

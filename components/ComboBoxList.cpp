@@ -134,7 +134,7 @@ void rg_TavenorZuGeKuang1::PlaceList()
     const bool opened = m_listOpen && !m_placedOpen;
     const bool closed = !m_listOpen && m_placedOpen;
     m_placedOpen = m_listOpen;
-    if (m_hostWindow == nullptr)
+    if (HostWindow() == nullptr)
         PlaceWithoutHost(opened, closed);
     else
         PlaceOnHost(opened, closed);
@@ -155,18 +155,20 @@ void rg_TavenorZuGeKuang1::PlaceWithoutHost(bool opened, bool closed)
 
 void rg_TavenorZuGeKuang1::PlaceOnHost(bool opened, bool closed)
 {
-    if (!HasWindow() || !m_hostWindow->HasWindow() || m_parentWindow == nullptr || !m_parentWindow->HasWindow())
+    CWinControl* host = HostWindow();
+    CWinControl* parent = Parent();
+    if (!HasWindow() || !host->HasWindow() || !parent->HasWindow())
         return;
     if (opened) {
         m_savedLeft = GetLeft();
         m_savedTop = GetTop();
-        const QPoint offset = m_parentWindow->Widget()->mapTo(m_hostWindow->Widget(), QPoint(0, 0));
-        Reparent(m_hostWindow->Widget());
+        const QPoint offset = parent->Widget()->mapTo(host->Widget(), QPoint(0, 0));
+        Reparent(host->Widget());
         ComputeListHeight(offset.y() + m_savedTop);
         const int32_t above = m_listAbove ? m_listHeight : 0;
         Resize(m_savedLeft + offset.x(), m_savedTop + offset.y() - above, GetWidth(), m_listHeight + m_faceHeight);
     } else if (closed) {
-        Reparent(m_parentWindow->Widget());
+        Reparent(parent->Widget());
         Resize(m_savedLeft, m_savedTop, GetWidth(), m_faceHeight);
         ListClosed.Fire(*this);
     }
@@ -190,7 +192,7 @@ int32_t rg_TavenorZuGeKuang1::ComputeListHeight(int32_t top)
         top = GetTop();
     const QWidget* parent = HasWindow() ? Widget()->parentWidget() : nullptr;
     const int32_t parentHeight = parent != nullptr ? parent->height()
-                                                   : (m_parentWindow != nullptr ? m_parentWindow->GetClientHeight() : 0);
+                                                   : (Parent() != nullptr ? Parent()->GetClientHeight() : 0);
     const int32_t full = Margin() + Items().Count() * GetRowHeight();
     const int32_t h = m_faceHeight;
     const int32_t below = parentHeight - top;

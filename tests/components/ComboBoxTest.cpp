@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,23 @@ TEST_F(ComboFixture, ABoxInAPanelOpensOnTheMainWindowAndComesBack)
     EXPECT_EQ(box.Widget()->parentWidget(), panel.Widget());
     EXPECT_EQ(box.Widget()->geometry(), QRect(10, 20, 200, 30));
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ComboFixture, ABoxDestroyedWhileOpenOnTheMainWindowLeavesItClean)
+{
+    rg_ZuJianBuJuQi panel;
+    panel.Create(&form, 100, 50, 300, 60);
+    auto nested = std::make_unique<rg_TavenorZuGeKuang1>();
+    nested->Create(&panel, 10, 20, 200, 30);
+    nested->SetItems(Numbered(8));
+    nested->ToggleList();
+    QPointer<QWidget> window = nested->Widget();
+    ASSERT_EQ(window->parentWidget(), form.Widget());
+    nested.reset();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->parentWidget(), panel.Widget());
+    DeleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(ComboFixture, MovingOntoTheMainWindowDoesNotCloseAFocusedList)
