@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -438,15 +439,14 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
+    m_partFailed = false;
     if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
-    if (Options().IsChecked(Option::DeleteOriginals)) {
-        CWString backup = MirroredPath(BaseFolder, source, kBackupFolder);
-        CreateDirectoryPath(GetPathDirectory(backup));
-        MoveFileTo(source, backup);
-    }
+    // A source whose parts are not all written stays where it is.
+    if (!m_partFailed)
+        BackUpInput(source);
 }
 
 void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -523,11 +523,13 @@ void ArticleEngine::WriteRawPart(int64_t byteCount, int32_t partNumber, const CW
     bool written = WriteBytesToFile(path, first) != 0;
     if (written && !AppendFromSource(path, byteCount - first.Size())) {
         // A part cut short must not pass for a whole one.
+        const int32_t why = LastSystemError();
         std::error_code error;
         std::filesystem::remove(NativePath(path), error);
+        errno = why;
         written = false;
     }
-    FinishPart(written, fileCount, fileIndex);
+    FinishPart(path, written, fileCount, fileIndex);
 }
 
 bool ArticleEngine::AppendFromSource(const CWString& path, int64_t byteCount)
@@ -552,7 +554,7 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
     BatchTitle = PartTitle(&text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
     CWString name = encoding;
-    FinishPart(WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
@@ -566,7 +568,7 @@ void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWStrin
 {
     BatchTitle = title;
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    FinishPart(WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
 CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
@@ -600,10 +602,14 @@ CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& out
     return ClaimOutputPath(folder + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void ArticleEngine::FinishPart(bool written, int32_t fileCount, int32_t fileIndex)
+void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
-    if (written)
+    if (written) {
         ++OutputCount;
+    } else {
+        m_partFailed = true;
+        ReportWriteFailure(path, LastSystemError());
+    }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
             + CWString::FromInt(OutputCount) + u" 个",

@@ -229,7 +229,7 @@ void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
         CWString name = outputName;
         CByteBuffer block = EncodeText(NavigationText, name);
         if (!InsertIntoFile(OutputFile, MarkLength, block.Bytes()))
-            m_batchWritten = false;
+            MarkBatchFailed();
     }
     if (BackParagraphs.Count() > 0) {
         CWString back = FillTitleTemplate(PickFrom(BackParagraphs, BackParagraphPicker, u""), MainTitlePart,
