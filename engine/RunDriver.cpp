@@ -88,6 +88,7 @@ void ArticleEngine::PrepareRun(StartButton button)
     OutputCount = 0;
     m_outputsOfRun.clear();
     m_inputsOfRun.clear();
+    m_writeFailureReported = false;
     Options().SetCaption(buttonOption, u"正在保存配置..");
     GroupedCount = 0;
     BindSettings(1);
