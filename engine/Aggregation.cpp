@@ -53,17 +53,6 @@ rg_ZhengShuLei NoRunningNumber()
     return none;
 }
 
-// The length of a byte-order mark at the start of the bytes: 3, 2 or 0.
-int32_t MarkLengthAtStart(const CByteBuffer& bytes)
-{
-    for (const char16_t* name : { u"UTF-8", u"UTF-16", u"UTF-16BE" }) {
-        CByteBuffer mark = BomForEncoding(name, 1);
-        if (bytes.Left(mark.Size()) == mark)
-            return mark.Size();
-    }
-    return 0;
-}
-
 // Removes a file left by an earlier run; a folder of that name stays, and
 // the batch then fails to open.
 void RemoveLeftoverFile(const CWString& path)
@@ -213,8 +202,8 @@ bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool
     if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
         return false;
     CByteBuffer read = CByteBuffer::FromFile(file);
-    CByteBuffer mark = BomForEncoding(u"UTF-8", 1);
-    int32_t markLength = read.Left(mark.Size()) == mark ? mark.Size() : 0;
+    ByteOrderMark mark = FindByteOrderMark(read.Bytes());
+    int32_t markLength = mark.name == CWString(u"UTF-8") ? mark.length : 0;
     // One pass tells both whether the text is clean and whether detection would read it as UTF-8.
     Utf8Census census;
     census.Add(read.Bytes().subspan(static_cast<size_t>(markLength)));
@@ -299,10 +288,10 @@ void ArticleEngine::WriteArticleBytes(const CWString& file)
     // A mark alone is no text: between two articles it would break the
     // encoding of the whole output. Raw input is copied as it is.
     const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
-    if (!raw && MarkLengthAtStart(bytes) == bytes.Size())
+    if (!raw && MarkLengthAtStart(bytes.Bytes()) == bytes.Size())
         bytes.Clear();
     if (BatchArticleIndex == 1)
-        MarkLength = MarkLengthAtStart(bytes);
+        MarkLength = MarkLengthAtStart(bytes.Bytes());
     WriteToBatch(bytes.Bytes());
     KeepMiddleFileUnlessLast();
 }

@@ -476,9 +476,9 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
 bool ArticleEngine::SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    static constexpr std::array<uint8_t, 3> kMark { 0xEF, 0xBB, 0xBF };
     std::span<const uint8_t> all = bytes.Bytes();
-    size_t markLength = all.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), all.begin()) ? kMark.size() : 0;
+    ByteOrderMark mark = FindByteOrderMark(all);
+    size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
     std::span<const uint8_t> text = all.subspan(markLength);
     // One pass tells both whether the text is clean and whether detection reads it as UTF-8.
     Utf8Census census;
