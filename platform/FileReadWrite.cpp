@@ -175,3 +175,19 @@ bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
     errno = error;
     return false;
 }
+
+MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> bytes)
+{
+    fs::path temp;
+    FileHandleHolder file(CreateTemporarySibling(NativePath(path), temp));
+    if (!file.IsOpen())
+        return MoveResult::Failed;
+    MoveResult result = WriteAll(file.Descriptor(), bytes) && file.Close() ? MoveFileTo(PathFromNative(temp), path)
+                                                                          : MoveResult::Failed;
+    if (result != MoveResult::Moved) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+    }
+    return result;
+}

@@ -3,6 +3,7 @@
 #include "platform/BaseObject.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,3 +88,7 @@ struct FrameField<std::shared_ptr<FileHandleHolder>> {
 // same folder that is renamed over it, so that a failed or interrupted write
 // leaves the previous content whole. The temporary file is removed on failure.
 [[nodiscard]] bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes);
+
+// Creates a file holding `bytes` at a path where nothing exists yet: it
+// appears whole or not at all, and never in the place of another file.
+[[nodiscard]] MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> bytes);
