@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Memory.h"
+#include "platform/ScopeExit.h"
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
@@ -99,19 +100,6 @@ bool AppendRest(int fd, std::vector<uint8_t>& bytes)
     }
 }
 
-// Restores the thread's error number when it goes, so that clean-up after a
-// failure does not hide why it failed.
-class ErrorKeeper {
-public:
-    ErrorKeeper() : m_error(errno) { }
-    ~ErrorKeeper() { errno = m_error; }
-    ErrorKeeper(const ErrorKeeper&) = delete;
-    ErrorKeeper& operator=(const ErrorKeeper&) = delete;
-
-private:
-    int m_error;
-};
-
 bool WriteFully(int fd, std::span<const uint8_t> bytes)
 {
     while (!bytes.empty()) {
@@ -154,7 +142,8 @@ MoveResult CopyToNewFile(const fs::path& from, const fs::path& to)
         return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
     if (CopyContent(source.Get(), target.Get()) && target.Close())
         return MoveResult::Moved;
-    ErrorKeeper keep;
+    // The caller learns why the copy failed, not how the clean-up went.
+    ScopeExit keepError([error = errno] { errno = error; });
     ::unlink(to.c_str());
     return MoveResult::Failed;
 }
