@@ -5,7 +5,6 @@
 #include "platform/Host.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextOps.h"
-#include "services/ControlBinder.h"
 #include "text/Encoding.h"
 #include "text/TextConverters.h"
 #include "text/TextFile.h"
@@ -363,16 +362,15 @@ void rg_TavenorPeiZhiJiLei::ReadValueInto(CWString& out, const CWString& section
     out = range.begin == -1 ? defaultValue : TextOfBytes(IniBytes, range.begin, range.end);
 }
 
-int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
-    const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion)
+int32_t rg_TavenorPeiZhiJiLei::ListEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter,
+    const CWString& keyExclusion, const CWString& sectionName, const CWString& headerFilter,
+    const CWString& headerExclusion) const
 {
-    ProcessPendingMessages();
     keys.Clear();
-    const rg_TavenorPeiZhiJiLei& store = SettingsStore();
-    const CByteBuffer& bytes = store.IniBytes;
+    const CByteBuffer& bytes = IniBytes;
     bool inSection = false;
-    for (int32_t start = store.BomLength; start < bytes.Size() - 1;) {
-        int32_t end = bytes.Find(store.LineBreakMarker.Bytes(), start);
+    for (int32_t start = BomLength; start < bytes.Size() - 1;) {
+        int32_t end = bytes.Find(LineBreakMarker.Bytes(), start);
         if (end == -1)
             end = bytes.Size();
         CWString line = TextOfBytes(bytes, start, end);
@@ -388,29 +386,28 @@ int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, co
     return keys.Count();
 }
 
-int32_t DeleteConfigEntry(const CWString& section, const CWString& key)
+int32_t rg_TavenorPeiZhiJiLei::DeleteEntry(const CWString& section, const CWString& key)
 {
-    rg_TavenorPeiZhiJiLei& store = SettingsStore();
-    rg_HuChiSuoLei::Guard guard(store.Lock);
-    CByteBuffer& bytes = store.IniBytes;
-    int32_t header = store.FindHeader(section, 0);
+    rg_HuChiSuoLei::Guard guard(Lock);
+    CByteBuffer& bytes = IniBytes;
+    int32_t header = FindHeader(section, 0);
     if (header == -1)
         return 1;
-    int32_t nextHeader = store.FindNextSectionStart(header + 4, bytes.Size() - 1);
+    int32_t nextHeader = FindNextSectionStart(header + 4, bytes.Size() - 1);
     // The line break before the next header stays, so the file keeps its shape.
     int32_t sectionEnd = nextHeader == -1 ? bytes.Size() : nextHeader - 4;
     if (key.IsEmpty()) {
-        int32_t begin = store.FollowsLineBreak(header) ? header - 4 : header;
+        int32_t begin = FollowsLineBreak(header) ? header - 4 : header;
         bytes.Remove(begin, sectionEnd - begin);
     } else {
         int32_t line = bytes.Find(KeyLinePattern(key).Bytes(), header);
         if (line == -1 || line >= sectionEnd)
             return 2;
-        int32_t lineEnd = bytes.Find(store.LineBreakMarker.Bytes(), line + 4 + ByteLength(key) + 2);
+        int32_t lineEnd = bytes.Find(LineBreakMarker.Bytes(), line + 4 + ByteLength(key) + 2);
         bytes.Remove(line, (lineEnd == -1 ? bytes.Size() : lineEnd) - line);
     }
     // Offsets after the removal moved: a cached one would point into another line.
-    store.ClearCache();
+    ClearCache();
     return 0;
 }
 

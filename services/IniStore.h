@@ -48,6 +48,17 @@ public:
     CWString ReadValue(const CWString& section, const CWString& key, const CWString& defaultValue);
     void ReadValueInto(CWString& out, const CWString& section, const CWString& key, const CWString& defaultValue);
 
+    // The keys of the store, in file order, trimmed of code points 0-32. A
+    // section counts when its header line (brackets included) contains
+    // `headerFilter` and not `headerExclusion` and its name is `sectionName`;
+    // a key when it contains `keyFilter` and not `keyExclusion`. An empty text
+    // tests nothing; every test is ordinal. Replaces `keys`; returns their number.
+    int32_t ListEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
+        const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion) const;
+    // Removes the key's line, or with an empty key the whole section. 0
+    // removed, 1 section not found, 2 key not found in it.
+    int32_t DeleteEntry(const CWString& section, const CWString& key);
+
     // The offset of the "[" of the next header line after a CR LF at or after
     // `from`, before `limit`; -1 when none.
     int32_t FindNextSectionStart(int32_t from, int32_t limit) const;
@@ -108,21 +119,7 @@ private:
     // when no copy could be made.
     bool KeepOriginal();
     bool TakeOverProductSettings(const CWString& path);
-
-    friend int32_t DeleteConfigEntry(const CWString& section, const CWString& key);
 };
-
-// The keys of the settings store, in file order, trimmed of code points 0-32.
-// A section counts when its header line (brackets included) contains
-// `headerFilter` and not `headerExclusion` and its name is `sectionName`; a key
-// when it contains `keyFilter` and not `keyExclusion`. An empty text tests
-// nothing; every test is ordinal. Pumps pending messages first. Replaces
-// `keys`; returns their number.
-int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
-    const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion);
-// Removes the key's line, or with an empty key the whole section, from the
-// settings store. 0 removed, 1 section not found, 2 key not found in it.
-int32_t DeleteConfigEntry(const CWString& section, const CWString& key);
 
 // The digest of the bytes as two uppercase hexadecimal digits per byte, for a
 // buffer of `digestLength` bytes; empty for an unknown algorithm or a length
