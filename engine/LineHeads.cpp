@@ -1,6 +1,6 @@
 #include "engine/LineHeads.h"
 
-#include "engine/ParagraphProcessor.h"
+#include "engine/ParagraphText.h"
 #include "text/MarkerText.h"
 #include "text/TextFunctions.h"
 
@@ -200,6 +200,16 @@ bool PutNumberBeforeText(CWString& paragraph, const CWString& number, const Line
     return true;
 }
 
+}
+
+const rg_TavenorZhengZeBiaoDaShiLei& NumberingHeadRegex()
+{
+    static const rg_TavenorZhengZeBiaoDaShiLei regex = [] {
+        rg_TavenorZhengZeBiaoDaShiLei created;
+        created.Create(CWString(NumberingHeadPattern), 1);
+        return created;
+    }();
+    return regex;
 }
 
 CWString NumberToChineseNumerals(int32_t number)
