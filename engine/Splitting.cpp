@@ -540,12 +540,13 @@ bool ArticleEngine::AppendFromSource(const CWString& path, int64_t byteCount)
     while (byteCount > 0) {
         CByteBuffer chunk = OutputFile.Read(std::min(byteCount, kRawChunkBytes));
         if (chunk.IsEmpty())
-            return true;
+            break;
         if (!target.Write(chunk.Bytes()))
             return false;
         byteCount -= chunk.Size();
     }
-    return true;
+    // Some file systems report a write that did not fit only when the file is closed.
+    return target.Close();
 }
 
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
