@@ -140,7 +140,8 @@ MoveResult CopyToNewFile(const fs::path& from, const fs::path& to)
     FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
     if (target.Get() < 0)
         return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
-    if (CopyContent(source.Get(), target.Get()) && target.Close())
+    // The source goes only once its copy is on the disk, not just in the cache.
+    if (CopyContent(source.Get(), target.Get()) && ::fsync(target.Get()) == 0 && target.Close())
         return MoveResult::Moved;
     // The caller learns why the copy failed, not how the clean-up went.
     ScopeExit keepError([error = errno] { errno = error; });
