@@ -43,3 +43,14 @@ bool HeadlessHost::ChooseFiles(const CWString& title, const CWString& filter, co
     chosenFiles.pop_front();
     return !files.empty();
 }
+
+std::optional<CWString> HeadlessHost::ChooseFile(const CWString& title, const CWString& filter,
+    const CWString& initialPath)
+{
+    dialogs.push_back({ title, filter, initialPath });
+    if (chosenFile.empty())
+        return std::nullopt;
+    std::optional<CWString> file = chosenFile.front();
+    chosenFile.pop_front();
+    return file;
+}

@@ -22,7 +22,7 @@ public:
     struct DialogRequest {
         CWString title;
         CWString filter;
-        CWString initialFolder;
+        CWString initialFolder; // the single-file dialog: the file or folder it starts at
     };
 
     struct TitleHint {
@@ -37,7 +37,13 @@ public:
     CWString ChooseFolder(const CWString& title, const CWString& initialFolder) override;
     bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
         std::vector<CWString>& files) override;
-    void OpenWebAddress(const CWString& address) override { openedAddresses.push_back(address); }
+    std::optional<CWString> ChooseFile(const CWString& title, const CWString& filter,
+        const CWString& initialPath) override;
+    bool OpenWebAddress(const CWString& address) override
+    {
+        openedAddresses.push_back(address);
+        return opensAddresses;
+    }
     void SetTopmost(bool topmost) override { this->topmost = topmost; }
 
     std::vector<Message> messages;
@@ -47,11 +53,15 @@ public:
     std::set<int32_t> keysDown;
     std::function<void()> onPump;
     int64_t pumpCount = 0;
-    // Answers of the folder browser (empty: cancelled) and of the open-file
-    // dialog (no entry or an empty list: cancelled), in the order asked.
+    // Answers of the folder browser (empty: cancelled), of the open-file
+    // dialog (no entry or an empty list: cancelled) and of the single-file
+    // dialog (no entry or nothing: cancelled), in the order asked.
     std::deque<CWString> chosenFolders;
     std::deque<std::vector<CWString>> chosenFiles;
+    std::deque<std::optional<CWString>> chosenFile;
     std::vector<DialogRequest> dialogs;
     std::vector<CWString> openedAddresses;
+    // What OpenWebAddress answers.
+    bool opensAddresses = true;
     bool topmost = false;
 };

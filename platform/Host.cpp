@@ -22,7 +22,11 @@ public:
     bool IsKeyDown(int32_t) override { return false; }
     CWString ChooseFolder(const CWString&, const CWString&) override { return CWString(); }
     bool ChooseFiles(const CWString&, const CWString&, const CWString&, std::vector<CWString>&) override { return false; }
-    void OpenWebAddress(const CWString&) override { }
+    std::optional<CWString> ChooseFile(const CWString&, const CWString&, const CWString&) override
+    {
+        return std::nullopt;
+    }
+    bool OpenWebAddress(const CWString&) override { return false; }
     void SetTopmost(bool) override { }
 };
 

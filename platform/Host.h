@@ -3,6 +3,7 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Message box styles and answers, with the values of the Windows API so that
@@ -52,8 +53,16 @@ public:
     virtual bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
         std::vector<CWString>& files)
         = 0;
-    // Opens a folder or web address in the desktop's default program.
-    virtual void OpenWebAddress(const CWString& address) = 0;
+    // The open-file dialog with one file, starting at a file or folder;
+    // nothing when the user cancelled.
+    virtual std::optional<CWString> ChooseFile(const CWString& title, const CWString& filter,
+        const CWString& initialPath)
+        = 0;
+    // Opens an http(s) address in the browser or an existing folder in the
+    // file manager, and nothing else: never a program or a file. When it
+    // cannot, the address goes to the clipboard and a message tells the user
+    // where to paste it. True when it opened.
+    virtual bool OpenWebAddress(const CWString& address) = 0;
     // Keeps the main window above other windows while a run reports its end.
     virtual void SetTopmost(bool topmost) = 0;
 };
@@ -96,7 +105,13 @@ inline bool ChooseFiles(const CWString& title, const CWString& filter, const CWS
     return CurrentHost().ChooseFiles(title, filter, initialFolder, files);
 }
 
-inline void OpenWebAddress(const CWString& address) { CurrentHost().OpenWebAddress(address); }
+inline std::optional<CWString> ChooseFile(const CWString& title, const CWString& filter, const CWString& initialPath)
+{
+    return CurrentHost().ChooseFile(title, filter, initialPath);
+}
+
+// 1 when the address opened, 0 after the failure message.
+inline int32_t OpenWebAddress(const CWString& address) { return CurrentHost().OpenWebAddress(address) ? 1 : 0; }
 
 inline void SetTopmost(bool topmost) { CurrentHost().SetTopmost(topmost); }
 

@@ -9,3 +9,17 @@ CWString FromQString(const QString& text)
 {
     return CWString(std::u16string(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size())));
 }
+
+QString ToQtLines(const CWString& text)
+{
+    QString converted = ToQString(text);
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return converted;
+}
+
+CWString FromQtLines(const QString& text)
+{
+    QString converted = text;
+    converted.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return FromQString(converted);
+}

@@ -31,6 +31,23 @@ TEST(Host, HeadlessHostRecordsAndAnswersAsScripted)
     EXPECT_EQ(IsKeyDown(kVirtualKeyControl), 1);
 }
 
+TEST(Host, HeadlessDialogsAndAddressesAnswerAsScripted)
+{
+    HeadlessHost host;
+    ScopedHost installed(host);
+    host.chosenFile = { CWString(u"/data/a.txt"), std::nullopt };
+    EXPECT_EQ(ChooseFile(u"选择", u"全部文件(*.*)|*.*", u"/data/b.txt"), CWString(u"/data/a.txt"));
+    EXPECT_EQ(ChooseFile(u"选择", u"", u""), std::nullopt);
+    EXPECT_EQ(ChooseFile(u"选择", u"", u""), std::nullopt); // nothing scripted: cancelled
+    ASSERT_EQ(host.dialogs.size(), 3u);
+    EXPECT_EQ(host.dialogs[0].initialFolder, CWString(u"/data/b.txt"));
+
+    EXPECT_EQ(OpenWebAddress(u"https://example.com/"), 1);
+    host.opensAddresses = false;
+    EXPECT_EQ(OpenWebAddress(u"/missing"), 0);
+    EXPECT_EQ(host.openedAddresses.size(), 2u);
+}
+
 TEST(Host, ScopedHostRestoresThePreviousHost)
 {
     HeadlessHost outer;

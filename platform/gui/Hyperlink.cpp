@@ -1,0 +1,36 @@
+#include "platform/gui/Hyperlink.h"
+
+#include "platform/Host.h"
+#include "platform/gui/QtText.h"
+
+#include <QLabel>
+
+QWidget* rg_ChaoJiLianJieKuang::MakeWidget(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setCursor(Qt::PointingHandCursor);
+    // The address goes through the host's policy, never straight to the desktop.
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, [this, alive = AliveFlag()] {
+        if (*alive)
+            OnActivated();
+    });
+    return label;
+}
+
+void rg_ChaoJiLianJieKuang::ApplyCaption()
+{
+    // The caption is text, never markup.
+    const QString text = ToQString(GetCaption()).toHtmlEscaped();
+    static_cast<QLabel*>(Widget())->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text));
+}
+
+void rg_ChaoJiLianJieKuang::OnActivated()
+{
+    const std::shared_ptr<bool> alive = AliveFlag();
+    const int32_t handled = Clicked.Fire(*this);
+    if (*alive && handled == 0 && !m_url.IsEmpty())
+        OpenWebAddress(m_url);
+}

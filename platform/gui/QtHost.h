@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+// The desktop of the program: Qt's message boxes and file dialogs, its event
+// loop as the message pump, and the title of the main window (the window of
+// MainWindowPointer) for progress hints.
+class QtHost : public Host {
+public:
+    // Hands a URL to the desktop; true when it was taken.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    // The opener is the desktop's by default; tests record instead of launching.
+    explicit QtHost(UrlOpener opener = {});
+
+    int32_t ShowMessage(const CWString& text, const CWString& caption, uint32_t style) override;
+    void ProcessPendingMessages() override;
+    void ShowTitleHint(const CWString& hint, const CWString& seconds) override;
+    // Qt knows the state of Shift, Ctrl and Alt only; any other key counts as up.
+    bool IsKeyDown(int32_t virtualKey) override;
+    CWString ChooseFolder(const CWString& title, const CWString& initialFolder) override;
+    bool ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
+        std::vector<CWString>& files) override;
+    std::optional<CWString> ChooseFile(const CWString& title, const CWString& filter,
+        const CWString& initialPath) override;
+    bool OpenWebAddress(const CWString& address) override;
+    void SetTopmost(bool topmost) override;
+
+private:
+    // Dialogs belong to the window the user is working in.
+    QWidget* DialogOwner() const;
+
+    UrlOpener m_opener;
+    // The main window's own title, taken at the first hint (even when it is
+    // empty, so that a hint never becomes part of it); every hint is shown
+    // behind it and an empty hint restores it.
+    std::optional<CWString> m_savedTitle;
+};
