@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -438,15 +439,14 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
+    m_partFailed = false;
     if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
-    if (Options().IsChecked(Option::DeleteOriginals)) {
-        CWString backup = MirroredPath(BaseFolder, source, kBackupFolder);
-        CreateDirectoryPath(GetPathDirectory(backup));
-        MoveFileTo(source, backup);
-    }
+    // A source whose parts are not all written stays where it is.
+    if (!m_partFailed)
+        BackUpInput(source);
 }
 
 void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -476,9 +476,9 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
 bool ArticleEngine::SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    static constexpr std::array<uint8_t, 3> kMark { 0xEF, 0xBB, 0xBF };
     std::span<const uint8_t> all = bytes.Bytes();
-    size_t markLength = all.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), all.begin()) ? kMark.size() : 0;
+    ByteOrderMark mark = FindByteOrderMark(all);
+    size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
     std::span<const uint8_t> text = all.subspan(markLength);
     // One pass tells both whether the text is clean and whether detection reads it as UTF-8.
     Utf8Census census;
@@ -523,11 +523,13 @@ void ArticleEngine::WriteRawPart(int64_t byteCount, int32_t partNumber, const CW
     bool written = WriteBytesToFile(path, first) != 0;
     if (written && !AppendFromSource(path, byteCount - first.Size())) {
         // A part cut short must not pass for a whole one.
+        const int32_t why = LastSystemError();
         std::error_code error;
         std::filesystem::remove(NativePath(path), error);
+        errno = why;
         written = false;
     }
-    FinishPart(written, fileCount, fileIndex);
+    FinishPart(path, written, fileCount, fileIndex);
 }
 
 bool ArticleEngine::AppendFromSource(const CWString& path, int64_t byteCount)
@@ -538,12 +540,13 @@ bool ArticleEngine::AppendFromSource(const CWString& path, int64_t byteCount)
     while (byteCount > 0) {
         CByteBuffer chunk = OutputFile.Read(std::min(byteCount, kRawChunkBytes));
         if (chunk.IsEmpty())
-            return true;
+            break;
         if (!target.Write(chunk.Bytes()))
             return false;
         byteCount -= chunk.Size();
     }
-    return true;
+    // Some file systems report a write that did not fit only when the file is closed.
+    return target.Close();
 }
 
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -552,7 +555,7 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
     BatchTitle = PartTitle(&text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
     CWString name = encoding;
-    FinishPart(WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
@@ -566,7 +569,7 @@ void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWStrin
 {
     BatchTitle = title;
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    FinishPart(WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
 CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
@@ -600,10 +603,14 @@ CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& out
     return ClaimOutputPath(folder + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void ArticleEngine::FinishPart(bool written, int32_t fileCount, int32_t fileIndex)
+void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
-    if (written)
+    if (written) {
         ++OutputCount;
+    } else {
+        m_partFailed = true;
+        ReportWriteFailure(path, LastSystemError());
+    }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
             + CWString::FromInt(OutputCount) + u" 个",
