@@ -1,6 +1,5 @@
 #include "components/HoverHelper.h"
 
-#include "components/ControlLifetime.h"
 #include "platform/gui/InputSeam.h"
 #include "platform/gui/WinControl.h"
 
@@ -96,7 +95,7 @@ int32_t rg_TavenorYiRuYiChuShiJianLei::Track(CWinControl* control, int32_t x, in
     if (CWinControl* previous = EndTracking())
         Left.Fire(*this, previous, previous, tag);
     m_tracked = control;
-    m_trackedAlive = ControlLifetime(*control);
+    m_trackedAlive = control->Lifetime();
     RestartReference(*control, x, y);
     tag = 0;
     m_clock.SetInterval(kPollInterval);

@@ -31,6 +31,9 @@ class ControlEventBridge;
 // handler may close the window whose control called it.
 class CWinControl {
 public:
+    // Turns false when the control is destroyed: for helpers that keep a
+    // control they do not own and must not call it once it is gone.
+    std::weak_ptr<bool> Lifetime() const { return m_alive; }
     CWinControl();
     virtual ~CWinControl();
     CWinControl(const CWinControl&) = delete;
