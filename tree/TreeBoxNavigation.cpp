@@ -54,8 +54,8 @@ void TreeBoxCore::KeepDerivedAcrossInsert(int32_t index, int32_t parent, uint64_
         if (row >= index)
             ++row;
     }
-    bool shown = parent == -1 || (IsExpanded(m_store.ByteField(parent, kExpandField)) && FindVisibleRow(parent) >= 0);
     m_visibleGeneration = Generation();
+    bool shown = parent == -1 || (IsExpanded(m_store.ByteField(parent, kExpandField)) && FindVisibleRow(parent) >= 0);
     if (shown)
         m_visibleRows.insert(std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), index), index);
 }
