@@ -17,7 +17,6 @@ void AppendInt(std::vector<uint8_t>& out, int32_t value)
 
 void AppendRecord(std::vector<uint8_t>& out, std::u16string_view text, int32_t level, const Fields& fields, bool compact)
 {
-    out.reserve(out.size() + text.size() * 2 + kMarkerLength + HeaderSize(compact));
     for (char16_t unit : text) {
         out.push_back(static_cast<uint8_t>(unit & 0xFF));
         out.push_back(static_cast<uint8_t>(unit >> 8));
