@@ -218,9 +218,12 @@ int32_t TreeBoxCore::ExpandAncestors(int32_t node)
         if (!IsExpanded(m_store.ByteField(ancestor, kExpandField)))
             collapsed.push_back(ancestor);
     }
-    bool patchRows = collapsed.size() <= kPatchedAncestorLimit;
-    if (!patchRows)
+    if (collapsed.size() > kPatchedAncestorLimit) {
+        for (int32_t ancestor : collapsed)
+            m_store.SetStateByte(ancestor, kExpandField, ToggledExpand(m_store.ByteField(ancestor, kExpandField)));
         m_visibleGeneration = 0;
+        return static_cast<int32_t>(collapsed.size());
+    }
     LocationHint hint;
     for (auto it = collapsed.rbegin(); it != collapsed.rend(); ++it)
         SetItem(*it, nullptr, kToggleState, kKeepState, hint, Redraw::Suppressed);
