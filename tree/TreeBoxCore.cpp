@@ -261,3 +261,56 @@ void TreeBoxCore::WriteExpandByte(int32_t node, uint8_t expand)
     if (wasExpanded != IsExpanded(expand) && AreVisibleRowsCurrent())
         PatchVisibleRows(node, IsExpanded(expand));
 }
+
+void TreeBoxCore::LocateRecordAt(int32_t offset, LocationHint& location) const
+{
+    int32_t node = m_store.FirstMarkerAtOrAfter(std::max(offset, 0));
+    if (node >= NodeCount())
+        return;
+    location.Items() = { offset, m_store.LastHeaderByte(node), m_store.Level(node) };
+}
+
+int32_t TreeBoxCore::GetCheckedItems(rg_ZhengShuShuZuLei& nodes, rg_WenBenShuZuLei* texts,
+    rg_ZhengShuShuZuLei* itemData, rg_ZhengShuShuZuLei* offsets) const
+{
+    nodes.Clear();
+    for (auto* output : { itemData, offsets }) {
+        if (output)
+            output->Clear();
+    }
+    if (texts)
+        texts->Clear();
+    for (int32_t i = 0; i < NodeCount(); ++i) {
+        if (m_store.ByteField(i, kCheckField) != 1)
+            continue;
+        nodes.Add(i);
+        if (texts)
+            texts->Add(m_store.Text(i));
+        if (itemData)
+            itemData->Add(m_store.IntField(i, kDataField));
+        if (offsets)
+            offsets->Add(m_store.TextStart(i));
+    }
+    return nodes.Count();
+}
+
+int32_t TreeBoxCore::GetDescendantsAtLevel(int32_t level, rg_ZhengShuShuZuLei& nodes, rg_ZhengShuShuZuLei& offsets,
+    int32_t start) const
+{
+    nodes.Clear();
+    offsets.Clear();
+    if (start >= NodeCount())
+        return 0;
+    int32_t first = std::max(start, 0);
+    int32_t last = start < 0 ? NodeCount() - 1 : LastDescendantOf(start);
+    if (start >= 0 && level == -1)
+        level = m_store.Level(start) + 1;
+    auto levels = m_store.Levels();
+    for (int32_t i = first; i <= last; ++i) {
+        if (levels[static_cast<size_t>(i)] == level) {
+            nodes.Add(i);
+            offsets.Add(m_store.TextStart(i));
+        }
+    }
+    return nodes.Count();
+}

@@ -108,6 +108,21 @@ public:
     // the whole list and gives -1.
     int32_t AddImageObject(const CBaseObject& bitmap, int32_t width, int32_t height);
 
+    // --- Record queries for the owner --------------------------------------
+    // The record whose marker is the first at or after the byte offset: the
+    // location becomes [offset, its last header byte, its level]; without such
+    // a record the location stays as it was.
+    void LocateRecordAt(int32_t offset, LocationHint& location) const;
+    // Every node in check state 1, in order, with (for each output given) its
+    // text, item data and text start. The number of nodes.
+    int32_t GetCheckedItems(rg_ZhengShuShuZuLei& nodes, rg_WenBenShuZuLei* texts = nullptr,
+        rg_ZhengShuShuZuLei* itemData = nullptr, rg_ZhengShuShuZuLei* offsets = nullptr) const;
+    // The nodes of the given level (with their text starts): in the whole tree
+    // for a negative start, else within start's subtree, start included. Level
+    // -1 means start's level + 1: its children. The number of nodes.
+    int32_t GetDescendantsAtLevel(int32_t level, rg_ZhengShuShuZuLei& nodes, rg_ZhengShuShuZuLei& offsets,
+        int32_t start) const;
+
     // --- Selection and expansion ------------------------------------------
     // CurrentIndex, reset to -1 first when it lies outside the store.
     int32_t GetCurrentIndex();

@@ -128,6 +128,7 @@ std::vector<int32_t> TreeBoxCore::AncestorsOf(int32_t node) const
     std::vector<int32_t> ancestors;
     if (!m_store.Contains(node))
         return ancestors;
+    ancestors.reserve(static_cast<size_t>(std::max(m_store.Level(node), 0)));
     if (const TreeIndexTables* tables = FreshTables()) {
         for (int32_t p = tables->parent[static_cast<size_t>(node)]; p >= 0; p = tables->parent[static_cast<size_t>(p)])
             ancestors.push_back(p);
