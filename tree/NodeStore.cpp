@@ -1,8 +1,21 @@
 #include "tree/NodeStore.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
-TreeNodeStore::TreeNodeStore(bool compact) : m_starts { 0 }, m_compact(compact) { }
+namespace {
+
+std::atomic<uint64_t> s_lastGeneration { 0 };
+
+}
+
+TreeNodeStore::TreeNodeStore(bool compact) : m_starts { 0 }, m_compact(compact), m_generation(++s_lastGeneration) { }
+
+void TreeNodeStore::NewGeneration()
+{
+    m_generation = ++s_lastGeneration;
+}
 
 bool TreeNodeStore::SetCompact(bool compact)
 {
@@ -53,7 +66,7 @@ void TreeNodeStore::Append(std::u16string_view text, int32_t level, const TreeRe
     TreeRecord::AppendRecord(m_buffer.Vector(), text, level, fields, m_compact);
     m_starts.push_back(m_buffer.Size());
     m_levels.push_back(level);
-    ++m_generation;
+    NewGeneration();
 }
 
 bool TreeNodeStore::Insert(int32_t index, const TreeRecordBlock& block)
@@ -83,7 +96,7 @@ void TreeNodeStore::SetText(int32_t node, std::u16string_view text)
     int32_t delta = static_cast<int32_t>(units.size()) - (MarkerPosition(node) - start);
     m_buffer.Replace(start, MarkerPosition(node) - start, units);
     ShiftStartsFrom(static_cast<size_t>(node) + 1, delta);
-    ++m_generation;
+    NewGeneration();
 }
 
 void TreeNodeStore::SetStateByte(int32_t node, int32_t field, uint8_t value)
@@ -96,7 +109,7 @@ void TreeNodeStore::Clear()
     m_buffer.Vector().clear();
     m_starts.assign(1, 0);
     m_levels.clear();
-    ++m_generation;
+    NewGeneration();
 }
 
 void TreeNodeStore::Splice(int32_t first, int32_t count, std::span<const uint8_t> bytes,
@@ -115,7 +128,7 @@ void TreeNodeStore::Splice(int32_t first, int32_t count, std::span<const uint8_t
 
     m_levels.erase(m_levels.begin() + first, m_levels.begin() + first + count);
     m_levels.insert(m_levels.begin() + first, levels.begin(), levels.end());
-    ++m_generation;
+    NewGeneration();
 }
 
 void TreeNodeStore::ShiftStartsFrom(size_t from, int32_t delta)
@@ -124,4 +137,35 @@ void TreeNodeStore::ShiftStartsFrom(size_t from, int32_t delta)
         return;
     for (size_t i = from; i < m_starts.size(); ++i)
         m_starts[i] += delta;
+}
+
+bool TreeNodeStore::AssignRecords(std::span<const uint8_t> bytes, int32_t count)
+{
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    const int32_t header = HeaderSize();
+    std::vector<int32_t> starts { 0 };
+    std::vector<int32_t> levels;
+    auto marker = std::span<const uint8_t>(TreeRecord::kMarker);
+    for (int32_t at = 0; at < size && static_cast<int32_t>(levels.size()) < count;) {
+        auto found = std::search(bytes.begin() + at, bytes.end(), marker.begin(), marker.end());
+        int32_t position = static_cast<int32_t>(found - bytes.begin());
+        int32_t end = position + TreeRecord::kMarkerLength + header;
+        if (found == bytes.end() || end > size || (position - at) % 2 != 0)
+            return false;
+        int32_t level = 0;
+        std::memcpy(&level, bytes.data() + position + TreeRecord::kLevelField, 4);
+        int32_t deepest = levels.empty() ? 0 : levels.back() + 1;
+        if (level < 0 || level > deepest)
+            return false;
+        levels.push_back(level);
+        starts.push_back(end);
+        at = end;
+    }
+    if (static_cast<int32_t>(levels.size()) != count || starts.back() != size)
+        return false;
+    m_buffer = CByteBuffer(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    m_starts = std::move(starts);
+    m_levels = std::move(levels);
+    NewGeneration();
+    return true;
 }

@@ -16,10 +16,12 @@
 // readers find records through the index only, so a label holding the marker
 // bytes can never be taken for a record boundary.
 //
-// The generation counts the changes that can move or restructure records:
-// every write except the expand and check bytes. Anything derived from the
-// records (index tables, visible rows, a remembered location) is valid only
-// for the generation it was made from.
+// The generation changes with every write that can move or restructure
+// records: every write except the expand and check bytes. Generations are
+// unique in the process, so a copy of a store shares its generation only with
+// its source, whose content it has. Anything derived from the records (index
+// tables, visible rows, a remembered location) is valid only for the
+// generation it was made from.
 class TreeNodeStore {
 public:
     explicit TreeNodeStore(bool compact = false);
@@ -65,16 +67,22 @@ public:
     void SetStateByte(int32_t node, int32_t field, uint8_t value);
     // Keeps the buffer's storage for the refill that usually follows.
     void Clear();
+    // Takes records whose index is not known, as a loaded stream holds them:
+    // they are found by their markers and taken only when exactly `count` of
+    // them fill the bytes with levels in pre-order. Otherwise (a label holding
+    // the marker bytes can cause that) false, and the store stays as it was.
+    bool AssignRecords(std::span<const uint8_t> bytes, int32_t count);
 
 private:
     void Splice(int32_t first, int32_t count, std::span<const uint8_t> bytes, std::span<const int32_t> starts,
         std::span<const int32_t> levels);
     void ShiftStartsFrom(size_t from, int32_t delta);
+    void NewGeneration();
 
     CByteBuffer m_buffer;
     // One entry per record plus one for the buffer's end.
     std::vector<int32_t> m_starts;
     std::vector<int32_t> m_levels;
     bool m_compact = false;
-    uint64_t m_generation = 1;
+    uint64_t m_generation;
 };

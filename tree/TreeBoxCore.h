@@ -63,6 +63,13 @@ public:
     // Changes with every write except the expand and check bytes.
     uint64_t Generation() const { return m_store.Generation(); }
 
+    // Takes the other tree's records with their index (for the component's
+    // copy). Derived tables and rows follow by generation.
+    void CopyRecordsFrom(const TreeBoxCore& other) { m_store = other.m_store; }
+    // Takes records loaded from a stream; false, with nothing changed, when
+    // they do not parse into exactly `count` records in pre-order.
+    bool LoadRecords(const CByteBuffer& bytes, int32_t count) { return m_store.AssignRecords(bytes.Bytes(), count); }
+
     // --- Records ---------------------------------------------------------
     // 1 and the hint filled; 0 for a node outside the store. `hintNode`, the
     // node a caller's hint described, is not needed to find a record.

@@ -360,3 +360,40 @@ INSTANTIATE_TEST_SUITE_P(Layouts, NodeStoreTest, ::testing::Values(false, true),
     [](const auto& info) { return info.param ? "Compact" : "Full"; });
 
 }
+
+namespace {
+
+TEST(NodeStoreCopyTest, CopyTakesTheIndexAndLoadingParsesOnlyWhatIsUnambiguous)
+{
+    RecordingTree source;
+    source.SetCompactRecords(true);
+    const int32_t levels[] = { 0, 1, 1, 0 };
+    for (int32_t level : levels)
+        source.AppendItem(u"名字", 0, level, 0, level);
+
+    RecordingTree loaded;
+    loaded.SetCompactRecords(true);
+    ASSERT_TRUE(loaded.LoadRecords(source.NodeBuffer(), 4));
+    LocationHint hint;
+    EXPECT_EQ(loaded.GetItemLevel(2, hint), 1);
+    EXPECT_EQ(loaded.NextSiblingOf(1), 2);
+    EXPECT_FALSE(loaded.LoadRecords(source.NodeBuffer(), 3));
+    EXPECT_FALSE(loaded.LoadRecords(source.NodeBuffer().Left(source.NodeBuffer().Size() - 1), 4));
+    EXPECT_EQ(loaded.NodeCount(), 4);
+
+    const CWString tricky(u"\u0201\u0403");
+    source.SetItem(1, &tricky, kKeepState, kKeepState, hint);
+    EXPECT_FALSE(loaded.LoadRecords(source.NodeBuffer(), 4));
+    EXPECT_EQ(loaded.GetItemText(1, hint), CWString(u"名字"));
+
+    loaded.RefreshIndexTables();
+    loaded.WaitForIndexTables();
+    ASSERT_TRUE(loaded.IsParentTableValid());
+    loaded.CopyRecordsFrom(source);
+    EXPECT_FALSE(loaded.IsParentTableValid());
+    EXPECT_EQ(loaded.GetItemText(1, hint), tricky);
+    EXPECT_EQ(loaded.ParentOf(2), 0);
+    EXPECT_EQ(loaded.VisibleCount(), 2);
+}
+
+}
