@@ -207,6 +207,10 @@ private:
     // The tables when they are of the current generation (a finished build is
     // taken over here); null otherwise.
     const TreeIndexTables* FreshTables() const;
+    void RequestTables() const;
+    // The current tables, built now if need be (null when the levels break
+    // the pre-order rules and no tables can be made).
+    const TreeIndexTables* BuiltTables() const;
     void RelayoutIfAllowed(Redraw redraw);
     void WriteExpandByte(int32_t node, uint8_t expand);
     void PatchVisibleRows(int32_t node, bool expanded);

@@ -10,6 +10,44 @@ namespace {
 // rebuilding the visible rows once, instead of patching the rows per ancestor.
 constexpr size_t kPatchedAncestorLimit = 64;
 
+// The longest scan of the levels a query makes before it has the tables built.
+constexpr int32_t kScanLimit = 1 << 16;
+// A scan that stopped at its limit.
+constexpr int32_t kUnfinished = -2;
+
+// The first node from `from` downwards whose level meets `stop`, looking at
+// most `limit` nodes: -1 when there is none, kUnfinished at the limit.
+template <class Stop>
+int32_t ScanBackward(std::span<const int32_t> levels, int32_t from, int32_t limit, Stop stop)
+{
+    int64_t end = std::max<int64_t>(static_cast<int64_t>(from) - limit, -1);
+    for (int64_t i = from; i > end; --i) {
+        if (stop(levels[static_cast<size_t>(i)]))
+            return static_cast<int32_t>(i);
+    }
+    return end < 0 ? -1 : kUnfinished;
+}
+
+// The first node from `from` upwards whose level meets `stop`: the node count
+// when there is none, kUnfinished at the limit.
+template <class Stop>
+int32_t ScanForward(std::span<const int32_t> levels, int32_t from, int32_t limit, Stop stop)
+{
+    int64_t count = static_cast<int64_t>(levels.size());
+    int64_t end = std::min<int64_t>(static_cast<int64_t>(from) + limit, count);
+    for (int64_t i = from; i < end; ++i) {
+        if (stop(levels[static_cast<size_t>(i)]))
+            return static_cast<int32_t>(i);
+    }
+    return end >= count ? static_cast<int32_t>(count) : kUnfinished;
+}
+
+int32_t LastFromTable(const TreeIndexTables& tables, int32_t node)
+{
+    int32_t last = tables.subtreeEnd[static_cast<size_t>(node)];
+    return last > 0 ? last : node;
+}
+
 }
 
 // --- Index tables -------------------------------------------------------------
@@ -31,9 +69,22 @@ int32_t TreeBoxCore::RefreshIndexTables()
 {
     if (NodeCount() == 0 || FreshTables() || m_builder.RequestedGeneration() == Generation())
         return 1;
+    RequestTables();
+    return 1;
+}
+
+void TreeBoxCore::RequestTables() const
+{
     auto levels = m_store.Levels();
     m_builder.Request(std::make_shared<const std::vector<int32_t>>(levels.begin(), levels.end()), Generation());
-    return 1;
+}
+
+const TreeIndexTables* TreeBoxCore::BuiltTables() const
+{
+    if (m_builder.RequestedGeneration() != Generation())
+        RequestTables();
+    m_builder.WaitUntilIdle();
+    return FreshTables();
 }
 
 void TreeBoxCore::WaitForIndexTables()
@@ -70,31 +121,45 @@ int32_t TreeBoxCore::IndexFromOffset(int32_t offset, int32_t startNode, bool bac
 }
 
 // --- Navigation ---------------------------------------------------------------
+//
+// Without current tables the relations are found by scanning the levels. A
+// scan that runs longer than kScanLimit entries has the tables built instead
+// (waiting for the worker, a few milliseconds even at a million nodes), so no
+// query, and no page of them, ever walks a huge tree entry by entry.
 
 int32_t TreeBoxCore::ParentOf(int32_t node) const
 {
     if (const TreeIndexTables* tables = FreshTables())
         return tables->parent[static_cast<size_t>(node)];
-    auto levels = m_store.Levels();
-    int32_t wanted = levels[static_cast<size_t>(node)] - 1;
-    for (int32_t i = node - 1; i >= 0 && wanted >= 0; --i) {
-        if (levels[static_cast<size_t>(i)] <= wanted)
-            return i;
-    }
-    return -1;
+    int32_t level = m_store.Level(node);
+    if (level <= 0)
+        return -1;
+    auto scan = [&](int32_t limit) {
+        return ScanBackward(m_store.Levels(), node - 1, limit, [&](int32_t other) { return other < level; });
+    };
+    int32_t found = scan(kScanLimit);
+    if (found != kUnfinished)
+        return found;
+    if (const TreeIndexTables* tables = BuiltTables())
+        return tables->parent[static_cast<size_t>(node)];
+    return scan(INT32_MAX);
 }
 
 int32_t TreeBoxCore::PrevSiblingOf(int32_t node) const
 {
     if (const TreeIndexTables* tables = FreshTables())
         return tables->prevSibling[static_cast<size_t>(node)];
-    auto levels = m_store.Levels();
-    int32_t level = levels[static_cast<size_t>(node)];
-    for (int32_t i = node - 1; i >= 0; --i) {
-        if (levels[static_cast<size_t>(i)] <= level)
-            return levels[static_cast<size_t>(i)] == level ? i : -1;
+    int32_t level = m_store.Level(node);
+    auto scan = [&](int32_t limit) {
+        return ScanBackward(m_store.Levels(), node - 1, limit, [&](int32_t other) { return other <= level; });
+    };
+    int32_t found = scan(kScanLimit);
+    if (found == kUnfinished) {
+        if (const TreeIndexTables* tables = BuiltTables())
+            return tables->prevSibling[static_cast<size_t>(node)];
+        found = scan(INT32_MAX);
     }
-    return -1;
+    return found >= 0 && m_store.Level(found) == level ? found : -1;
 }
 
 int32_t TreeBoxCore::NextSiblingOf(int32_t node) const
@@ -111,16 +176,18 @@ int32_t TreeBoxCore::NextSiblingOf(int32_t node) const
 
 int32_t TreeBoxCore::LastDescendantOf(int32_t node) const
 {
-    if (const TreeIndexTables* tables = FreshTables()) {
-        int32_t last = tables->subtreeEnd[static_cast<size_t>(node)];
-        return last > 0 ? last : node;
-    }
-    auto levels = m_store.Levels();
-    int32_t level = levels[static_cast<size_t>(node)];
-    size_t i = static_cast<size_t>(node) + 1;
-    while (i < levels.size() && levels[i] > level)
-        ++i;
-    return static_cast<int32_t>(i) - 1;
+    if (const TreeIndexTables* tables = FreshTables())
+        return LastFromTable(*tables, node);
+    int32_t level = m_store.Level(node);
+    auto scan = [&](int32_t limit) {
+        return ScanForward(m_store.Levels(), node + 1, limit, [&](int32_t other) { return other <= level; });
+    };
+    int32_t after = scan(kScanLimit);
+    if (after != kUnfinished)
+        return after - 1;
+    if (const TreeIndexTables* tables = BuiltTables())
+        return LastFromTable(*tables, node);
+    return scan(INT32_MAX) - 1;
 }
 
 std::vector<int32_t> TreeBoxCore::AncestorsOf(int32_t node) const
@@ -129,7 +196,10 @@ std::vector<int32_t> TreeBoxCore::AncestorsOf(int32_t node) const
     if (!m_store.Contains(node))
         return ancestors;
     ancestors.reserve(static_cast<size_t>(std::max(m_store.Level(node), 0)));
-    if (const TreeIndexTables* tables = FreshTables()) {
+    const TreeIndexTables* tables = FreshTables();
+    if (!tables && node > kScanLimit)
+        tables = BuiltTables();
+    if (tables) {
         for (int32_t p = tables->parent[static_cast<size_t>(node)]; p >= 0; p = tables->parent[static_cast<size_t>(p)])
             ancestors.push_back(p);
         return ancestors;

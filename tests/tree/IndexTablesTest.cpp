@@ -272,3 +272,40 @@ TEST_P(RandomTreeTest, EveryQueryEqualsTheModelAfterEveryEdit)
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomTreeTest, ::testing::Range(1u, 13u));
 
 }
+
+namespace {
+
+// Scans longer than the queries allow themselves make the tables be built
+// there and then; the answers stay those of the model.
+TEST(LongScanTest, LongScansFallBackOnFreshlyBuiltTables)
+{
+    RecordingTree tree;
+    NaiveTree model;
+    auto add = [&](int32_t level) {
+        tree.AppendItem(u"n", 0, 0, 2, level);
+        model.InsertAt(model.Count(), level, 2, u"n");
+    };
+    add(0);
+    for (int32_t i = 0; i < 70000; ++i)
+        add(1);
+    for (int32_t i = 0; i < 70000; ++i)
+        add(2 + i);
+    add(1);
+    const int32_t last = model.Count() - 1;
+    const int32_t probes[] = { 0, 1, 70000, 70001, 100000, last - 1, last };
+    for (int32_t node : probes) {
+        ASSERT_FALSE(tree.IsParentTableValid());
+        EXPECT_EQ(tree.LastDescendantOf(node), model.Last(node)) << node;
+        EXPECT_EQ(tree.ParentOf(node), model.Parent(node)) << node;
+        EXPECT_EQ(tree.PrevSiblingOf(node), model.Prev(node)) << node;
+        EXPECT_EQ(tree.NextSiblingOf(node), model.Next(node)) << node;
+        EXPECT_EQ(tree.AncestorsOf(node).size(), static_cast<size_t>(model.levels[node])) << node;
+        const CWString same(u"n");
+        LocationHint hint;
+        tree.SetItem(0, &same, kKeepState, kKeepState, hint, Redraw::Suppressed); // tables stale again
+    }
+    EXPECT_EQ(tree.LastDescendantOf(0), last);
+    EXPECT_TRUE(tree.IsParentTableValid());
+}
+
+}
