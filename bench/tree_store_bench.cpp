@@ -139,16 +139,24 @@ void ExpandCollapseLargest(benchmark::State& state)
 }
 BENCHMARK(ExpandCollapseLargest)->Apply(ShapesAndSizes);
 
-// One page of 30 rows as a paint reads it, from a far row, with the tables
-// stale (right after a change) and current.
+// One page of 30 rows as a paint reads it, at the top or at the end of the
+// rows, with the tables current or right after a change made them stale (a
+// query whose scan would run long then has them built at once).
 void PageQueries(benchmark::State& state)
 {
     auto tree = Build(state.range(0), static_cast<int32_t>(state.range(1)), 2);
-    if (state.range(2) != 0)
-        MakeTablesCurrent(*tree);
-    int32_t top = tree->VisibleCount() - 40;
+    bool stale = state.range(2) == 0;
+    MakeTablesCurrent(*tree);
+    int32_t top = state.range(3) == 0 ? 0 : tree->VisibleCount() - 40;
     LocationHint hint;
     for (auto _ : state) {
+        if (stale) {
+            state.PauseTiming();
+            const CWString renamed(u"改名");
+            tree->SetItem(1, &renamed, kKeepState, kKeepState, hint, Redraw::Suppressed);
+            tree->VisibleCount();
+            state.ResumeTiming();
+        }
         for (int32_t row = top; row < top + 30; ++row) {
             int32_t node = tree->VisibleRowNode(row);
             benchmark::DoNotOptimize(tree->GetItemText(node, hint));
@@ -156,11 +164,13 @@ void PageQueries(benchmark::State& state)
                 + tree->NextSiblingOf(node) + tree->PrevSiblingOf(node));
         }
     }
-    SetLabel(state);
-    state.SetLabel(std::string(ShapeName(state.range(0))) + "/" + std::to_string(state.range(1))
-        + (state.range(2) ? "/tables" : "/stale"));
+    state.SetLabel(std::string(ShapeName(state.range(0))) + (stale ? "/stale" : "/tables")
+        + (state.range(3) ? "/end" : "/top"));
 }
-BENCHMARK(PageQueries)->ArgsProduct({ { Wide, Flat, Deep }, { 1000000 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageQueries)
+    ->ArgsProduct({ { Wide, Flat, Deep }, { 1000000 }, { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // Every ancestor of the deepest node of a chain of 1,000,000.
 void AncestorWalkDeep(benchmark::State& state)
