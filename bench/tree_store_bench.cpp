@@ -167,25 +167,42 @@ void PageQueries(benchmark::State& state)
     state.SetLabel(std::string(ShapeName(state.range(0))) + (stale ? "/stale" : "/tables")
         + (state.range(3) ? "/end" : "/top"));
 }
+// Each stale pass first makes a change at a million nodes outside the timing,
+// so those runs get a fixed count.
 BENCHMARK(PageQueries)
-    ->ArgsProduct({ { Wide, Flat, Deep }, { 1000000 }, { 0, 1 }, { 0, 1 } })
+    ->ArgsProduct({ { Wide, Flat, Deep }, { 1000000 }, { 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(40);
+BENCHMARK(PageQueries)
+    ->ArgsProduct({ { Wide, Flat, Deep }, { 1000000 }, { 1 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// Every ancestor of the deepest node of a chain of 1,000,000.
+// Every ancestor of the deepest node of a chain of 1,000,000, with the tables
+// current, and right after a change (the walk then has them built first).
 void AncestorWalkDeep(benchmark::State& state)
 {
     auto tree = Build(Deep, 1000000, 2);
-    if (state.range(0) != 0)
-        MakeTablesCurrent(*tree);
+    bool stale = state.range(0) == 0;
+    MakeTablesCurrent(*tree);
     size_t count = 0;
-    for (auto _ : state)
+    LocationHint hint;
+    for (auto _ : state) {
+        if (stale) {
+            state.PauseTiming();
+            const CWString renamed(u"改名");
+            tree->SetItem(1, &renamed, kKeepState, kKeepState, hint, Redraw::Suppressed);
+            state.ResumeTiming();
+        }
         count = tree->AncestorsOf(tree->NodeCount() - 1).size();
+    }
     if (count != 999999u)
         state.SkipWithError("ancestors wrong");
-    state.SetLabel(state.range(0) ? "tables" : "stale");
+    state.SetLabel(stale ? "stale" : "tables");
 }
-BENCHMARK(AncestorWalkDeep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncestorWalkDeep)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncestorWalkDeep)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a scroll into view does first for the deepest node: expand every
 // collapsed ancestor of a chain of 1,000,000, then the node's row; and the
@@ -195,6 +212,7 @@ void ExpandAncestorsDeep(benchmark::State& state)
     bool collapsed = state.range(0) != 0;
     auto tree = Build(Deep, 1000000, collapsed ? 0 : 2);
     MakeTablesCurrent(*tree);
+    tree->VisibleCount();
     int32_t deepest = tree->NodeCount() - 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(tree->ExpandAncestors(deepest));
