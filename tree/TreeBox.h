@@ -252,7 +252,6 @@ private:
     void PlaceEditor(int32_t row);
     void SelectWholeLabel();
 
-    CEventTarget m_target;
     rg_WenBenShuZuLei m_droppedPaths;
     rg_TavenorDuiLieWeiYiLei m_paintGuard;
     rg_TavenorGunDongTiao1 m_vScrollBar;
@@ -299,4 +298,8 @@ private:
     int32_t m_editNode = -1;
     CWString m_editOldText;
     uint64_t m_editGeneration = 0;
+
+    // Last, so it goes first: events that the children raise while they are
+    // torn down (a focus loss) no longer reach the tree box.
+    CEventTarget m_target;
 };

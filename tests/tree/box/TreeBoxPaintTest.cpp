@@ -135,7 +135,8 @@ TEST_F(TreeBoxPaint, HighlightFollowsTheOptions)
         box.FullRowSelect = c.fullRow;
         box.DisabledLook = c.disabled;
         box.Relayout(-1);
-        const int32_t y = RowY(1);
+        // Above the connecting line through the row's middle.
+        const int32_t y = box.Metrics().RowTop(1) + 1;
         EXPECT_EQ(box.Canvas().PixelAt(box.Metrics().LabelX(0) - 1, y), c.besideLabel) << c.fullRow << c.disabled;
         EXPECT_EQ(box.Canvas().PixelAt(1, y), c.rowStart) << c.fullRow << c.disabled;
     }
@@ -146,12 +147,15 @@ TEST_F(TreeBoxPaint, TheHotNodeIsUnderlinedOnlyWithHotTrackingAndWhenNotCurrent)
     Show();
     Fill({ 0, 0 });
     const int32_t row = 0;
+    // Inked pixels of the label's cell: an underline adds some.
     const auto underline = [this, row] {
-        const int32_t y = box.Metrics().RowTop(row) + box.RowHeight() - 1;
-        int32_t dark = 0;
-        for (int32_t x = box.Metrics().LabelX(0); x < box.RowLabelRight()[0]; ++x)
-            dark += box.Canvas().PixelAt(x, y) == 0 ? 1 : 0;
-        return dark;
+        int32_t inked = 0;
+        const int32_t top = box.Metrics().RowTop(row);
+        for (int32_t y = top; y < top + box.RowHeight(); ++y) {
+            for (int32_t x = box.Metrics().LabelX(0); x < box.RowLabelRight()[0]; ++x)
+                inked += box.Canvas().PixelAt(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+        return inked;
     };
     const int32_t plain = underline();
     box.OnMouseMove(LabelX(row), RowY(row));
