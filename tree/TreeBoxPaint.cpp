@@ -343,13 +343,23 @@ void rg_TavenorShuXingKuang::PaintRowLines(int32_t row, std::vector<int32_t>& op
 
 void rg_TavenorShuXingKuang::PaintAncestorLines()
 {
+    const int32_t first = m_rowNodes.front();
     const int32_t last = m_rowNodes.back();
-    for (int32_t parent = ParentOf(m_rowNodes.front()); parent >= 0; parent = ParentOf(parent)) {
-        const int32_t level = Store().Level(parent);
-        if (level < 1)
-            continue;
+    const int32_t step = m_metrics.margin + m_metrics.buttonSize;
+    // Only the levels whose line falls inside the view can show; in a deep
+    // tree that is a few dozen of maybe a million ancestors.
+    const int32_t left = -m_canvasLeft - m_metrics.indentOffset;
+    const int32_t lowest = std::max(1, left / step);
+    const int32_t highest = std::min(Store().Level(first) - 1, (left + ViewWidth()) / step + 1);
+    if (lowest > highest)
+        return;
+    const std::vector<int32_t> ancestors = AncestorsOf(first);
+    const int32_t depth = static_cast<int32_t>(ancestors.size());
+    for (int32_t level = lowest; level <= highest; ++level) {
+        // The parent is at level depth - 1, its parent one less, and so on.
+        const int32_t parent = ancestors[static_cast<size_t>(depth - 1 - level)];
         if (NextSiblingOf(parent) > last) {
-            const int32_t x = (m_metrics.margin + m_metrics.buttonSize) * level + m_metrics.indentOffset;
+            const int32_t x = step * level + m_metrics.indentOffset;
             LogicalLine(x, 0, x, m_backBuffer.GetHeight());
         }
     }
