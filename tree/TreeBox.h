@@ -222,6 +222,8 @@ private:
     bool PaintRows();
     void PaintRow(int32_t node, int32_t row, LocationHint& hint);
     void PaintButton(int32_t x, int32_t y, bool collapsed);
+    void PaintFullRowHighlight(int32_t y);
+    void PaintCheckAndImage(int32_t node, LocationHint& hint, int32_t level, int32_t y);
     void PaintLabel(int32_t node, LocationHint& hint, const CWString& label, const PaintedRow& painted);
     bool PaintLines();
     void PaintRowLines(int32_t row, std::vector<int32_t>& openRows, int32_t& previousLevel);
