@@ -87,14 +87,20 @@ void rg_TavenorChaoJiBianJiKuang1::ApplyBackColour() const
 
 int32_t rg_TavenorChaoJiBianJiKuang1::OnRightButtonDown()
 {
-    EnableItems();
+    UpdateMenuItems();
     SetFocus();
-    const ScreenPoint cursor = CursorScreenPosition();
-    m_menu.Popup(*this, cursor.x + kPopupOffset, cursor.y + kPopupOffset);
+    const ScreenPoint corner = MenuCorner();
+    m_menu.Popup(*this, corner.x, corner.y);
     return 0;
 }
 
-void rg_TavenorChaoJiBianJiKuang1::EnableItems()
+ScreenPoint rg_TavenorChaoJiBianJiKuang1::MenuCorner() const
+{
+    const ScreenPoint cursor = CursorScreenPosition();
+    return { cursor.x + kPopupOffset, cursor.y + kPopupOffset };
+}
+
+void rg_TavenorChaoJiBianJiKuang1::UpdateMenuItems()
 {
     const bool selected = SelectionEnd() != SelectionStart();
     m_menu.EnableItem(EditMenuCommand::Undo, CanUndo());
