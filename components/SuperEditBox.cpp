@@ -59,8 +59,9 @@ QWidget* rg_TavenorChaoJiBianJiKuang1::MakeWidget(QWidget* parent)
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
         palette.color(QPalette::Active, QPalette::HighlightedText));
+    if (m_backColour != kNoColour)
+        palette.setColor(QPalette::Base, ColourFromRef(m_backColour));
     box->setPalette(palette);
-    ApplyBackColour();
     return widget;
 }
 

@@ -68,7 +68,7 @@ TEST_F(InputBox, InformationModeShowsGreyReadOnlyTextWithOnlyClose)
     const int32_t answer = Show(u"关于本程序", u"", u"", nullptr, [](rg_TavenorShuRuKuangLei& box) {
         EXPECT_EQ(box.GetCaption(), CWString(u"信息："));
         EXPECT_TRUE(box.EditingArea().IsReadOnly());
-        EXPECT_EQ(box.EditingArea().BackColour(), 0xECECECu);
+        EXPECT_EQ(box.EditingArea().Widget()->palette().color(QPalette::Base), QColor(0xEC, 0xEC, 0xEC));
         EXPECT_EQ(box.Button(InputBoxButton::Close).GetCaption(), CWString(u"关闭"));
         EXPECT_FALSE(box.Button(InputBoxButton::Ok).IsVisible());
         EXPECT_FALSE(box.ButtonArea().IsVisible());
@@ -85,7 +85,7 @@ TEST_F(InputBox, InputModeEditsWithCancelAndOk)
     int32_t answer = Show(keywords, u"每行一个关键词", u"", &keywords, [](rg_TavenorShuRuKuangLei& box) {
         EXPECT_EQ(box.GetCaption(), CWString(u"输入："));
         EXPECT_FALSE(box.EditingArea().IsReadOnly());
-        EXPECT_EQ(box.EditingArea().BackColour(), 0xFFFFFFu);
+        EXPECT_EQ(box.EditingArea().Widget()->palette().color(QPalette::Base), QColor(Qt::white));
         EXPECT_EQ(box.Button(InputBoxButton::Close).GetCaption(), CWString(u"取消"));
         EXPECT_TRUE(box.Button(InputBoxButton::Ok).IsVisible());
         EXPECT_FALSE(box.Button(InputBoxButton::ImportContents).IsVisible());
