@@ -289,7 +289,7 @@ TEST_F(InputBox, QuittingTheApplicationEndsTheShowing)
     int32_t answer = -1;
     CWString text(u"内容");
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         answer = ShowInputBox(text, u"", u"", &text);
     });
     QCoreApplication::exec();
