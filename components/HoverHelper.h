@@ -65,7 +65,7 @@ private:
     int32_t m_screenY = 0;
     CWinControl* m_tracked = nullptr;
     // Turns false when the tracked control is destroyed.
-    std::weak_ptr<bool> m_trackedAlive;
+    std::weak_ptr<const bool> m_trackedAlive;
     int32_t m_controlLeft = 0;
     int32_t m_controlTop = 0;
     CEventTarget m_target;

@@ -31,9 +31,6 @@ class ControlEventBridge;
 // handler may close the window whose control called it.
 class CWinControl {
 public:
-    // Turns false when the control is destroyed: for helpers that keep a
-    // control they do not own and must not call it once it is gone.
-    std::weak_ptr<bool> Lifetime() const { return m_alive; }
     CWinControl();
     virtual ~CWinControl();
     CWinControl(const CWinControl&) = delete;
@@ -96,6 +93,9 @@ public:
     void SetHandCursor(bool hand);
     // Files and folders dropped on the window arrive through FilesDropped.
     void SetAcceptFiles(bool accept);
+    // For a holder of a pointer to the control that must notice when the
+    // control is gone: locked and true while the control exists.
+    std::weak_ptr<const bool> Lifetime() const { return m_alive; }
 
     // Window events, each with the control as sender.
     EventSlot<CWinControl> Created;
