@@ -76,10 +76,9 @@ void QtHost::ProcessPendingMessages()
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
 {
     QWidget* window = MainWindowPointer();
-    if (!window) {
-        ShowMessage(u"还没有设置主窗口指针，无法设置标题提示", kInfoCaption, MessageStyle::IconInformation);
+    // Before the main window exists, and after it is gone, there is no title to show a hint in.
+    if (!window)
         return;
-    }
     if (!m_savedTitle)
         m_savedTitle = FromQString(window->windowTitle());
     if (hint.IsEmpty()) {
