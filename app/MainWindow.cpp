@@ -133,9 +133,12 @@ int32_t rg_my_main_window::OnCreated()
 
 void rg_my_main_window::LowerFrames()
 {
-    // Group frames lie below the controls placed in and over them.
-    for (int32_t id : { 174, 195, 137, 170, 219, 130, 168 })
-        Control(id)->SendToBottom();
+    // A frame's drawing surface covers the whole frame: it goes below the
+    // controls placed in the frame.
+    for (int32_t id : { 174, 195, 137, 170, 219, 130, 168 }) {
+        if (QWidget* surface = static_cast<rg_TavenorBiaoQian*>(Control(id))->Display().Widget())
+            surface->lower();
+    }
     // The custom-title radio box reaches under the main-title button beside
     // it; the button keeps its icon and its clicks there.
     if (QWidget* widget = Button(ControlId::SplitMainTitle).Widget())

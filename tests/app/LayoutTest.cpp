@@ -153,3 +153,23 @@ TEST_F(LayoutTest, TheMainTitleButtonTakesClicksOverTheRadioBoxBelowIt)
 }
 
 }
+
+namespace {
+
+TEST_F(LayoutTest, EveryControlInAFrameTakesTheClicksAtItsCentre)
+{
+    rg_my_main_window& window = Start();
+    for (const ControlSpec& spec : kControls) {
+        const ControlSpec* parent = SpecOf(spec.parent);
+        if (!parent || parent->kind != ControlKind::Frame)
+            continue;
+        SCOPED_TRACE(spec.id);
+        const QWidget* widget = window.Control(spec.id)->Widget();
+        QWidget* frame = window.Control(spec.parent)->Widget();
+        QWidget* hit = frame->childAt(widget->geometry().center());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit));
+    }
+}
+
+}
