@@ -17,7 +17,7 @@ CWinForm::~CWinForm()
 
 bool CWinForm::CreateMainWindow(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    m_owner = nullptr;
+    m_ownerWindow = nullptr;
     return CreateAt(x, y, width, height);
 }
 
@@ -26,7 +26,7 @@ bool CWinForm::CreateAt(int32_t x, int32_t y, int32_t width, int32_t height)
     const int32_t w = width == kDefaultControlSize ? DefaultWidth() : width;
     const int32_t h = height == kDefaultControlSize ? DefaultHeight() : height;
     if (x == kDefaultControlSize || y == kDefaultControlSize) {
-        const QRect area = m_owner != nullptr ? m_owner->Widget()->window()->geometry()
+        const QRect area = m_ownerWindow != nullptr ? m_ownerWindow->geometry()
             : QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, w, h);
         x = area.x() + (area.width() - w) / 2;
@@ -39,13 +39,18 @@ bool CWinForm::CreatePopup(CWinControl* owner, int32_t x, int32_t y, int32_t wid
 {
     if (owner != nullptr && !owner->HasWindow())
         return false;
-    m_owner = owner;
+    return CreatePopupOf(owner != nullptr ? owner->Widget()->window() : nullptr, x, y, width, height);
+}
+
+bool CWinForm::CreatePopupOf(QWidget* ownerWindow, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_ownerWindow = ownerWindow != nullptr ? ownerWindow->window() : nullptr;
     return CreateAt(x, y, width, height);
 }
 
 QWidget* CWinForm::MakeWidget(QWidget*)
 {
-    QWidget* ownerWindow = m_owner != nullptr ? m_owner->Widget()->window() : nullptr;
+    QWidget* ownerWindow = m_ownerWindow;
     auto* window = new QWidget(ownerWindow, WindowFlags(ownerWindow != nullptr));
     if (m_border != FormBorder::Sizable)
         window->setFixedSize(GetWidth(), GetHeight());

@@ -2,6 +2,8 @@
 
 #include "platform/gui/WinControl.h"
 
+#include <QPointer>
+
 class QEventLoop;
 
 enum class FormBorder : int32_t { Sizable = 0, Fixed = 1, None = 2 };
@@ -18,6 +20,8 @@ public:
     // the form on its owner, or on the screen without one.
     bool CreateMainWindow(int32_t x, int32_t y, int32_t width, int32_t height);
     bool CreatePopup(CWinControl* owner, int32_t x, int32_t y, int32_t width, int32_t height);
+    // The same for an owner known only by its window (the main window pointer).
+    bool CreatePopupOf(QWidget* ownerWindow, int32_t x, int32_t y, int32_t width, int32_t height);
     // Shows the form modal (creating it as a pop-up of the owner when it has
     // no window) and returns once it closed, with the result given to Close.
     int32_t RunModal(CWinControl* owner, int32_t x = kDefaultControlSize, int32_t y = kDefaultControlSize,
@@ -42,7 +46,7 @@ private:
     bool CreateAt(int32_t x, int32_t y, int32_t width, int32_t height);
     Qt::WindowFlags WindowFlags(bool owned) const;
 
-    CWinControl* m_owner = nullptr;
+    QPointer<QWidget> m_ownerWindow;
     bool m_alwaysOnTop = false;
     FormBorder m_border = FormBorder::Sizable;
     QEventLoop* m_modalLoop = nullptr;

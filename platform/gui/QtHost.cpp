@@ -145,6 +145,8 @@ void QtHost::SetTopmost(bool topmost)
 
 QWidget* QtHost::DialogOwner() const
 {
+    if (QWidget* owner = DialogOwnerOverride())
+        return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget* active = QApplication::activeWindow())

@@ -7,8 +7,24 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
+
+namespace {
+
+// Qt's plain text turns no-break spaces into spaces, which would change a
+// user's text behind an edit; the raw text keeps them. Its paragraph and line
+// separators are the line breaks the user typed.
+QString DocumentLines(const QPlainTextEdit& box)
+{
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+}
 
 QWidget* rg_ChaoJiBianJiKuang::MakeWidget(QWidget* parent)
 {
@@ -54,8 +70,13 @@ void rg_ChaoJiBianJiKuang::TakeUserText()
 {
     if (m_settingText)
         return;
-    m_text = FromQtLines(m_box->toPlainText());
+    m_text = FromQtLines(DocumentLines(*m_box));
     ContentChanged.Fire(*this);
+}
+
+CWString rg_ChaoJiBianJiKuang::TextAsShown() const
+{
+    return m_box ? FromQtLines(DocumentLines(*m_box)) : m_text;
 }
 
 void rg_ChaoJiBianJiKuang::SetReadOnly(bool readOnly)

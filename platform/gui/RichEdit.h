@@ -13,6 +13,9 @@ class rg_ChaoJiBianJiKuang : public CWinControl {
 public:
     CWString GetText() const { return m_text; }
     void SetText(const CWString& text);
+    // The text as the window gives it back after an edit: a lone CR or LF
+    // there is a CR LF here. The stored text while there is no window.
+    CWString TextAsShown() const;
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_readOnly; }
 

@@ -93,6 +93,9 @@ public:
     void SetHandCursor(bool hand);
     // Files and folders dropped on the window arrive through FilesDropped.
     void SetAcceptFiles(bool accept);
+    // For a holder of a pointer to the control that must notice when the
+    // control is gone: locked and true while the control exists.
+    std::weak_ptr<const bool> Lifetime() const { return m_alive; }
 
     // Window events, each with the control as sender.
     EventSlot<CWinControl> Created;

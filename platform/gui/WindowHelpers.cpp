@@ -15,6 +15,12 @@ QPointer<QWidget>& MainWindowSlot()
     return window;
 }
 
+QPointer<QWidget>& DialogOwnerSlot()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 QRect ScreenRect(const QWidget& window, WindowArea area)
 {
     // Only a top-level window has a frame of its own.
@@ -33,6 +39,22 @@ void SetMainWindowPointer(QWidget* window)
 QWidget* MainWindowPointer()
 {
     return MainWindowSlot();
+}
+
+ScopedDialogOwner::ScopedDialogOwner(QWidget* window)
+    : m_previous(DialogOwnerSlot())
+{
+    DialogOwnerSlot() = window;
+}
+
+ScopedDialogOwner::~ScopedDialogOwner()
+{
+    DialogOwnerSlot() = m_previous;
+}
+
+QWidget* DialogOwnerOverride()
+{
+    return DialogOwnerSlot();
 }
 
 CWString GetWindowTextOf(const QWidget* window)

@@ -2,6 +2,7 @@
 
 #include "platform/CWString.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -32,6 +33,21 @@ enum class RectOrigin {
 // boxes without another owner belong to it. None before, and none once it is gone.
 void SetMainWindowPointer(QWidget* window);
 QWidget* MainWindowPointer();
+
+// Dialogs and message boxes shown while this object lives belong to the
+// window: a window that stays on top would hide them otherwise.
+class ScopedDialogOwner {
+public:
+    explicit ScopedDialogOwner(QWidget* window);
+    ~ScopedDialogOwner();
+    ScopedDialogOwner(const ScopedDialogOwner&) = delete;
+    ScopedDialogOwner& operator=(const ScopedDialogOwner&) = delete;
+
+private:
+    QPointer<QWidget> m_previous;
+};
+// The window of the innermost ScopedDialogOwner; none outside of one, or once it is gone.
+QWidget* DialogOwnerOverride();
 
 // The text a window shows as its own: an edit box's or label's text, a
 // button's caption, else its title. Empty without a window.
