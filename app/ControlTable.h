@@ -132,8 +132,8 @@ inline constexpr auto kControls = std::to_array<ControlSpec>({
     { 154, CheckBox, 144, u"处理为最短句子", 160, 0, 147, 22, 1 },
     { 155, CheckBox, 144, u"最大长度截断句子", 160, 26, 147, 22 },
     { 156, Label, 144, u"最小长度:", 6, 0, 77, 22 },
-    // The banner takes the client width and the height of its own look.
-    { 158, Banner, kForm, u"", 0, 0, 1094, 93 },
+    // The banner then takes the client width and the height of its own look.
+    { 158, Banner, kForm, u"", 0, 0, 1118, 73 },
     { 159, List, 158, u"输出", 804, 34, 151, 26, 0 },
     { 160, CheckMark, 158, u"删除原文件", 968, 34, 118, 26 },
     { 161, EditBox, 158, u"*.*", 881, 64, 186, 24 },

@@ -123,6 +123,7 @@ bool rg_my_main_window::IsCheckedAndUsable(int32_t id) const
 int32_t rg_my_main_window::OnCreated()
 {
     SetMainWindowPointer(Widget());
+    m_banner.SetRightLimitControl(&List(ControlId::InputEncoding));
     BindSettings(0);
     m_aggregateDrops.RegisterWindow(Button(ControlId::StartAggregate));
     m_splitDrops.RegisterWindow(Button(ControlId::StartSplit));

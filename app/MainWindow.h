@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlTable.h"
+#include "components/BrandBanner.h"
 #include "components/Button.h"
 #include "components/CheckMark.h"
 #include "components/ComboBox.h"
@@ -108,7 +109,7 @@ private:
     void StartOrStop(StartButton button);
     void CloseIfAsked();
 
-    rg_ZuJianBuJuQi m_banner;
+    rg_Tavenor_GongNengChuangKou::rg_TavenorPinPaiHengFuLei1 m_banner;
     std::array<rg_ZuJianBuJuQi, CountOf(ControlKind::Panel)> m_panels;
     std::array<rg_TavenorBiaoQian, CountOf(ControlKind::Frame)> m_frames;
     std::array<rg_TavenorAnNiu1, CountOf(ControlKind::Button)> m_buttons;

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "components/BrandTexts.h"
+
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/DpiScale.h"
 
@@ -171,7 +173,7 @@ void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlSpec&
     if (spec.kind == ControlKind::Panel)
         FillBackground(control.Widget(), PanelColour(spec.id));
     if (spec.kind == ControlKind::Banner)
-        FillBackground(control.Widget(), 0xFFFFFF);
+        m_banner.SetHomePage(BrandAddress::kProductPage);
     const bool takesPanelColour = spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioBox
         || spec.kind == ControlKind::Label;
     if (takesPanelColour && IsPanel(spec.parent))

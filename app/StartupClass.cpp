@@ -1,6 +1,7 @@
 #include "app/StartupClass.h"
 
 #include "app/AppException.h"
+#include "components/BrandTexts.h"
 #include "platform/Debugger.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/WinControl.h"
@@ -32,17 +33,6 @@ CWString BuildAboutText()
           u"标题格式：用[主标题]和[副标题]自定义两个标题的组合，留空时使用默认组合。";
 }
 
-CWString& AboutTextStore()
-{
-    static CWString text;
-    return text;
-}
-
-}
-
-const CWString& AboutText()
-{
-    return AboutTextStore();
 }
 
 rg_startup_class::rg_startup_class(FunctionLoader loader)
@@ -65,7 +55,7 @@ int32_t rg_startup_class::Start()
 {
     if (m_loader && !m_loader())
         return 0;
-    AboutTextStore() = BuildAboutText();
+    SetAboutText(BuildAboutText());
     SetProductNameText(kProductName);
     SettingsStore().Load(ProgramFolder() + kSettingsFile, kLoadTakingOver);
     m_window.CreateMainWindow(kDefaultControlSize, kDefaultControlSize, kDefaultControlSize, kDefaultControlSize);

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-// The about text that the brand banner shows.
-const CWString& AboutText();
-
 // The program's application object: it holds the main window for the whole
 // life of the process and starts the program.
 class rg_startup_class {

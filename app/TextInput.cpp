@@ -1,39 +1,28 @@
 #include "app/TextInput.h"
 
-#include "platform/Host.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/WindowHelpers.h"
-
-#include <QInputDialog>
+#include "components/InputBox.h"
 
 #include <utility>
 
 namespace {
 
-constexpr char16_t kDefaultCaption[] = u"请输入";
-
-// A plain multi-line dialog of the toolkit.
-bool EditInDialog(CWString& text, const TextInputRequest& request)
+// The program's input box: a read-only showing has no result to fill.
+bool EditInInputBox(CWString& text, const TextInputRequest& request)
 {
-    const CWString caption = request.caption.IsEmpty() ? CWString(kDefaultCaption) : request.caption;
     if (request.readOnly) {
-        ShowMessageBox(text, caption, MessageStyle::IconInformation);
+        ShowInputBox(text, request.prompt, request.caption, nullptr);
         return false;
     }
-    bool confirmed = false;
-    // The dialog edits LF lines; the option keeps CR LF.
-    QString shown = ToQString(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString edited = QInputDialog::getMultiLineText(MainWindowPointer(), ToQString(caption),
-        ToQString(request.prompt), shown, &confirmed);
-    if (confirmed)
-        text = FromQString(edited.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    return confirmed;
+    CWString result = text;
+    if (ShowInputBox(text, request.prompt, request.caption, &result) != 1)
+        return false;
+    text = result;
+    return true;
 }
 
 TextInputFunction& Current()
 {
-    static TextInputFunction function = EditInDialog;
+    static TextInputFunction function = EditInInputBox;
     return function;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include "app/AppException.h"
+#include "components/BrandTexts.h"
 #include "platform/gui/DpiScale.h"
 #include "platform/gui/WindowHelpers.h"
 
