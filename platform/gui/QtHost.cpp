@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QWindow>
 
 #include <charconv>
 #include <string>
@@ -134,12 +135,13 @@ void QtHost::SetTopmost(bool topmost)
     QWidget* window = MainWindowPointer();
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
         return;
-    const bool shown = window->isVisible();
-    // Changing a window's flags hides it: it is shown again at once.
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (shown)
-        window->show();
-    if (shown && topmost)
+    // Setting the widget's flags would hide the window and make its native
+    // window anew; the native window changes in place instead.
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, topmost);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+    if (topmost && window->isVisible())
         window->raise();
 }
 

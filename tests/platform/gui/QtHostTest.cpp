@@ -242,7 +242,9 @@ TEST(QtHost, AFolderOpensAsALocalUrlAndAFailedOpenIsReported)
 
 TEST_F(MainWindowTest, SetTopmostLeavesTheWindowShown)
 {
+    const QWindow* handle = window->windowHandle();
     host.SetTopmost(true);
+    EXPECT_EQ(window->windowHandle(), handle);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     host.SetTopmost(true);
