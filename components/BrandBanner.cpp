@@ -155,13 +155,9 @@ void rg_TavenorPinPaiHengFuLei1::CreateLink(rg_ChaoJiLianJieKuang& link, int32_t
     });
     link.SetCaption(caption);
     link.SetFont(kLinkFont);
+    link.SetLinkColour(colour);
     link.Create(this, ScaleByDpi(x), ScaleByDpi(66), ScaleByDpi(96), ScaleByDpi(22), id);
-    QWidget* widget = link.Widget();
-    PaintWhite(widget);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Link, ColourFromRef(colour));
-    palette.setColor(QPalette::LinkVisited, ColourFromRef(colour));
-    widget->setPalette(palette);
+    PaintWhite(link.Widget());
 }
 
 void rg_TavenorPinPaiHengFuLei1::CreatePictureButtons()

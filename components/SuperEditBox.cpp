@@ -59,8 +59,9 @@ QWidget* rg_TavenorChaoJiBianJiKuang1::MakeWidget(QWidget* parent)
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
         palette.color(QPalette::Active, QPalette::HighlightedText));
+    if (m_backColour != kNoColour)
+        palette.setColor(QPalette::Base, ColourFromRef(m_backColour));
     box->setPalette(palette);
-    ApplyBackColour();
     return widget;
 }
 
@@ -87,14 +88,20 @@ void rg_TavenorChaoJiBianJiKuang1::ApplyBackColour() const
 
 int32_t rg_TavenorChaoJiBianJiKuang1::OnRightButtonDown()
 {
-    EnableItems();
+    UpdateMenuItems();
     SetFocus();
-    const ScreenPoint cursor = CursorScreenPosition();
-    m_menu.Popup(*this, cursor.x + kPopupOffset, cursor.y + kPopupOffset);
+    const ScreenPoint corner = MenuCorner();
+    m_menu.Popup(*this, corner.x, corner.y);
     return 0;
 }
 
-void rg_TavenorChaoJiBianJiKuang1::EnableItems()
+ScreenPoint rg_TavenorChaoJiBianJiKuang1::MenuCorner() const
+{
+    const ScreenPoint cursor = CursorScreenPosition();
+    return { cursor.x + kPopupOffset, cursor.y + kPopupOffset };
+}
+
+void rg_TavenorChaoJiBianJiKuang1::UpdateMenuItems()
 {
     const bool selected = SelectionEnd() != SelectionStart();
     m_menu.EnableItem(EditMenuCommand::Undo, CanUndo());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/InputSeam.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/RichEdit.h"
 
@@ -38,13 +39,17 @@ public:
     // 0xECECEC for text that is only shown; -1 keeps the window's own colour.
     void SetBackColour(uint32_t colour);
     uint32_t BackColour() const { return m_backColour; }
+    // Enables each item by the state of the box, as every opening does.
+    void UpdateMenuItems();
+    // Where the pop-up's top-left corner goes: just beside the cursor, in
+    // screen pixels.
+    ScreenPoint MenuCorner() const;
 
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
 
 private:
     int32_t OnRightButtonDown();
-    void EnableItems();
     void OnCommand(int32_t commandId);
     void ApplyBackColour() const;
     QPlainTextEdit* Box() const;

@@ -1,6 +1,7 @@
 #include "platform/gui/Hyperlink.h"
 
 #include "platform/Host.h"
+#include "platform/gui/ColourRef.h"
 #include "platform/gui/QtText.h"
 
 #include <QLabel>
@@ -24,7 +25,17 @@ void rg_ChaoJiLianJieKuang::ApplyCaption()
 {
     // The caption is text, never markup.
     const QString text = ToQString(GetCaption()).toHtmlEscaped();
-    static_cast<QLabel*>(Widget())->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text));
+    const QString style = m_linkColour < 0
+        ? QString()
+        : QStringLiteral(" style=\"color: %1\"").arg(ColourFromRef(static_cast<uint32_t>(m_linkColour)).name());
+    static_cast<QLabel*>(Widget())->setText(QStringLiteral("<a href=\"#\"%1>%2</a>").arg(style, text));
+}
+
+void rg_ChaoJiLianJieKuang::SetLinkColour(uint32_t colour)
+{
+    m_linkColour = colour;
+    if (HasWindow())
+        ApplyCaption();
 }
 
 void rg_ChaoJiLianJieKuang::OnActivated()

@@ -8,6 +8,8 @@ class rg_ChaoJiLianJieKuang : public CWinControl {
 public:
     void SetUrl(const CWString& url) { m_url = url; }
     const CWString& Url() const { return m_url; }
+    // The colour of the link text (COLORREF); the desktop's link colour until set.
+    void SetLinkColour(uint32_t colour);
 
     EventSlot<CWinControl> Clicked;
 
@@ -19,4 +21,5 @@ private:
     void OnActivated();
 
     CWString m_url;
+    int64_t m_linkColour = -1;
 };
