@@ -65,6 +65,24 @@ void WaitUntilGone(rg_TavenorShuRuKuangLei& form)
     }
 }
 
+// Whether the editing area gives the text back as it is: every line break
+// CR LF, and none of the separators that Qt reads as line breaks. Spares
+// reading a large text back out of the window when nothing would change.
+bool ComesBackUnchanged(const CWString& text)
+{
+    const std::u16string_view units = text.Units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == u'\r' && (i + 1 == units.size() || units[i + 1] != u'\n'))
+            return false;
+        if (unit == u'\n' && (i == 0 || units[i - 1] != u'\r'))
+            return false;
+        if (unit == u'\u2028' || unit == u'\u2029')
+            return false;
+    }
+    return true;
+}
+
 // Keeps the showing registered for as long as it runs.
 class ShowingScope {
 public:
@@ -269,7 +287,11 @@ void rg_TavenorShuRuKuangLei::OnCreated()
         m_importPathsButton.GetLeft() + m_importPathsButton.GetWidth(), m_importPathsButton.GetHeight());
     // The restore button and the closing question compare with the text as
     // the editing area gives it back, so an unedited text never counts as changed.
-    m_state.openingText = m_mode == Mode::Input ? m_editingArea.TextAsShown() : CWString();
+    const CWString& shown = m_editingArea.GetText();
+    if (m_mode == Mode::Information)
+        m_state.openingText = CWString();
+    else
+        m_state.openingText = ComesBackUnchanged(shown) ? shown : m_editingArea.TextAsShown();
     m_editingArea.SetFocus();
 }
 

@@ -216,6 +216,22 @@ TEST_F(InputBox, MinusOneIsOrdinaryContent)
     EXPECT_EQ(option, CWString(u"-1"));
 }
 
+TEST_F(InputBox, KeepingTheTextReopensWithTheLastOne)
+{
+    CWString text(u"上次的文字");
+    Show(text, u"", u"", &text, [](rg_TavenorShuRuKuangLei& box) {
+        Type(box, QStringLiteral("!"));
+        Click(box.Button(InputBoxButton::Ok));
+    });
+    CWString ignored(u"不显示");
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(ShowingInputBox()->EditingArea().GetText(), CWString(u"上次的文字!"));
+        ShowingInputBox()->Destroy();
+    });
+    EXPECT_EQ(ShowInputBox(ignored, u"", u"", &ignored, InputBoxOpening::KeepText), 0);
+    DeleteClosedWindows();
+}
+
 TEST_F(InputBox, LongPromptGrowsByWholeLinesAndShortensTheEditingArea)
 {
     struct Layout {
@@ -273,7 +289,7 @@ TEST_F(InputBox, QuittingTheApplicationEndsTheShowing)
     int32_t answer = -1;
     CWString text(u"内容");
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         answer = ShowInputBox(text, u"", u"", &text);
     });
     QCoreApplication::exec();

@@ -4,16 +4,12 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/Printers.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <array>
-#include <functional>
 #include <map>
 
 namespace {
