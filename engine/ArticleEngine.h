@@ -36,6 +36,11 @@ public:
 
     // Run driver. Files and folders are the dropped items (both empty for a click).
     void StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button);
+    // The start button of the run in progress; nothing between runs.
+    std::optional<StartButton> ActiveRun() const { return m_activeRun; }
+    // Asks the run in progress to stop after its current file, without the
+    // summary at its end: the window that owns the run is closing.
+    void StopWithoutSummary();
     // One dropped item of a drop onto a start button; the last one starts the run.
     int32_t OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path);
     // The per-file loop over one folder's files (keyword: the keyword stage's group).
@@ -191,6 +196,7 @@ private:
     // Whether a part of the file being split could not be written.
     bool m_partFailed = false;
     bool m_writeFailureReported = false;
+    bool m_summarySuppressed = false;
 
     EngineOptions& m_options;
     CEventTarget m_events;

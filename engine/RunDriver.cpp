@@ -57,7 +57,10 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     const rg_WenBenShuZuLei droppedFiles = files;
     const rg_WenBenShuZuLei droppedFolders = folders;
     m_activeRun = button;
-    ScopeExit runEnd([this] { m_activeRun.reset(); });
+    ScopeExit runEnd([this] {
+        m_activeRun.reset();
+        m_summarySuppressed = false;
+    });
     ProcessPendingMessages();
 
     PrepareRun(button);
@@ -67,6 +70,15 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     if (IsAggregateRun && Options().IsChecked(Option::KeywordAggregation))
         summary = AggregateKeywordGroups();
     EndRun(button, summary);
+}
+
+void ArticleEngine::StopWithoutSummary()
+{
+    if (!m_activeRun)
+        return;
+    m_summarySuppressed = true;
+    if (StopRequested == 0)
+        RequestStop(*m_activeRun);
 }
 
 void ArticleEngine::RequestStop(StartButton button)
@@ -220,7 +232,7 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
-    if (summary) {
+    if (summary && !m_summarySuppressed) {
         const CWString resultFolder = AddTrailingBackslash(BaseFolder) + word + u"结果";
         CWString text = u"已" + word + u" " + CWString::FromInt(OutputCount) + u" 个！" + RunTimer.ElapsedText(CWString())
             + u"\r\n确定后可以打开" + word + u"结果所在目录：" + resultFolder;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QWindow>
 
 #include <charconv>
 #include <string>
@@ -76,10 +77,9 @@ void QtHost::ProcessPendingMessages()
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
 {
     QWidget* window = MainWindowPointer();
-    if (!window) {
-        ShowMessage(u"还没有设置主窗口指针，无法设置标题提示", kInfoCaption, MessageStyle::IconInformation);
+    // Before the main window exists, and after it is gone, there is no title to show a hint in.
+    if (!window)
         return;
-    }
     if (!m_savedTitle)
         m_savedTitle = FromQString(window->windowTitle());
     if (hint.IsEmpty()) {
@@ -135,12 +135,13 @@ void QtHost::SetTopmost(bool topmost)
     QWidget* window = MainWindowPointer();
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
         return;
-    const bool shown = window->isVisible();
-    // Changing a window's flags hides it: it is shown again at once.
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (shown)
-        window->show();
-    if (shown && topmost)
+    // Setting the widget's flags would hide the window and make its native
+    // window anew; the native window changes in place instead.
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, topmost);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+    if (topmost && window->isVisible())
         window->raise();
 }
 

@@ -177,14 +177,11 @@ TEST_F(MainWindowTest, AnEmptyTitleIsTakenToo)
     EXPECT_EQ(window->windowTitle(), QString());
 }
 
-TEST(QtHost, ATitleHintWithoutMainWindowSaysSo)
+TEST(QtHost, ATitleHintWithoutMainWindowDoesNothing)
 {
     RecordingQtHost host;
     host.ShowTitleHint(u"正在处理", u"");
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, CWString(u"还没有设置主窗口指针，无法设置标题提示"));
-    EXPECT_EQ(host.messages[0].caption, CWString(u"信息:"));
-    EXPECT_EQ(host.messages[0].style, MessageStyle::IconInformation);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(QtHost, OpensOnlyWebAddressesAndExistingFolders)
@@ -245,7 +242,9 @@ TEST(QtHost, AFolderOpensAsALocalUrlAndAFailedOpenIsReported)
 
 TEST_F(MainWindowTest, SetTopmostLeavesTheWindowShown)
 {
+    const QWindow* handle = window->windowHandle();
     host.SetTopmost(true);
+    EXPECT_EQ(window->windowHandle(), handle);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     host.SetTopmost(true);

@@ -1,0 +1,21 @@
+#include "app/GuardedApplication.h"
+
+#include "app/AppException.h"
+#include "platform/Debugger.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+    , m_guarded(!IsDebuggerAttached())
+{
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (!m_guarded)
+        return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        EndOnUnhandledException(std::current_exception());
+    }
+}

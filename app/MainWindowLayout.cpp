@@ -1,0 +1,233 @@
+#include "app/MainWindow.h"
+
+#include "components/BrandTexts.h"
+
+#include "platform/gui/ColourRef.h"
+#include "platform/gui/DpiScale.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+constexpr std::u16string_view kFont = u"微软雅黑, 11, 0, 0, 0, 0, 0";
+constexpr std::u16string_view kHeadingFont = u"微软雅黑, 12, 0, 0, 0, 0, 0";
+constexpr uint32_t kSystemFace = 0xFF000000;
+
+void FillBackground(QWidget* widget, uint32_t colour)
+{
+    if (!widget)
+        return;
+    const QColor fill = colour == kSystemFace ? ColourFromRef(SystemButtonFaceColour()) : ColourFromRef(colour);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, fill);
+    palette.setColor(QPalette::Button, fill);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLineEdit* LineOf(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return line;
+    return widget->findChild<QLineEdit*>();
+}
+
+std::u16string_view CueBanner(int32_t id)
+{
+    switch (id) {
+    case 196: return u"可以使用[主标题]和[副标题]自定义组合，留空默认";
+    case 197: return u"留空或0为不限长";
+    default: return {};
+    }
+}
+
+bool IsCentredLabel(int32_t id)
+{
+    return id == 125 || id == 152 || id == 184 || id == 222 || id == 228;
+}
+
+bool IsOnSystemFace(int32_t id)
+{
+    return id == 169 || id == 173 || id == 231;
+}
+
+bool IsPanel(int32_t id)
+{
+    const ControlSpec* spec = SpecOf(id);
+    return spec && spec->kind == ControlKind::Panel;
+}
+
+}
+
+void rg_my_main_window::CreateComponents()
+{
+    Created.Bind(m_receiver, 0, [this](CWinControl&, int32_t) { return OnCreated(); });
+    Resized.Bind(m_receiver, 0, [this](CWinControl&, int32_t) { return OnResized(); });
+    Closing.Bind(m_receiver, 0, [this](CWinForm&, int32_t) { return OnClosing(); });
+    for (const ControlSpec& spec : kControls)
+        CreateControl(spec);
+}
+
+void rg_my_main_window::CreateControl(const ControlSpec& spec)
+{
+    CWinControl& control = *Control(spec.id);
+    Style(spec);
+    CWinControl* parent = spec.parent == kForm ? static_cast<CWinControl*>(this) : Control(spec.parent);
+    // Panels appear only where their button opens them.
+    if (spec.kind == ControlKind::Panel)
+        control.SetVisible(false);
+    control.Create(parent, ScaleByDpi(spec.x), ScaleByDpi(spec.y), ScaleByDpi(spec.width), ScaleByDpi(spec.height),
+        spec.id);
+    SetInitialState(spec);
+    const std::u16string_view tooltip = TooltipOf(spec.id);
+    if (!tooltip.empty())
+        control.SetTooltip(CWString(tooltip));
+    StylePanelChild(control, spec);
+    BindHandler(spec);
+}
+
+void rg_my_main_window::Style(const ControlSpec& spec)
+{
+    CWinControl& control = *Control(spec.id);
+    const CWString text(spec.text);
+    switch (spec.kind) {
+    case ControlKind::Button:
+    case ControlKind::CheckMark: StyleButton(Button(spec.id), spec); break;
+    case ControlKind::Frame: StyleFrame(*static_cast<rg_TavenorBiaoQian*>(&control), spec); break;
+    case ControlKind::List: StyleList(List(spec.id), spec); break;
+    case ControlKind::EditBox: StyleEdit(EditBox(spec.id), spec); break;
+    case ControlKind::Panel:
+    case ControlKind::Banner: break;
+    case ControlKind::Label:
+        if (spec.id == 162)
+            static_cast<rg_label13&>(control).SetBackColour(0xFFFFFF);
+        if (spec.id == 216)
+            static_cast<rg_label13&>(control).SetTextColour(0xFF8800);
+        [[fallthrough]];
+    default:
+        control.SetCaption(text);
+        control.SetFont(CWString(kFont));
+    }
+}
+
+void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlSpec& spec)
+{
+    const ButtonLook look = LookOf(spec.id);
+    if (!look.font.empty())
+        button.SetFont(CWString(look.font));
+    button.SetCaption(CWString(spec.text));
+    if (spec.kind == ControlKind::CheckMark)
+        button.SetFaceAndBorderColours(0xFFFFFF);
+    if (look.faceAndBorder != 0xFFFFFFFF)
+        button.SetFaceAndBorderColours(look.faceAndBorder);
+    if (look.margin >= 0)
+        button.SetMargin(look.margin);
+    if (look.gap >= 0)
+        button.SetIconTextGap(look.gap);
+    if (look.iconSize > 0)
+        button.SetIconSize(look.iconSize);
+    if (look.icon > 0)
+        button.SetIcon(look.icon);
+    if (look.transparent != 0)
+        button.SetTransparentColour(look.transparent);
+    if (const std::optional<Option> option = OptionOf(spec.id))
+        button.SetNameText(CWString(InfoOf(*option).preset));
+}
+
+void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlSpec& spec)
+{
+    const bool heading = spec.id == ControlId::SplitHeading || spec.id == ControlId::AggregateHeading;
+    frame.SetFont(CWString(heading ? kHeadingFont : kFont));
+    frame.SetText(CWString(spec.text));
+    frame.SetColour(heading ? 0xFF0090 : 0x8050FF);
+    if (heading)
+        return;
+    frame.SetBarWidth(1);
+    frame.SetGuideLine(0);
+    frame.SetTopLineShort(false);
+}
+
+void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlSpec& spec)
+{
+    list.SetFont(CWString(kFont));
+    list.SetCaption(CWString(spec.text));
+    list.SetListOnly();
+    list.SetItems(CWString(ListItemsOf(spec.id)));
+    if (spec.id == ControlId::InputEncoding || spec.id == ControlId::OutputEncoding)
+        list.defaultIcon = 506;
+}
+
+void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlSpec& spec)
+{
+    box.SetFont(CWString(kFont));
+    box.SetText(CWString(spec.text));
+}
+
+void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlSpec& spec)
+{
+    if (spec.kind == ControlKind::Panel)
+        FillBackground(control.Widget(), PanelColour(spec.id));
+    if (spec.kind == ControlKind::Banner)
+        m_banner.SetHomePage(BrandAddress::kProductPage);
+    const bool takesPanelColour = spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioBox
+        || spec.kind == ControlKind::Label;
+    if (takesPanelColour && IsPanel(spec.parent))
+        FillBackground(control.Widget(), PanelColour(spec.parent));
+    if (IsOnSystemFace(spec.id))
+        FillBackground(control.Widget(), kSystemFace);
+    if (spec.kind == ControlKind::Label && IsCentredLabel(spec.id)) {
+        if (auto* label = qobject_cast<QLabel*>(control.Widget()))
+            label->setAlignment(Qt::AlignCenter);
+    }
+    if (spec.kind != ControlKind::EditBox)
+        return;
+    if (QLineEdit* line = LineOf(control.Widget())) {
+        line->setAlignment(spec.id == 196 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        const std::u16string_view cue = CueBanner(spec.id);
+        if (!cue.empty())
+            line->setPlaceholderText(QString::fromUtf16(cue.data(), static_cast<qsizetype>(cue.size())));
+    }
+}
+
+void rg_my_main_window::SetInitialState(const ControlSpec& spec)
+{
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioBox: CheckButton(spec.id).SetChecked(spec.initial == 1); break;
+    case ControlKind::List:
+        List(spec.id).SetSelectedIndex(spec.initial);
+        if (List(spec.id).defaultIcon != 0)
+            List(spec.id).LoadItemIcon();
+        break;
+    default: break;
+    }
+}
+
+void rg_my_main_window::BindHandler(const ControlSpec& spec)
+{
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+        CheckButton(spec.id).Clicked.Bind(m_receiver, 0,
+            [this](CWinControl& sender, int32_t) { return OnCheckBoxClick(sender); });
+        break;
+    case ControlKind::RadioBox:
+        CheckButton(spec.id).Clicked.Bind(m_receiver, 0,
+            [this](CWinControl& sender, int32_t) { return OnRadioClick(sender); });
+        break;
+    case ControlKind::Button:
+    case ControlKind::CheckMark:
+        Button(spec.id).SetClickedHandler(
+            [this](rg_TavenorAnNiu1& sender, int32_t) { return OnButtonClick(sender); }, m_receiver, 0);
+        break;
+    case ControlKind::List:
+        List(spec.id).SetSelectionChangedHandler(
+            [this](rg_TavenorZuGeKuang1& sender, int32_t) { return OnInputEncodingChanged(sender); }, m_receiver);
+        break;
+    default: break;
+    }
+}

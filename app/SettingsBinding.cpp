@@ -1,0 +1,81 @@
+#include "app/MainWindow.h"
+
+#include "services/ControlBinder.h"
+#include "services/SettingsStore.h"
+
+#include <map>
+#include <vector>
+
+void rg_my_main_window::BindSettings(int32_t mode)
+{
+    rg_TavenorMFCZuJianPeiZhiLei& store = SettingsStore();
+    store.Mode = mode;
+    for (const OptionInfo& info : AllOptions()) {
+        // The pinyin ratio starts from its preset at every start.
+        if (info.section.empty())
+            continue;
+        if (store.CurrentSection != CWString(info.section))
+            store.CurrentSection = CWString(info.section);
+        BindOption(info);
+    }
+    if (mode != 0) {
+        store.Save(CWString());
+        return;
+    }
+    KeepOneRadioPerGroup();
+    ApplyRulesAfterLoad();
+}
+
+void rg_my_main_window::BindOption(const OptionInfo& info)
+{
+    rg_TavenorMFCZuJianPeiZhiLei& store = SettingsStore();
+    // The key is always the table's: a caption that a run changes never moves it.
+    const CWString key(info.key);
+    const int32_t id = ControlOf(info.option);
+    switch (info.kind) {
+    case OptionKind::RadioBox: store.BindRadioBox(CheckButton(id), key); break;
+    case OptionKind::CheckBox: store.BindCheckBox(CheckButton(id), key); break;
+    case OptionKind::EditBox: store.BindEditBox(EditBox(id), key); break;
+    case OptionKind::ComboBox: store.BindComboBox(List(id), key); break;
+    case OptionKind::CheckMark: store.BindTavenorCheckMark(CheckMark(id), key); break;
+    case OptionKind::Button: store.BindTavenorButton(Button(id), key, 0); break;
+    case OptionKind::LongTextButton: store.BindTavenorButton(Button(id), key, 1); break;
+    }
+}
+
+// A file from an older version or edited by hand may check two boxes of a
+// group, or none: the first box the file checks wins, else the default.
+void rg_my_main_window::KeepOneRadioPerGroup()
+{
+    std::map<int32_t, std::vector<int32_t>> groups;
+    for (const OptionControl& entry : OptionControls()) {
+        const ControlSpec* spec = SpecOf(entry.id);
+        if (spec->kind == ControlKind::RadioBox)
+            groups[spec->parent].push_back(entry.id);
+    }
+    for (const auto& [parent, members] : groups) {
+        int32_t chosen = 0;
+        for (int32_t id : members) {
+            if (chosen == 0 && CheckButton(id).IsChecked())
+                chosen = id;
+        }
+        for (int32_t id : members) {
+            if (chosen == 0 && SpecOf(id)->initial == 1)
+                chosen = id;
+        }
+        for (int32_t id : members)
+            CheckButton(id).SetChecked(id == chosen);
+    }
+}
+
+void rg_my_main_window::ApplyRulesAfterLoad()
+{
+    OnInputEncodingChanged(List(ControlId::InputEncoding));
+    OnRadioClick(*Control(203));
+    OnRadioClick(*Control(131));
+    OnCheckBoxClick(*Control(149));
+    OnCheckBoxClick(*Control(118));
+    OnRadioClick(*Control(212));
+    OnCheckBoxClick(*Control(114));
+    OnCheckBoxClick(*Control(111));
+}

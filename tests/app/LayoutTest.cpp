@@ -1,0 +1,175 @@
+#include "tests/app/MainWindowFixture.h"
+
+#include "platform/gui/DpiScale.h"
+
+#include <QWidget>
+
+#include <set>
+
+namespace {
+
+using LayoutTest = MainWindowFixture;
+
+struct Rect {
+    int32_t id;
+    int32_t x, y, width, height;
+};
+
+// Rows written out from the layout as drawn, apart from the creation table.
+constexpr Rect kSpotChecks[] = {
+    { 167, 17, 131, 670, 38 },
+    { 143, 710, 131, 374, 38 },
+    { 174, 17, 174, 670, 128 },
+    { 195, 17, 307, 670, 262 },
+    { 219, 710, 174, 374, 203 },
+    { 130, 710, 390, 368, 112 },
+    { 186, 11, 65, 178, 22 },
+    { 175, 49, 97, 26, 19 },
+    { 196, 109, 238, 229, 22 },
+    { 233, 198, 62, 80, 22 },
+    { 163, 804, 3, 151, 26 },
+    { 161, 881, 64, 186, 24 },
+    { 134, 98, 89, 72, 22 },
+    { 108, 347, 2, 19, 19 },
+    { 128, 358, 0, 142, 22 },
+};
+
+TEST_F(LayoutTest, EveryControlSitsWhereItsRowPutsItInItsParent)
+{
+    rg_my_main_window& window = Start();
+    std::set<int32_t> seen;
+    for (const ControlSpec& spec : kControls) {
+        SCOPED_TRACE(spec.id);
+        const CWinControl* control = window.Control(spec.id);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->HasWindow());
+        EXPECT_EQ(control->Id(), spec.id);
+        EXPECT_EQ(control->Parent(), spec.parent == kForm ? &window : window.Control(spec.parent));
+        if (spec.kind == ControlKind::Banner)
+            continue;
+        EXPECT_EQ(control->GetLeft(), spec.x);
+        EXPECT_EQ(control->GetTop(), spec.y);
+        seen.insert(spec.id);
+    }
+    EXPECT_EQ(window.Control(157), nullptr);
+    for (const Rect& rect : kSpotChecks) {
+        SCOPED_TRACE(rect.id);
+        const CWinControl& control = *window.Control(rect.id);
+        EXPECT_EQ(control.GetLeft(), rect.x);
+        EXPECT_EQ(control.GetTop(), rect.y);
+        EXPECT_EQ(control.GetWidth(), rect.width);
+        EXPECT_EQ(control.GetHeight(), rect.height);
+    }
+}
+
+TEST_F(LayoutTest, TheBannerSpansTheClientWidth)
+{
+    rg_my_main_window& window = Start();
+    const CWinControl& banner = *window.Control(ControlId::Banner);
+    EXPECT_EQ(banner.GetLeft(), 0);
+    EXPECT_EQ(banner.GetTop(), 0);
+    EXPECT_EQ(banner.GetWidth(), window.GetClientWidth());
+    EXPECT_EQ(banner.GetHeight(), 93);
+}
+
+TEST_F(LayoutTest, AtOneAndAHalfEveryValueIsScaledAndRounded)
+{
+    ScopedDpiScaleFactor factor(1.5);
+    EXPECT_EQ(ScaleByDpi(17), 26);
+    EXPECT_EQ(ScaleByDpi(131), 197);
+    EXPECT_EQ(ScaleByDpi(670), 1005);
+    EXPECT_EQ(ScaleByDpi(38), 57);
+    rg_my_main_window& window = Start();
+    const CWinControl& start = *window.Control(ControlId::StartAggregate);
+    EXPECT_EQ(start.GetLeft(), 26);
+    EXPECT_EQ(start.GetTop(), 197);
+    EXPECT_EQ(start.GetWidth(), 1005);
+    EXPECT_EQ(start.GetHeight(), 57);
+    EXPECT_EQ(window.GetClientWidth(), 1641);
+    EXPECT_EQ(window.GetClientHeight(), 1056);
+}
+
+TEST_F(LayoutTest, AFreshStartShowsEveryDefaultWithTheDependentControlsDisabled)
+{
+    rg_my_main_window& window = Start();
+    for (const ControlSpec& spec : kControls) {
+        SCOPED_TRACE(spec.id);
+        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioBox) {
+            EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), spec.initial == 1);
+        } else if (spec.kind == ControlKind::EditBox) {
+            EXPECT_EQ(window.EditBox(spec.id).Text(), CWString(spec.text));
+        } else if (spec.kind == ControlKind::List) {
+            EXPECT_EQ(window.List(spec.id).GetSelectedIndex(), spec.initial);
+        } else if (spec.kind == ControlKind::Panel) {
+            EXPECT_FALSE(window.Control(spec.id)->IsVisible());
+        }
+    }
+    const std::set<int32_t> disabled { 134, 136, 138, 139, 177, 178, 179, 180, 183, 198, 204, 208, 214, 215, 220, 148,
+        205, 209, 218, 231, 232, 237, 110, 116, 135, 150, 151, 171, 196, 197, 221, 223, 225, 229, 236, 233 };
+    for (const ControlSpec& spec : kControls) {
+        if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Frame || spec.kind == ControlKind::Panel
+            || spec.kind == ControlKind::Banner)
+            continue;
+        SCOPED_TRACE(spec.id);
+        EXPECT_EQ(window.IsUsable(spec.id), !disabled.contains(spec.id));
+    }
+}
+
+TEST_F(LayoutTest, RadioGroupsAreIndependentAndAClickSelectsOneInItsGroup)
+{
+    rg_my_main_window& window = Start();
+    ClickControl(132);
+    EXPECT_TRUE(window.CheckButton(132).IsChecked());
+    EXPECT_FALSE(window.CheckButton(131).IsChecked());
+    EXPECT_TRUE(window.CheckButton(203).IsChecked());
+    ClickControl(200);
+    EXPECT_TRUE(window.CheckButton(200).IsChecked());
+    EXPECT_FALSE(window.CheckButton(203).IsChecked());
+    EXPECT_TRUE(window.CheckButton(132).IsChecked());
+}
+
+TEST_F(LayoutTest, ClickingAnIndicatorTogglesItsOwnControl)
+{
+    rg_my_main_window& window = Start();
+    for (int32_t id : { 192, 193, 182, 181, 190, 194, 188, 191, 207, 206, 213, 173, 172, 169 }) {
+        SCOPED_TRACE(id);
+        const bool before = window.CheckButton(id).IsChecked();
+        ClickControl(id);
+        EXPECT_NE(window.CheckButton(id).IsChecked(), before);
+    }
+}
+
+TEST_F(LayoutTest, TheMainTitleButtonTakesClicksOverTheRadioBoxBelowIt)
+{
+    rg_my_main_window& window = Start();
+    ClickControl(ControlId::SplitCustomTitle);
+    ASSERT_TRUE(window.IsUsable(ControlId::SplitMainTitle));
+    QWidget* frame = window.Control(ControlId::SplitNaming)->Widget();
+    // x 105 in the frame: inside both the radio box (10-125) and the button (98-170).
+    QWidget* hit = frame->childAt(QPoint(105, 100));
+    ASSERT_NE(hit, nullptr);
+    const QWidget* button = window.Control(ControlId::SplitMainTitle)->Widget();
+    EXPECT_TRUE(hit == button || button->isAncestorOf(hit));
+}
+
+}
+
+namespace {
+
+TEST_F(LayoutTest, EveryControlInAFrameTakesTheClicksAtItsCentre)
+{
+    rg_my_main_window& window = Start();
+    for (const ControlSpec& spec : kControls) {
+        const ControlSpec* parent = SpecOf(spec.parent);
+        if (!parent || parent->kind != ControlKind::Frame)
+            continue;
+        SCOPED_TRACE(spec.id);
+        const QWidget* widget = window.Control(spec.id)->Widget();
+        QWidget* frame = window.Control(spec.parent)->Widget();
+        QWidget* hit = frame->childAt(widget->geometry().center());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit));
+    }
+}
+
+}

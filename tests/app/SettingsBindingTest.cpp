@@ -1,0 +1,196 @@
+#include "tests/app/MainWindowFixture.h"
+
+#include "services/ControlBinder.h"
+#include "services/SettingsStore.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+using SettingsBindingTest = MainWindowFixture;
+
+// For every radio group, the box to select that is not the default.
+const std::map<int32_t, int32_t> kOtherRadio {
+    { 122, 129 }, { 130, 133 }, { 137, 140 }, { 174, 185 }, { 195, 212 }, { 219, 227 },
+};
+
+CWString ChangedText(int32_t id)
+{
+    return u"值" + CWString::FromInt(id) + u"\r\n第二行";
+}
+
+// Sets every option to a value other than its default through its control.
+void ChangeEverything(rg_my_main_window& window)
+{
+    for (const OptionControl& entry : OptionControls()) {
+        const ControlSpec& spec = *SpecOf(entry.id);
+        switch (spec.kind) {
+        case ControlKind::CheckBox: window.CheckButton(spec.id).SetChecked(spec.initial != 1); break;
+        case ControlKind::RadioBox:
+            window.CheckButton(spec.id).SetChecked(kOtherRadio.at(spec.parent) == spec.id);
+            break;
+        case ControlKind::EditBox: window.EditBox(spec.id).SetText(ChangedText(spec.id)); break;
+        case ControlKind::List: window.List(spec.id).SetSelectedIndex(spec.initial == 0 ? 2 : 3); break;
+        case ControlKind::CheckMark: window.CheckMark(spec.id).SetChecked(true); break;
+        case ControlKind::Button: window.Button(spec.id).SetNameText(ChangedText(spec.id)); break;
+        default: FAIL() << spec.id;
+        }
+    }
+}
+
+void ExpectEverythingChanged(rg_my_main_window& window)
+{
+    for (const OptionControl& entry : OptionControls()) {
+        const ControlSpec& spec = *SpecOf(entry.id);
+        SCOPED_TRACE(spec.id);
+        switch (spec.kind) {
+        case ControlKind::CheckBox: EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), spec.initial != 1); break;
+        case ControlKind::RadioBox:
+            EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), kOtherRadio.at(spec.parent) == spec.id);
+            break;
+        case ControlKind::EditBox:
+            EXPECT_EQ(window.EditBox(spec.id).Text(),
+                spec.id == ControlId::PinyinRatio ? CWString(u"5%") : ChangedText(spec.id));
+            break;
+        case ControlKind::List:
+            EXPECT_EQ(window.List(spec.id).GetSelectedIndex(), spec.initial == 0 ? 2 : 3);
+            break;
+        case ControlKind::CheckMark: EXPECT_TRUE(window.CheckMark(spec.id).IsChecked()); break;
+        case ControlKind::Button: EXPECT_EQ(window.Button(spec.id).NameText(), ChangedText(spec.id)); break;
+        default: break;
+        }
+    }
+}
+
+TEST_F(SettingsBindingTest, EveryOptionMapsToOneControlOfItsKind)
+{
+    std::set<int32_t> ids;
+    for (const OptionInfo& info : AllOptions()) {
+        SCOPED_TRACE(static_cast<int>(info.option));
+        const int32_t id = ControlOf(info.option);
+        EXPECT_TRUE(ids.insert(id).second);
+        const ControlSpec* spec = SpecOf(id);
+        ASSERT_NE(spec, nullptr);
+        const std::map<OptionKind, ControlKind> kinds {
+            { OptionKind::RadioBox, ControlKind::RadioBox }, { OptionKind::CheckBox, ControlKind::CheckBox },
+            { OptionKind::EditBox, ControlKind::EditBox }, { OptionKind::ComboBox, ControlKind::List },
+            { OptionKind::CheckMark, ControlKind::CheckMark }, { OptionKind::Button, ControlKind::Button },
+            { OptionKind::LongTextButton, ControlKind::Button },
+        };
+        EXPECT_EQ(spec->kind, kinds.at(info.kind));
+        // Controls bound by caption are bound under the caption they show.
+        if (info.kind == OptionKind::RadioBox || info.kind == OptionKind::CheckBox
+            || info.kind == OptionKind::CheckMark) {
+            EXPECT_EQ(spec->text, info.key);
+        }
+    }
+    EXPECT_EQ(ids.size(), 103u);
+}
+
+TEST_F(SettingsBindingTest, EveryValueComesBackAfterARestartButThePinyinRatio)
+{
+    ChangeEverything(Start());
+    Stop();
+    ExpectEverythingChanged(Start());
+    std::error_code error;
+    EXPECT_GE(std::distance(std::filesystem::directory_iterator(temp.Native() / "ini", error),
+                  std::filesystem::directory_iterator()),
+        7);
+}
+
+TEST_F(SettingsBindingTest, AnUnchangedCloseWritesNothing)
+{
+    Start();
+    Stop();
+    const std::filesystem::path file = temp.Native() / "软件配置.ini";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    Start();
+    Stop();
+    EXPECT_EQ(std::filesystem::last_write_time(file), old);
+}
+
+// The settings file as text, and back.
+std::u16string ReadSettings(const CWString& path)
+{
+    const std::vector<uint8_t> bytes = TempFolder::ReadBytes(path);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    return text;
+}
+
+void WriteSettings(const CWString& path, const std::u16string& text)
+{
+    std::vector<uint8_t> bytes { 0xFF, 0xFE };
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    TempFolder::WriteBytes(path, bytes);
+}
+
+TEST_F(SettingsBindingTest, AMissingSplitSectionLoadsTheSplitDefaults)
+{
+    ChangeEverything(Start());
+    Stop();
+    std::u16string text = ReadSettings(SettingsPath());
+    const size_t start = text.find(u"[主界面.分割设置v2]");
+    const size_t end = text.find(u"[主界面.执行区]");
+    ASSERT_NE(start, std::u16string::npos);
+    ASSERT_NE(end, std::u16string::npos);
+    text.erase(start, end - start);
+    WriteSettings(SettingsPath(), text);
+    rg_my_main_window& window = Start();
+    EXPECT_TRUE(window.CheckButton(234).IsChecked());
+    EXPECT_FALSE(window.CheckButton(227).IsChecked());
+    EXPECT_EQ(window.EditBox(226).Text(), CWString(u"100"));
+    EXPECT_EQ(window.List(233).GetSelectedIndex(), 1);
+    EXPECT_EQ(window.EditBox(135).Text(), CWString(u"，"));
+    EXPECT_TRUE(window.CheckButton(185).IsChecked());
+    EXPECT_EQ(window.EditBox(161).Text(), ChangedText(161));
+}
+
+TEST_F(SettingsBindingTest, EachRadioGroupEndsWithExactlyOneCheckedBox)
+{
+    WriteSettings(SettingsPath(),
+        u"[主界面.聚合设置v2]\r\n单选框不聚合(单篇处理)=真\r\n单选框每=真\r\n单选框文件夹内全部聚合=假\r\n"
+        u"单选框某个文件名=假\r\n[主界面.分割设置v2]\r\n单选框按份数=假\r\n");
+    rg_my_main_window& window = Start();
+    EXPECT_TRUE(window.CheckButton(189).IsChecked());
+    EXPECT_FALSE(window.CheckButton(185).IsChecked());
+    EXPECT_FALSE(window.CheckButton(186).IsChecked());
+    // A group that the file leaves with none checked falls back to its default.
+    EXPECT_TRUE(window.CheckButton(203).IsChecked());
+    EXPECT_TRUE(window.CheckButton(234).IsChecked());
+}
+
+TEST_F(SettingsBindingTest, TheProductNamedFileIsTakenOver)
+{
+    WriteSettings(temp.Path(u"Tavenor·Lumaset.ini"), u"[主界面.执行区]\r\n编辑框文件过滤=*.txt\r\n");
+    rg_my_main_window& window = Start();
+    EXPECT_EQ(window.EditBox(161).Text(), CWString(u"*.txt"));
+}
+
+TEST_F(SettingsBindingTest, AFreshStartWritesTheDefaultsByteForByte)
+{
+    Start();
+    Stop();
+    QFile fixture(QStringLiteral(LUMASET_APP_FIXTURES "/fresh-settings.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QString expected = QString::fromUtf8(fixture.readAll());
+    expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    expected.replace(QStringLiteral("<RS>"), QString(QChar(0x1E)));
+    const std::u16string actual = ReadSettings(SettingsPath());
+    EXPECT_EQ(QString::fromStdU16String(actual), expected);
+    EXPECT_EQ(TempFolder::ReadBytes(SettingsPath())[0], 0xFF);
+    EXPECT_EQ(TempFolder::ReadBytes(SettingsPath())[1], 0xFE);
+}
+
+}
