@@ -18,6 +18,8 @@
 #include <set>
 #include <span>
 
+class SplitPart;
+
 // The two start buttons; each starts a run of its mode and stops it again.
 enum class StartButton { Aggregate, Split };
 
@@ -86,6 +88,8 @@ public:
     CWString NavigationText;
     int32_t MarkLength = 0;
     int32_t GroupedCount = 0;
+    // How many bytes of a source a split reads at a time.
+    size_t SplitBlockBytes = size_t { 4 } << 20;
     CObjectArray KeywordGroups;
     rg_WenBenShuZuLei Keywords;
     rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
@@ -114,22 +118,19 @@ private:
     void InsertArticleHeadings(CWString& text, const CWString& file);
     void WriteNavigationBlock(const CWString& outputName);
 
-    // Splitting. Text sources are read whole, raw sources copied part by
-    // part from OutputFile in bounded chunks; every written part is counted
-    // and reported.
+    // Splitting. Sources are read in blocks and every part is written as it
+    // fills, so neither a whole source nor a whole part is ever held; every
+    // written part is counted and reported.
     void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Cuts well-formed UTF-8 by lines without decoding it; false (and nothing
-    // written) for bytes that are not.
-    bool SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void WriteRawPart(int64_t byteCount, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+    // Names a complete part and puts it in place.
+    void CommitPart(SplitPart& part, int32_t partNumber, bool raw, const CWString& outputPath, int32_t fileCount,
         int32_t fileIndex);
-    // Copies the next `byteCount` bytes of OutputFile to the end of the file at the path.
-    bool AppendFromSource(const CWString& path, int64_t byteCount);
     // The title of a part by the naming mode; `text` is null for raw bytes.
     CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
     CWString CustomPartTitle();
-    // The path of a part with this title, taken for this run.
+    // The folder of a source's parts, and the path of a part with this title, taken for this run.
+    CWString PartFolder(const CWString& outputPath) const;
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
     void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);

@@ -1,0 +1,68 @@
+#include "engine/SplitPart.h"
+
+#include "text/TextConverters.h"
+
+SplitPart::SplitPart(std::function<CWString()> folder, std::function<void(SplitPart&)> finish)
+    : m_folder(std::move(folder)), m_finish(std::move(finish))
+{
+}
+
+void SplitPart::Configure(std::vector<uint8_t> mark, std::optional<TextBlockEncoder> encoder, std::function<bool()> keepText)
+{
+    m_mark = std::move(mark);
+    m_encoder = std::move(encoder);
+    m_keepsText = std::move(keepText);
+}
+
+void SplitPart::Open()
+{
+    m_file.Begin(m_folder());
+    m_file.Write(m_mark);
+    m_text.clear();
+    m_keepText = m_keepsText && m_keepsText();
+    m_open = true;
+}
+
+void SplitPart::Append(std::span<const char16_t> units)
+{
+    if (units.empty())
+        return;
+    if (m_keepText)
+        m_text.insert(m_text.end(), units.begin(), units.end());
+    m_encoded.clear();
+    m_encoder->Encode(std::u16string_view(units.data(), units.size()), m_encoded);
+    m_file.Write(m_encoded);
+}
+
+void SplitPart::Append(std::span<const uint8_t> bytes)
+{
+    if (bytes.empty())
+        return;
+    if (m_keepText) {
+        // Bytes come in whole characters, so each piece decodes on its own.
+        const size_t before = m_text.size();
+        m_text.resize(before + bytes.size());
+        m_text.resize(before + DecodeUtf8Into(bytes, m_text.data() + before));
+    }
+    m_file.Write(bytes);
+}
+
+void SplitPart::RollBack(Point point)
+{
+    m_file.TruncateTo(point.bytes);
+    if (point.units < m_text.size())
+        m_text.resize(point.units);
+}
+
+void SplitPart::Finish()
+{
+    m_open = false;
+    m_finish(*this);
+    m_file.Abandon();
+}
+
+void SplitPart::Discard()
+{
+    m_open = false;
+    m_file.Abandon();
+}
