@@ -340,6 +340,36 @@ protected:
         return parts;
     }
 
+    // Every source split every way of the mode, at every block size, each
+    // time written in another output encoding, against the reference.
+    void CheckCuts(Option mode)
+    {
+        const size_t blockSizes[] = { 1, 2, 3, 7, size_t { 4 } << 20 };
+        const char16_t* outputs[] = { u"", u"UTF-8", u"ANSI", u"UTF-16", u"UTF-16BE" };
+        const CWString path = temp.Path(u"in/source.txt");
+        size_t round = 0;
+        for (const Source& source : Sources()) {
+            TempFolder::WriteBytes(path, source.bytes);
+            for (const CutSetup& cut : kCuts) {
+                if (cut.mode != mode)
+                    continue;
+                std::map<std::u16string, std::vector<Bytes>> expected;
+                for (size_t blockBytes : blockSizes) {
+                    const CWString output = outputs[round++ % std::size(outputs)];
+                    NewRun(blockBytes);
+                    Apply(cut, engine->options);
+                    engine->InputEncodingName = source.inputEncoding;
+                    engine->OutputEncodingName = output;
+                    if (!expected.contains(output.Units()))
+                        expected[output.Units()] = ReferenceParts(path, source.inputEncoding, output, engine->options);
+                    ASSERT_EQ(SplitParts(path), expected[output.Units()])
+                        << source.label << ", " << cut.label << ", blocks of " << blockBytes << ", written as \""
+                        << output.ToUtf8() << "\"";
+                }
+            }
+        }
+    }
+
     TempFolder temp;
     HeadlessHost host;
     ScopedHost scoped { host };
@@ -348,30 +378,29 @@ protected:
 
 }
 
-TEST_F(SplitStreaming, EveryModeAndEncodingGivesTheWholeFileCutAtEveryBlockSize)
+TEST_F(SplitStreaming, ByPartsEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
 {
-    const size_t blockSizes[] = { 1, 2, 3, 7, size_t { 4 } << 20 };
-    const char16_t* outputs[] = { u"", u"UTF-8", u"ANSI", u"UTF-16", u"UTF-16BE" };
-    const CWString path = temp.Path(u"in/source.txt");
-    size_t round = 0;
-    for (const Source& source : Sources()) {
-        TempFolder::WriteBytes(path, source.bytes);
-        for (const CutSetup& cut : kCuts) {
-            std::map<std::u16string, std::vector<Bytes>> expected;
-            for (size_t blockBytes : blockSizes) {
-                const CWString output = outputs[round++ % std::size(outputs)];
-                NewRun(blockBytes);
-                Apply(cut, engine->options);
-                engine->InputEncodingName = source.inputEncoding;
-                engine->OutputEncodingName = output;
-                if (!expected.contains(output.Units()))
-                    expected[output.Units()] = ReferenceParts(path, source.inputEncoding, output, engine->options);
-                ASSERT_EQ(SplitParts(path), expected[output.Units()])
-                    << source.label << ", " << cut.label << ", blocks of " << blockBytes << ", written as \""
-                    << output.ToUtf8() << "\"";
-            }
-        }
-    }
+    CheckCuts(Option::SplitByParts);
+}
+
+TEST_F(SplitStreaming, BySizeEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
+{
+    CheckCuts(Option::SplitBySize);
+}
+
+TEST_F(SplitStreaming, ByLinesEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
+{
+    CheckCuts(Option::SplitByLines);
+}
+
+TEST_F(SplitStreaming, ByCharactersEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
+{
+    CheckCuts(Option::SplitByChars);
+}
+
+TEST_F(SplitStreaming, BySeparatorEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
+{
+    CheckCuts(Option::SplitBySeparator);
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
