@@ -16,6 +16,7 @@ void SplitPart::Configure(std::vector<uint8_t> mark, std::optional<TextBlockEnco
 
 void SplitPart::Open()
 {
+    m_pending = {};
     m_file.Begin(m_folder());
     m_file.Write(m_mark);
     m_text.clear();
@@ -29,6 +30,7 @@ void SplitPart::Append(std::span<const char16_t> units)
         return;
     if (m_keepText)
         m_text.insert(m_text.end(), units.begin(), units.end());
+    Flush();
     m_encoded.clear();
     m_encoder->Encode(std::u16string_view(units.data(), units.size()), m_encoded);
     m_file.Write(m_encoded);
@@ -44,18 +46,36 @@ void SplitPart::Append(std::span<const uint8_t> bytes)
         m_text.resize(before + bytes.size());
         m_text.resize(before + DecodeUtf8Into(bytes, m_text.data() + before));
     }
-    m_file.Write(bytes);
+    if (!m_pending.empty() && m_pending.data() + m_pending.size() == bytes.data()) {
+        m_pending = std::span(m_pending.data(), m_pending.size() + bytes.size());
+        return;
+    }
+    Flush();
+    m_pending = bytes;
+}
+
+void SplitPart::Flush()
+{
+    m_file.Write(m_pending);
+    m_pending = {};
 }
 
 void SplitPart::RollBack(Point point)
 {
-    m_file.TruncateTo(point.bytes);
+    const uint64_t flushed = m_file.Size();
+    if (point.bytes >= flushed) {
+        m_pending = m_pending.first(static_cast<size_t>(std::min<uint64_t>(point.bytes - flushed, m_pending.size())));
+    } else {
+        m_pending = {};
+        m_file.TruncateTo(point.bytes);
+    }
     if (point.units < m_text.size())
         m_text.resize(point.units);
 }
 
 void SplitPart::Finish()
 {
+    Flush();
     m_open = false;
     m_finish(*this);
     m_file.Abandon();
@@ -63,6 +83,7 @@ void SplitPart::Finish()
 
 void SplitPart::Discard()
 {
+    m_pending = {};
     m_open = false;
     m_file.Abandon();
 }

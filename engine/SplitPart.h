@@ -35,9 +35,13 @@ public:
     void Open();
     bool IsOpen() const { return m_open; }
     void Append(std::span<const char16_t> units);
+    // Bytes that follow the previous ones where they lie are gathered into one
+    // write; they must stay where they are until Flush.
     void Append(std::span<const uint8_t> bytes);
-    Point Here() const { return { m_file.Size(), m_text.size() }; }
+    Point Here() const { return { m_file.Size() + m_pending.size(), m_text.size() }; }
     void RollBack(Point point);
+    // Writes the gathered bytes.
+    void Flush();
     void Finish();
     void Discard();
 
@@ -55,6 +59,7 @@ private:
     bool m_keepText = false;
     bool m_open = false;
     StagedFile m_file;
+    std::span<const uint8_t> m_pending;
     UninitializedBytes m_encoded;
     UninitializedUnits m_text;
 };

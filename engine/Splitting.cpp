@@ -129,9 +129,8 @@ public:
         UninitializedUnits units;
         return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
             decoder.Decode(block, last, units);
-            if (!units.empty())
-                take(std::span<const char16_t>(units.data(), units.size()));
-            return !decoder.Ended();
+            const bool more = units.empty() || take(std::span<const char16_t>(units.data(), units.size()));
+            return more && !decoder.Ended();
         });
     }
 
@@ -143,15 +142,20 @@ private:
 
 class Utf8Source {
 public:
-    Utf8Source(BlockReader& reader, size_t markLength) : m_reader(reader), m_markLength(markLength) { }
+    Utf8Source(BlockReader& reader, size_t markLength, bool knownClean)
+        : m_reader(reader), m_markLength(markLength), m_knownClean(knownClean)
+    {
+    }
 
     template <class Take>
     bool ForEach(Take&& take) const
     {
-        Utf8BlockCleaner cleaner;
+        Utf8BlockCleaner cleaner(m_knownClean);
         return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
-            for (std::span<const uint8_t> stretch : cleaner.Clean(block, last))
-                take(stretch);
+            for (std::span<const uint8_t> stretch : cleaner.Clean(block, last)) {
+                if (!take(stretch))
+                    return false;
+            }
             return !cleaner.Ended();
         });
     }
@@ -159,6 +163,7 @@ public:
 private:
     BlockReader& m_reader;
     size_t m_markLength;
+    bool m_knownClean;
 };
 
 class RawSource {
@@ -168,11 +173,7 @@ public:
     template <class Take>
     bool ForEach(Take&& take) const
     {
-        return ForEachBlock(m_reader, 0, [&](std::span<const uint8_t> block, bool) {
-            if (!block.empty())
-                take(block);
-            return true;
-        });
+        return ForEachBlock(m_reader, 0, [&](std::span<const uint8_t> block, bool) { return block.empty() || take(block); });
     }
 
 private:
@@ -180,10 +181,13 @@ private:
 };
 
 template <class Text, class Source>
-TextSurvey<Text> Survey(const Source& source)
+TextSurvey<Text> Survey(const Source& source, bool countUnits)
 {
-    TextSurvey<Text> survey;
-    source.ForEach([&](std::span<const typename Text::Unit> stretch) { survey.Add(stretch); });
+    TextSurvey<Text> survey(countUnits);
+    source.ForEach([&](std::span<const typename Text::Unit> stretch) {
+        survey.Add(stretch);
+        return survey.WantsMore();
+    });
     return survey;
 }
 
@@ -192,7 +196,12 @@ TextSurvey<Text> Survey(const Source& source)
 template <class Source, class Cutter>
 void Cut(const Source& source, Cutter& cutter, SplitPart& part)
 {
-    if (source.ForEach([&](auto stretch) { cutter.Feed(stretch); }))
+    const bool whole = source.ForEach([&](auto stretch) {
+        cutter.Feed(stretch);
+        part.Flush();
+        return true;
+    });
+    if (whole)
         cutter.End();
     else
         part.Discard();
@@ -224,7 +233,7 @@ std::vector<std::u16string> SeparatorsFor(const Source& source, const EngineOpti
     }
     if (!IsDefaultSeparatorRequest(text))
         return { text.Units() };
-    const LineEnds ends = LineEndsOf(Survey<Utf16Text>(source));
+    const LineEnds ends = LineEndsOf(Survey<Utf16Text>(source, false));
     return { ends == LineEnds::CrLf ? u"\r\n" : ends == LineEnds::Cr ? u"\r" : u"\n" };
 }
 
@@ -237,7 +246,7 @@ void CutEvenly(const Source& source, SplitPart& part, const EngineOptions& optio
         const int64_t parts = options.Number(Option::PartCount);
         if (parts < 1)
             return;
-        const uint64_t units = Survey<Text>(source).Units();
+        const uint64_t units = Survey<Text>(source, true).Units();
         EvenCutter<Text, SplitPart> cutter(part, static_cast<uint64_t>(CeilDivide(static_cast<int64_t>(units), parts)),
             static_cast<uint64_t>(parts));
         Cut(source, cutter, part);
@@ -255,7 +264,7 @@ template <class Text, class Source>
 void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options)
 {
     const LineEnds ends
-        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOf(Survey<Text>(source));
+        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOf(Survey<Text>(source, false));
     // Options change only while a written part pumps messages: read them per part.
     LineCutter<Text, SplitPart> cutter(part, ends, [&options] {
         return LinePartRule { RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2)),
@@ -334,9 +343,10 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     BlockReader reader(SplitBlockBytes);
     reader.Open(source);
     int32_t markLength = 0;
+    bool clean = false;
     CWString encoding = InputEncodingName;
     if (encoding.IsEmpty())
-        encoding = DetectFileEncoding(reader, markLength);
+        encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
     encoding = NormalisedEncodingName(encoding);
@@ -348,7 +358,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     // UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
     if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
-        CutText<Utf8Text>(Utf8Source(reader, static_cast<size_t>(markLength)), part, Options());
+        CutText<Utf8Text>(Utf8Source(reader, static_cast<size_t>(markLength), clean), part, Options());
         return;
     }
     part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);

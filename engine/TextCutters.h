@@ -155,11 +155,18 @@ class TextSurvey {
 public:
     using Unit = typename Text::Unit;
 
+    // Without `countUnits` only the line end is looked for.
+    explicit TextSurvey(bool countUnits) : m_countUnits(countUnits) { }
+
+    // Whether more text could change what is known.
+    bool WantsMore() const { return m_countUnits || !m_crLf; }
+
     void Add(std::span<const Unit> text)
     {
         if (text.empty())
             return;
-        m_units += Text::CountUnits(text);
+        if (m_countUnits)
+            m_units += Text::CountUnits(text);
         if (m_crLf)
             return;
         if (m_endsWithCr && text.front() == '\n')
@@ -176,6 +183,7 @@ public:
     bool HasCr() const { return m_cr; }
 
 private:
+    bool m_countUnits;
     uint64_t m_units = 0;
     bool m_crLf = false;
     bool m_cr = false;
@@ -330,6 +338,7 @@ public:
     {
         if (text.empty())
             return;
+        m_join = {};
         size_t at = ResolvePending(text);
         while (at < text.size()) {
             size_t length = 1;
@@ -346,6 +355,9 @@ public:
             if (end > at)
                 Content(text.subspan(at, end - at));
             EndLine();
+            // The line end itself joins the next line when it is a CR LF, so
+            // that a part whose lines follow one another is one stretch of the text.
+            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
             m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
             at = end + length;
         }
@@ -413,6 +425,8 @@ private:
         return end;
     }
 
+    std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
+
     void BeginLine()
     {
         m_inLine = true;
@@ -425,7 +439,7 @@ private:
         if (!m_rule.trim) {
             m_lineStart = m_sink.Here();
             if (m_partHasLines)
-                m_sink.Append(std::span<const Unit>(kCrLf));
+                m_sink.Append(Join());
         }
     }
 
@@ -444,7 +458,7 @@ private:
                 return;
             m_lineHasText = true;
             if (m_partHasLines)
-                m_sink.Append(std::span<const Unit>(kCrLf));
+                m_sink.Append(Join());
         }
         const size_t kept = LengthWithoutBlanksAtBack<Text>(text);
         if (kept > 0) {
@@ -490,6 +504,8 @@ private:
     bool m_skipLf = false;
     Point m_lineStart {};
     std::optional<Point> m_blankRun;
+    // The CR LF that ended the previous line, where it lies in the stretch in hand.
+    std::span<const Unit> m_join;
 };
 
 // By separator: every piece between separators that is not blank is a part

@@ -284,6 +284,8 @@ std::vector<std::span<const uint8_t>> Utf8BlockCleaner::Clean(std::span<const ui
 // The bytes as they are when clean, else their decoded text encoded again in `room`.
 std::span<const uint8_t> Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room)
 {
+    if (m_knownClean)
+        return bytes;
     Utf8Census census;
     census.Add(bytes);
     census.Finish();
@@ -368,7 +370,7 @@ std::vector<uint8_t> FirstBytes(BlockReader& reader, size_t count)
     return first;
 }
 
-bool LooksLikeUtf8File(BlockReader& reader)
+bool LooksLikeUtf8File(BlockReader& reader, bool& clean)
 {
     Utf8Census census;
     reader.Rewind();
@@ -376,6 +378,7 @@ bool LooksLikeUtf8File(BlockReader& reader)
         census.Add(reader.Next());
     if (census.IsClean()) {
         census.Finish();
+        clean = census.IsClean() && !reader.Failed();
         if (census.IsClean())
             return census.LooksLikeUtf8();
     }
@@ -396,8 +399,9 @@ bool LooksLikeUtf8File(BlockReader& reader)
 
 }
 
-CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength)
+CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength, bool* clean)
 {
+    bool wholeClean = false;
     // Marks and the zero test look at the first bytes only, the UTF-8 test at all of them.
     constexpr size_t kLooked = 3;
     const std::vector<uint8_t> first = FirstBytes(reader, kLooked + 1);
@@ -405,7 +409,9 @@ CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength)
     CWString name = DetectTextEncoding(start, markLength);
     if (first.size() <= kLooked || markLength != 0 || name == u"UTF-16" || name == u"UTF-16BE")
         return name;
-    const bool utf8 = LooksLikeUtf8File(reader);
+    const bool utf8 = LooksLikeUtf8File(reader, wholeClean);
+    if (clean)
+        *clean = wholeClean;
     reader.Rewind();
     if (utf8)
         return u"UTF-8";

@@ -74,6 +74,9 @@ private:
 // first zero byte.
 class Utf8BlockCleaner {
 public:
+    // Bytes already known to be clean (after their mark) are not checked again.
+    explicit Utf8BlockCleaner(bool knownClean = false) : m_knownClean(knownClean) { }
+
     // The next block's text, in at most two stretches; `last`: no bytes follow.
     // The stretches stay valid until the next call.
     std::vector<std::span<const uint8_t>> Clean(std::span<const uint8_t> bytes, bool last);
@@ -85,6 +88,7 @@ private:
     std::vector<uint8_t> m_carry;
     std::vector<uint8_t> m_joined;
     std::vector<uint8_t> m_rewritten;
+    bool m_knownClean;
     bool m_ended = false;
 };
 
@@ -105,9 +109,10 @@ private:
 };
 
 // The encoding DetectTextEncoding finds for the whole file, read in blocks;
-// `markLength` receives the length of the byte-order mark. The reader is
-// rewound afterwards.
-CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength);
+// `markLength` receives the length of the byte-order mark, and `clean` (when
+// given) whether the whole file was found to be clean UTF-8 (no mark). The
+// reader is rewound afterwards.
+CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength, bool* clean = nullptr);
 
 // The length of the named encoding's own byte-order mark at the start of the
 // file (0 when absent), as DecodeTextFile finds it. The reader is rewound.
