@@ -105,20 +105,21 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     bool markFound = false;
     CWString sentence;
     CWString text;
-    CByteBuffer unchanged;
+    std::span<const uint8_t> unchanged;
     if (!raw && !(ArticlePassesThrough() && ReadUnchangedUtf8(file, name, markFound, unchanged)))
         text = ReadArticle(file, name, markFound, sentence);
     ++BatchArticleIndex;
     ApplyTitleStep(file, keyword, sentence);
     m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
     m_batchLastArticle = file;
-    if (!unchanged.IsEmpty())
+    if (!unchanged.empty())
         WriteArticleUnchanged(unchanged, markFound);
     else if (text.IsEmpty())
         WriteArticleBytes(file);
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
     BackUpInput(file);
+    ReleaseLargeArticleRoom();
     if (BatchArticleIndex == BatchSize)
         FinishBatch(m_batchOutputName);
     ProcessPendingMessages();
@@ -200,26 +201,37 @@ bool ArticleEngine::ArticlePassesThrough() const
     return true;
 }
 
-bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const
+bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound,
+    std::span<const uint8_t>& bytes)
 {
-    bytes.Clear();
+    bytes = {};
     // Only UTF-8 written as UTF-8 passes unchanged.
     if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
         return false;
-    CByteBuffer read = CByteBuffer::FromFile(file);
-    CByteBuffer mark = BomForEncoding(u"UTF-8", 1);
-    int32_t markLength = read.Left(mark.Size()) == mark ? mark.Size() : 0;
+    // One buffer serves every article of the run: no room is allocated or cleared per article.
+    ReadWholeFile(file, m_articleBytes);
+    static constexpr std::array<uint8_t, 3> kMark { 0xEF, 0xBB, 0xBF };
+    const std::span<const uint8_t> read(m_articleBytes.data(), m_articleBytes.size());
+    const size_t markLength = read.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), read.begin()) ? kMark.size() : 0;
+    const std::span<const uint8_t> text = read.subspan(markLength);
     // One pass tells both whether the text is clean and whether detection would read it as UTF-8.
     Utf8Census census;
-    census.Add(read.Bytes().subspan(static_cast<size_t>(markLength)));
+    census.Add(text);
     census.Finish();
-    if (read.Size() == markLength || !census.IsClean() || (name.IsEmpty() && !census.IsDetectedAsUtf8(markLength > 0)))
+    if (text.empty() || !census.IsClean() || (name.IsEmpty() && !census.IsDetectedAsUtf8(markLength > 0)))
         return false;
-    read.Remove(0, markLength);
-    bytes = std::move(read);
+    bytes = text;
     name = u"UTF-8";
     markFound = markLength != 0;
     return true;
+}
+
+// The room of an unusually large article is not kept for the small ones after it.
+void ArticleEngine::ReleaseLargeArticleRoom()
+{
+    constexpr size_t kKeptBytes = size_t { 16 } << 20;
+    if (m_articleBytes.capacity() > kKeptBytes)
+        UninitializedBytes().swap(m_articleBytes);
 }
 
 void ArticleEngine::TransformArticle(CWString& text)
@@ -276,14 +288,14 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
     WriteMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound)
+void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
 {
     if (BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
         MarkLength = mark.Size();
         WriteToBatch(mark.Bytes());
     }
-    WriteToBatch(bytes.Bytes());
+    WriteToBatch(bytes);
     WriteMiddleFileUnlessLast();
 }
 

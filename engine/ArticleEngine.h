@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/PathHashSet.h"
 #include "platform/Arrays.h"
 #include "platform/BoxedInt.h"
 #include "platform/CByteBuffer.h"
@@ -8,6 +9,7 @@
 #include "platform/Event.h"
 #include "platform/FileReadWrite.h"
 #include "platform/Maps.h"
+#include "platform/UninitializedVector.h"
 #include "services/DirectoryWalk.h"
 #include "services/TimeMeasurement.h"
 #include "text/Pinyin.h"
@@ -155,10 +157,13 @@ private:
     int32_t DrawBatchSize(int32_t count, int32_t index) const;
     CWString ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence);
     bool ArticlePassesThrough() const;
-    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const;
+    // The article's bytes after their mark, when they pass unchanged; they
+    // lie in a buffer of the engine until the next article is read.
+    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, std::span<const uint8_t>& bytes);
     void TransformArticle(CWString& text);
     void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
-    void WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound);
+    void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
+    void ReleaseLargeArticleRoom();
     void WriteArticleBytes(const CWString& file);
     void WriteMiddleFileUnlessLast();
     void WriteToBatch(std::span<const uint8_t> bytes);
@@ -171,6 +176,7 @@ private:
     CWString m_batchLastArticle;
     // False once a write into the batch file failed: the batch is not counted.
     bool m_batchWritten = false;
+    UninitializedBytes m_articleBytes;
 
     EngineOptions& m_options;
     CEventTarget m_events;
@@ -178,7 +184,7 @@ private:
     std::optional<StartButton> m_activeRun;
     // Paths of the outputs written in this run, and of its inputs so far.
     std::set<CWString> m_outputsOfRun;
-    std::set<CWString> m_inputsOfRun;
+    PathHashSet m_inputsOfRun;
     // The items of the drop in progress.
     rg_WenBenShuZuLei m_droppedFiles;
     rg_WenBenShuZuLei m_droppedFolders;
