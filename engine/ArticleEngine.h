@@ -16,10 +16,12 @@
 #include "text/Random.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
 
+class BlockReader;
 class SplitPart;
 
 // The two start buttons; each starts a run of its mode and stops it again.
@@ -124,6 +126,17 @@ private:
     // fills, so neither a whole source nor a whole part is ever held; every
     // written part is counted and reported.
     void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // What is known of a text source before its cut: the length of its mark,
+    // whether it is clean UTF-8, and (when given) whether a part may be placed yet.
+    struct SplitSource {
+        int32_t markLength = 0;
+        bool clean = false;
+        std::function<bool()> mayPlace;
+    };
+    bool SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // Names a complete part and puts it in place.
     void CommitPart(SplitPart& part, int32_t partNumber, bool raw, const CWString& outputPath, int32_t fileCount,

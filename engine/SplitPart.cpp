@@ -2,7 +2,7 @@
 
 #include "text/TextConverters.h"
 
-SplitPart::SplitPart(std::function<CWString()> folder, std::function<void(SplitPart&)> finish)
+SplitPart::SplitPart(std::function<CWString()> folder, std::function<bool(SplitPart&)> finish)
     : m_folder(std::move(folder)), m_finish(std::move(finish))
 {
 }
@@ -77,7 +77,7 @@ void SplitPart::Finish()
 {
     Flush();
     m_open = false;
-    m_finish(*this);
+    m_stopped = m_stopped || !m_finish(*this);
     m_file.Abandon();
 }
 

@@ -26,7 +26,9 @@ public:
         size_t units = 0;
     };
 
-    SplitPart(std::function<CWString()> folder, std::function<void(SplitPart&)> finish);
+    // `finish` names and places a complete part; false when the part must
+    // not be placed, which also stops the cut.
+    SplitPart(std::function<CWString()> folder, std::function<bool(SplitPart&)> finish);
 
     // What each part begins with, how units are encoded (none: bytes only),
     // and whether the text of a part is kept, asked as the part opens.
@@ -44,6 +46,8 @@ public:
     void Flush();
     void Finish();
     void Discard();
+    // Whether a finished part was refused: the cut is to stop.
+    bool Stopped() const { return m_stopped; }
 
     // The kept text of the part (empty when none is kept).
     CWString Text() const { return CWString(std::u16string_view(m_text.data(), m_text.size())); }
@@ -52,12 +56,13 @@ public:
 
 private:
     std::function<CWString()> m_folder;
-    std::function<void(SplitPart&)> m_finish;
+    std::function<bool(SplitPart&)> m_finish;
     std::vector<uint8_t> m_mark;
     std::optional<TextBlockEncoder> m_encoder;
     std::function<bool()> m_keepsText;
     bool m_keepText = false;
     bool m_open = false;
+    bool m_stopped = false;
     StagedFile m_file;
     std::span<const uint8_t> m_pending;
     UninitializedBytes m_encoded;

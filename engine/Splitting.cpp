@@ -16,12 +16,17 @@
 #include "text/TextBlocks.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
+#include "text/Random.h"
+#include "text/Utf8Census.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <optional>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -192,16 +197,17 @@ TextSurvey<Text> Survey(const Source& source, bool countUnits)
 }
 
 // Feeds the whole source to the cutter. A source that could not be read to
-// its end leaves its last part unfinished, and it is dropped.
+// its end leaves its last part unfinished, and it is dropped; so is the
+// rest of a cut whose part was refused.
 template <class Source, class Cutter>
 void Cut(const Source& source, Cutter& cutter, SplitPart& part)
 {
     const bool whole = source.ForEach([&](auto stretch) {
         cutter.Feed(stretch);
         part.Flush();
-        return true;
+        return !part.Stopped();
     });
-    if (whole)
+    if (whole && !part.Stopped())
         cutter.End();
     else
         part.Discard();
@@ -299,6 +305,24 @@ void CutText(const Source& source, SplitPart& part, const EngineOptions& options
     }
 }
 
+// Whether a file of more than one block starts as clean UTF-8 that
+// detection would take for UTF-8, with no mark and no zero among its first
+// two bytes: a guess of what detection will find for the whole. (A file of
+// one block is detected at once.)
+bool StartsAsUnmarkedUtf8(BlockReader& reader)
+{
+    reader.Rewind();
+    const std::span<const uint8_t> first = reader.Next();
+    bool likely = !reader.AtEnd() && first.size() > 3 && first[0] != 0 && first[1] != 0 && first[0] < 0xEF;
+    if (likely) {
+        Utf8Census census;
+        census.Add(first);
+        likely = census.IsClean() && census.LooksLikeUtf8();
+    }
+    reader.Rewind();
+    return likely;
+}
+
 bool IsUtf8Name(CWString name)
 {
     return name.MakeUpper() == CWString(u"UTF-8");
@@ -342,6 +366,8 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     // A source that cannot be read reads as an empty text.
     BlockReader reader(SplitBlockBytes);
     reader.Open(source);
+    if (InputEncodingName.IsEmpty() && SplitAsLikelyUtf8(source, reader, outputPath, fileCount, fileIndex))
+        return;
     int32_t markLength = 0;
     bool clean = false;
     CWString encoding = InputEncodingName;
@@ -349,20 +375,66 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
-    encoding = NormalisedEncodingName(encoding);
+    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, {} }, outputPath, fileCount, fileIndex);
+}
+
+// Detection reads the whole file before the first part may be placed. When
+// the start of the file is clean UTF-8 without a mark, the cut starts as
+// UTF-8 while detection reads the file on another thread, and the first
+// part waits for its verdict before it is placed. Should detection name
+// another encoding, nothing was placed and the numbers drawn are drawn
+// again: the cut is done anew in that encoding.
+bool ArticleEngine::SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath,
+    int32_t fileCount, int32_t fileIndex)
+{
+    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? CWString(u"UTF-8") : OutputEncodingName);
+    if (!IsUtf8Name(written) || Options().IsChecked(Option::SplitBySeparator) || !StartsAsUnmarkedUtf8(reader))
+        return false;
+    std::future<CWString> detected = std::async(std::launch::async, [source, blockBytes = SplitBlockBytes] {
+        BlockReader own(blockBytes);
+        own.Open(source);
+        int32_t markLength = 0;
+        return DetectFileEncoding(own, markLength);
+    });
+    std::optional<CWString> verdict;
+    auto confirmed = [&] {
+        if (!verdict)
+            verdict = detected.get();
+        return IsUtf8Name(*verdict);
+    };
+    const uint32_t randomState = PlatformRandState();
+    const int64_t seeded = RandomSeeded;
+    SplitText(reader, u"UTF-8", { 0, false, confirmed }, outputPath, fileCount, fileIndex);
+    if (confirmed())
+        return true;
+    PlatformSrand(randomState);
+    RandomSeeded = seeded;
+    SplitText(reader, NormalisedEncodingName(*verdict), {}, outputPath, fileCount, fileIndex);
+    return true;
+}
+
+void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
+    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+{
     const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
     int32_t partNumber = 0;
     SplitPart part([&] { return PartFolder(outputPath); },
-        [&](SplitPart& finished) { CommitPart(finished, ++partNumber, false, outputPath, fileCount, fileIndex); });
+        [&](SplitPart& finished) {
+            if (known.mayPlace && !known.mayPlace())
+                return false;
+            CommitPart(finished, ++partNumber, false, outputPath, fileCount, fileIndex);
+            return true;
+        });
     auto keepText = [this] { return Options().IsChecked(Option::PartNameSentence); };
+    const auto markLength = static_cast<size_t>(known.markLength);
     // UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
     if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
-        CutText<Utf8Text>(Utf8Source(reader, static_cast<size_t>(markLength), clean), part, Options());
+        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean), part, Options());
         return;
     }
     part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
-    CutText<Utf16Text>(DecodedSource(reader, static_cast<size_t>(markLength), encoding), part, Options());
+    CutText<Utf16Text>(DecodedSource(reader, markLength, encoding), part, Options());
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -376,7 +448,10 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
         return;
     int32_t partNumber = 0;
     SplitPart part([&] { return PartFolder(outputPath); },
-        [&](SplitPart& finished) { CommitPart(finished, ++partNumber, true, outputPath, fileCount, fileIndex); });
+        [&](SplitPart& finished) {
+            CommitPart(finished, ++partNumber, true, outputPath, fileCount, fileIndex);
+            return true;
+        });
     part.Configure({}, std::nullopt, {});
     EvenCutter<RawBytes, SplitPart> cutter(part, static_cast<uint64_t>(cut.per), static_cast<uint64_t>(cut.count));
     Cut(RawSource(reader), cutter, part);

@@ -149,6 +149,12 @@ std::vector<Source> Sources()
             sources.push_back({ "scrambled " + std::to_string(seed) + " as " + CWString(name).ToUtf8(),
                 Scrambled(seed, 150 + seed), name });
     }
+    // A start that looks like UTF-8 where the whole file is detected as GBK:
+    // a cut begun as UTF-8 must be done anew.
+    Bytes mixed = Encoded(u"中文", u"UTF-8", false);
+    const Bytes gbk = Encoded(texts[3] + texts[4] + texts[7], u"ANSI", false);
+    mixed.insert(mixed.end(), gbk.begin(), gbk.end());
+    sources.push_back({ "UTF-8 start, then GBK", mixed, u"" });
     // A zero byte ends a text; an odd last byte of UTF-16 is a unit of its own.
     sources.push_back({ "zero in UTF-8", Bytes { 'a', 'b', 0, 'c', 'd' }, u"UTF-8" });
     sources.push_back({ "odd UTF-16", Bytes { 'a', 0, 'b', 0, 'c' }, u"UTF-16" });
