@@ -54,6 +54,7 @@ void StagedFile::Begin(const CWString& folder)
     m_folder = NativePath(folder);
     m_started = true;
     m_healthy = true;
+    m_error = 0;
 }
 
 void StagedFile::Write(std::span<const uint8_t> bytes)
@@ -63,7 +64,7 @@ void StagedFile::Write(std::span<const uint8_t> bytes)
     // A large piece goes out as it is rather than through the buffer.
     if (bytes.size() >= kBufferBytes) {
         if (!Flush() || !WriteAll(m_file->Descriptor(), bytes.data(), bytes.size())) {
-            m_healthy = false;
+            Fail();
             return;
         }
         m_flushed += bytes.size();
@@ -91,24 +92,36 @@ void StagedFile::TruncateTo(uint64_t size)
     m_flushed = size;
     if (m_healthy && (::ftruncate(m_file->Descriptor(), static_cast<off_t>(size)) != 0
             || ::lseek(m_file->Descriptor(), static_cast<off_t>(size), SEEK_SET) < 0))
-        m_healthy = false;
+        Fail();
 }
 
 bool StagedFile::Commit(const CWString& target)
 {
     if (!m_started || !Flush()) {
         Abandon();
+        errno = m_error;
         return false;
     }
     fs::path placed = ResolvedTarget(NativePath(target));
     struct stat old {};
     if (::stat(placed.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(m_file->Descriptor(), old.st_mode & 07777);
-    bool done = m_file->Close() && ::rename(m_temporary.c_str(), placed.c_str()) == 0;
+    // Some file systems report a write that did not fit only when the file is closed.
+    const bool done = m_file->Close() && ::rename(m_temporary.c_str(), placed.c_str()) == 0;
     if (done)
         m_temporary.clear();
+    else
+        Fail();
     Abandon();
+    errno = m_error;
     return done;
+}
+
+void StagedFile::Fail()
+{
+    if (m_healthy)
+        m_error = errno;
+    m_healthy = false;
 }
 
 void StagedFile::Abandon()
@@ -126,12 +139,8 @@ bool StagedFile::Flush()
 {
     if (!m_healthy)
         return false;
-    if (!m_file->IsOpen() && !CreateTemporary()) {
-        m_healthy = false;
-        return false;
-    }
-    if (!WriteAll(m_file->Descriptor(), m_buffer.get(), m_pending)) {
-        m_healthy = false;
+    if ((!m_file->IsOpen() && !CreateTemporary()) || !WriteAll(m_file->Descriptor(), m_buffer.get(), m_pending)) {
+        Fail();
         return false;
     }
     m_flushed += m_pending;

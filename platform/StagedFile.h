@@ -35,7 +35,7 @@ public:
     void TruncateTo(uint64_t size);
     // Puts the complete file in place at `target` (which it replaces, with
     // the permissions of the file it replaces); false, and nothing replaced,
-    // when the file could not be written whole.
+    // when the file could not be written whole, with errno telling why.
     [[nodiscard]] bool Commit(const CWString& target);
     // Drops the file.
     void Abandon();
@@ -43,6 +43,8 @@ public:
 private:
     bool Flush();
     bool CreateTemporary();
+    // Keeps the reason of the first failure, for the caller to report.
+    void Fail();
 
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
@@ -53,4 +55,5 @@ private:
     uint64_t m_flushed = 0;
     bool m_started = false;
     bool m_healthy = true;
+    int m_error = 0;
 };
