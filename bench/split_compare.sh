@@ -81,7 +81,9 @@ gbk_mb=$((size_mb * 4 / 3))
 bytes=$(stat -c %s "$utf8")
 echo "input: $((bytes / 1048576)) MB of UTF-8 text, $(( $(stat -c %s "$work/gbk/articles.txt") / 1048576 )) MB GBK, $(( $(stat -c %s "$work/utf16/articles.txt") / 1048576 )) MB UTF-16"
 
-clean="rm -rf '$work/utf8/分割结果' '$work/gbk/分割结果' '$work/utf16/分割结果' '$work/peer'; mkdir -p '$work/peer'"
+# Before each run the outputs of the last one go and the disk catches up, so
+# that no run pays for the writing of the one before.
+clean="rm -rf '$work/utf8/分割结果' '$work/gbk/分割结果' '$work/utf16/分割结果' '$work/peer'; mkdir -p '$work/peer'; sync"
 
 # By size: split -b gets the byte size that gives as many parts.
 rm -rf "$work/utf8/分割结果"
@@ -153,6 +155,7 @@ for mb in $curve; do
   "$here/make_article_text.sh" "$mb" > "$work/curve/articles.txt"
   cat "$work/curve/articles.txt" > /dev/null
   rm -rf "$work/curve/分割结果"
+  sync
   /usr/bin/time -v "$cli" "$work/curve/articles.txt" size "$size_amount" UTF-8 UTF-8 2> "$work/time.txt" >/dev/null
   awk -F': ' -v mb="$mb" '
     /Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }

@@ -23,6 +23,7 @@
 
 class BlockReader;
 class SplitPart;
+class StagedFile;
 
 // The two start buttons; each starts a run of its mode and stops it again.
 enum class StartButton { Aggregate, Split };
@@ -127,11 +128,14 @@ private:
     // written part is counted and reported.
     void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // What is known of a text source before its cut: the length of its mark,
-    // whether it is clean UTF-8, and (when given) whether a part may be placed yet.
+    // whether it is clean UTF-8, and, for a cut that starts before its
+    // encoding is known, whether parts may be placed (which waits for the
+    // answer) and whether that answer has come yet.
     struct SplitSource {
         int32_t markLength = 0;
         bool clean = false;
         std::function<bool()> mayPlace;
+        std::function<bool()> answered;
     };
     bool SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
         int32_t fileIndex);
@@ -139,8 +143,8 @@ private:
         int32_t fileCount, int32_t fileIndex);
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // Names a complete part and puts it in place.
-    void CommitPart(SplitPart& part, int32_t partNumber, bool raw, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
+    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
     // The title of a part by the naming mode; `text` is null for raw bytes.
     CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
     CWString CustomPartTitle();

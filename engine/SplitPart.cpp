@@ -3,7 +3,7 @@
 #include "text/TextConverters.h"
 
 SplitPart::SplitPart(std::function<CWString()> folder, std::function<bool(SplitPart&)> finish)
-    : m_folder(std::move(folder)), m_finish(std::move(finish))
+    : m_folder(std::move(folder)), m_finish(std::move(finish)), m_file(std::make_unique<StagedFile>())
 {
 }
 
@@ -17,8 +17,8 @@ void SplitPart::Configure(std::vector<uint8_t> mark, std::optional<TextBlockEnco
 void SplitPart::Open()
 {
     m_pending = {};
-    m_file.Begin(m_folder());
-    m_file.Write(m_mark);
+    m_file->Begin(m_folder());
+    m_file->Write(m_mark);
     m_text.clear();
     m_keepText = m_keepsText && m_keepsText();
     m_open = true;
@@ -33,7 +33,7 @@ void SplitPart::Append(std::span<const char16_t> units)
     Flush();
     m_encoded.clear();
     m_encoder->Encode(std::u16string_view(units.data(), units.size()), m_encoded);
-    m_file.Write(m_encoded);
+    m_file->Write(m_encoded);
 }
 
 void SplitPart::Append(std::span<const uint8_t> bytes)
@@ -56,18 +56,18 @@ void SplitPart::Append(std::span<const uint8_t> bytes)
 
 void SplitPart::Flush()
 {
-    m_file.Write(m_pending);
+    m_file->Write(m_pending);
     m_pending = {};
 }
 
 void SplitPart::RollBack(Point point)
 {
-    const uint64_t flushed = m_file.Size();
+    const uint64_t flushed = m_file->Size();
     if (point.bytes >= flushed) {
         m_pending = m_pending.first(static_cast<size_t>(std::min<uint64_t>(point.bytes - flushed, m_pending.size())));
     } else {
         m_pending = {};
-        m_file.TruncateTo(point.bytes);
+        m_file->TruncateTo(point.bytes);
     }
     if (point.units < m_text.size())
         m_text.resize(point.units);
@@ -78,12 +78,21 @@ void SplitPart::Finish()
     Flush();
     m_open = false;
     m_stopped = m_stopped || !m_finish(*this);
-    m_file.Abandon();
+    m_file->Abandon();
+}
+
+SplitPart::Sealed SplitPart::Seal()
+{
+    Flush();
+    Sealed sealed { std::move(m_file), Text() };
+    sealed.file->Seal();
+    m_file = std::make_unique<StagedFile>();
+    return sealed;
 }
 
 void SplitPart::Discard()
 {
     m_pending = {};
     m_open = false;
-    m_file.Abandon();
+    m_file->Abandon();
 }

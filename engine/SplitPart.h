@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,7 +41,7 @@ public:
     // Bytes that follow the previous ones where they lie are gathered into one
     // write; they must stay where they are until Flush.
     void Append(std::span<const uint8_t> bytes);
-    Point Here() const { return { m_file.Size() + m_pending.size(), m_text.size() }; }
+    Point Here() const { return { m_file->Size() + m_pending.size(), m_text.size() }; }
     void RollBack(Point point);
     // Writes the gathered bytes.
     void Flush();
@@ -51,8 +52,16 @@ public:
 
     // The kept text of the part (empty when none is kept).
     CWString Text() const { return CWString(std::u16string_view(m_text.data(), m_text.size())); }
-    // Puts the complete part in place at the path; false when it could not be written whole.
-    [[nodiscard]] bool Commit(const CWString& path) { return m_file.Commit(path); }
+    // The file of the complete part, to be put in place.
+    StagedFile& File() { return *m_file; }
+
+    // A complete part whose placing waits: its sealed file and kept text.
+    struct Sealed {
+        std::unique_ptr<StagedFile> file;
+        CWString text;
+    };
+    // Hands the complete part over, from within the finishing step.
+    Sealed Seal();
 
 private:
     std::function<CWString()> m_folder;
@@ -63,7 +72,7 @@ private:
     bool m_keepText = false;
     bool m_open = false;
     bool m_stopped = false;
-    StagedFile m_file;
+    std::unique_ptr<StagedFile> m_file;
     std::span<const uint8_t> m_pending;
     UninitializedBytes m_encoded;
     UninitializedUnits m_text;

@@ -7,27 +7,28 @@
 #include "platform/BlockReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/StagedFile.h"
 #include "platform/TextOps.h"
 #include "services/FileFunctions.h"
 #include "text/Encoding.h"
 #include "text/FileNameText.h"
 #include "text/PathFunctions.h"
+#include "text/Random.h"
 #include "text/SortedTextArray.h"
 #include "text/TextBlocks.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
-#include "text/Random.h"
 #include "text/Utf8Census.h"
-#include "platform/Random.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -375,7 +376,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
-    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, {} }, outputPath, fileCount, fileIndex);
+    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, {}, {} }, outputPath, fileCount, fileIndex);
 }
 
 // Detection reads the whole file before the first part may be placed. When
@@ -402,9 +403,10 @@ bool ArticleEngine::SplitAsLikelyUtf8(const CWString& source, BlockReader& reade
             verdict = detected.get();
         return IsUtf8Name(*verdict);
     };
+    auto answered = [&] { return verdict || detected.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
     const uint32_t randomState = PlatformRandState();
     const int64_t seeded = RandomSeeded;
-    SplitText(reader, u"UTF-8", { 0, false, confirmed }, outputPath, fileCount, fileIndex);
+    SplitText(reader, u"UTF-8", { 0, false, confirmed, answered }, outputPath, fileCount, fileIndex);
     if (confirmed())
         return true;
     PlatformSrand(randomState);
@@ -417,12 +419,32 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
+    // Parts cut by size or number read no option and draw no number while
+    // they are cut, so they may wait, complete, for the answer that lets
+    // them be placed, in order; other cuts wait for it at their first part.
+    const bool mayWait = Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize);
+    std::vector<SplitPart::Sealed> waiting;
     int32_t partNumber = 0;
+    auto place = [&](StagedFile& file, const CWString& text) {
+        CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
+    };
+    auto placeWaiting = [&] {
+        for (SplitPart::Sealed& sealed : waiting)
+            place(*sealed.file, sealed.text);
+        waiting.clear();
+    };
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
-            if (known.mayPlace && !known.mayPlace())
-                return false;
-            CommitPart(finished, ++partNumber, false, outputPath, fileCount, fileIndex);
+            if (known.mayPlace) {
+                if (mayWait && !known.answered()) {
+                    waiting.push_back(finished.Seal());
+                    return true;
+                }
+                if (!known.mayPlace())
+                    return false;
+                placeWaiting();
+            }
+            place(finished.File(), finished.Text());
             return true;
         });
     auto keepText = [this] { return Options().IsChecked(Option::PartNameSentence); };
@@ -431,10 +453,13 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
         CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean), part, Options());
-        return;
+    } else {
+        part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
+        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding), part, Options());
     }
-    part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
-    CutText<Utf16Text>(DecodedSource(reader, markLength, encoding), part, Options());
+    // Parts still waiting are placed once the answer allows it, else dropped.
+    if (!waiting.empty() && known.mayPlace())
+        placeWaiting();
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -449,7 +474,7 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
     int32_t partNumber = 0;
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
-            CommitPart(finished, ++partNumber, true, outputPath, fileCount, fileIndex);
+            CommitPart(finished.File(), CWString(), ++partNumber, true, outputPath, fileCount, fileIndex);
             return true;
         });
     part.Configure({}, std::nullopt, {});
@@ -457,13 +482,12 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
     Cut(RawSource(reader), cutter, part);
 }
 
-void ArticleEngine::CommitPart(SplitPart& part, int32_t partNumber, bool raw, const CWString& outputPath,
-    int32_t fileCount, int32_t fileIndex)
+void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    const CWString text = part.Text();
     BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    FinishPart(part.Commit(path), fileCount, fileIndex);
+    FinishPart(file.Commit(path), fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,

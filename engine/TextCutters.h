@@ -74,26 +74,46 @@ struct Utf8Text {
     // A lead or ASCII byte starts one unit, a four-byte lead two.
     static uint64_t UnitsOf(uint8_t byte) { return static_cast<uint64_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0); }
 
+    // Thirty-two bytes at a time in the compiler's vector extension; the
+    // byte lanes count at most 2 × 127 before they are summed.
     static uint64_t CountUnits(std::span<const Unit> text)
     {
+        using Bytes = uint8_t __attribute__((vector_size(32)));
+        using Signed = int8_t __attribute__((vector_size(32)));
+        constexpr size_t kLane = sizeof(Bytes);
+        constexpr size_t kRounds = 127;
         uint64_t units = 0;
-        for (uint8_t byte : text)
-            units += UnitsOf(byte);
+        size_t at = 0;
+        while (at + kLane <= text.size()) {
+            Bytes counts {};
+            for (size_t round = 0; round < kRounds && at + kLane <= text.size(); ++round, at += kLane) {
+                Bytes bytes;
+                std::memcpy(&bytes, text.data() + at, kLane);
+                // Continuation bytes are -128..-65 as signed bytes; masks are all-ones lanes.
+                counts -= reinterpret_cast<Bytes>(reinterpret_cast<Signed>(bytes) > -65);
+                counts -= reinterpret_cast<Bytes>(bytes >= 0xF0);
+            }
+            for (size_t lane = 0; lane < kLane; ++lane)
+                units += counts[lane];
+        }
+        for (; at < text.size(); ++at)
+            units += UnitsOf(text[at]);
         return units;
     }
 
     static std::pair<size_t, uint64_t> Advance(std::span<const Unit> text, uint64_t units)
     {
-        // Stretches that cannot hold the cut are counted in one go.
-        constexpr size_t kStretch = 64;
         size_t at = 0;
         uint64_t taken = 0;
-        while (at + kStretch <= text.size()) {
-            uint64_t counted = CountUnits(text.subspan(at, kStretch));
-            if (taken + counted >= units)
-                break;
-            taken += counted;
-            at += kStretch;
+        // Stretches that cannot hold the cut are counted in one go, long ones first.
+        for (size_t stretch : { size_t { 4096 }, size_t { 64 } }) {
+            while (at + stretch <= text.size()) {
+                const uint64_t counted = CountUnits(text.subspan(at, stretch));
+                if (taken + counted >= units)
+                    break;
+                taken += counted;
+                at += stretch;
+            }
         }
         for (; at < text.size(); ++at) {
             const uint8_t byte = text[at];

@@ -46,11 +46,13 @@ fs::path ResolvedTarget(const fs::path& path)
 
 }
 
-StagedFile::StagedFile() : m_file(std::make_unique<FileHandleHolder>()), m_buffer(new uint8_t[kBufferBytes]) { }
+StagedFile::StagedFile() : m_file(std::make_unique<FileHandleHolder>()) { }
 
 void StagedFile::Begin(const CWString& folder)
 {
     Abandon();
+    if (!m_buffer)
+        m_buffer.reset(new uint8_t[kBufferBytes]);
     m_folder = NativePath(folder);
     m_started = true;
     m_healthy = true;
@@ -59,7 +61,7 @@ void StagedFile::Begin(const CWString& folder)
 
 void StagedFile::Write(std::span<const uint8_t> bytes)
 {
-    if (!m_started || !m_healthy)
+    if (!m_started || m_sealed || !m_healthy)
         return;
     // A large piece goes out as it is rather than through the buffer.
     if (bytes.size() >= kBufferBytes) {
@@ -82,7 +84,7 @@ void StagedFile::Write(std::span<const uint8_t> bytes)
 
 void StagedFile::TruncateTo(uint64_t size)
 {
-    if (!m_started || size >= Size())
+    if (!m_started || m_sealed || size >= Size())
         return;
     if (size >= m_flushed) {
         m_pending = static_cast<size_t>(size - m_flushed);
@@ -95,9 +97,21 @@ void StagedFile::TruncateTo(uint64_t size)
         Fail();
 }
 
+bool StagedFile::Seal()
+{
+    if (!m_started || m_sealed)
+        return m_sealed && m_healthy;
+    // Some file systems report a write that did not fit only when the file is closed.
+    if (Flush() && !m_file->Close())
+        Fail();
+    m_buffer.reset();
+    m_sealed = true;
+    return m_healthy;
+}
+
 bool StagedFile::Commit(const CWString& target)
 {
-    if (!m_started || !Flush()) {
+    if (!m_started || !Seal()) {
         Abandon();
         errno = m_error;
         return false;
@@ -105,9 +119,8 @@ bool StagedFile::Commit(const CWString& target)
     fs::path placed = ResolvedTarget(NativePath(target));
     struct stat old {};
     if (::stat(placed.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(m_file->Descriptor(), old.st_mode & 07777);
-    // Some file systems report a write that did not fit only when the file is closed.
-    const bool done = m_file->Close() && ::rename(m_temporary.c_str(), placed.c_str()) == 0;
+        (void)::chmod(m_temporary.c_str(), old.st_mode & 07777);
+    const bool done = ::rename(m_temporary.c_str(), placed.c_str()) == 0;
     if (done)
         m_temporary.clear();
     else
@@ -133,6 +146,7 @@ void StagedFile::Abandon()
     m_pending = 0;
     m_flushed = 0;
     m_started = false;
+    m_sealed = false;
 }
 
 bool StagedFile::Flush()

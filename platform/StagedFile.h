@@ -37,6 +37,10 @@ public:
     // the permissions of the file it replaces); false, and nothing replaced,
     // when the file could not be written whole, with errno telling why.
     [[nodiscard]] bool Commit(const CWString& target);
+    // Writes out what is buffered and lets go of the buffer and the open
+    // file: a complete file that waits to be put in place holds nothing but
+    // its name. False when it could not be written whole.
+    bool Seal();
     // Drops the file.
     void Abandon();
 
@@ -54,6 +58,7 @@ private:
     size_t m_pending = 0;
     uint64_t m_flushed = 0;
     bool m_started = false;
+    bool m_sealed = false;
     bool m_healthy = true;
     int m_error = 0;
 };
