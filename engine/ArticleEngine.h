@@ -93,8 +93,10 @@ public:
     CWString NavigationText;
     int32_t MarkLength = 0;
     int32_t GroupedCount = 0;
-    // How many bytes of a source a split reads at a time.
+    // How many bytes of a source a split reads at a time, and the size from
+    // which a source that starts as UTF-8 is cut while its detection goes on.
     size_t SplitBlockBytes = size_t { 4 } << 20;
+    int64_t SplitGuessBytes = int64_t { 16 } << 20;
     CObjectArray KeywordGroups;
     rg_WenBenShuZuLei Keywords;
     rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;

@@ -389,7 +389,8 @@ bool ArticleEngine::SplitAsLikelyUtf8(const CWString& source, BlockReader& reade
     int32_t fileCount, int32_t fileIndex)
 {
     const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? CWString(u"UTF-8") : OutputEncodingName);
-    if (!IsUtf8Name(written) || Options().IsChecked(Option::SplitBySeparator) || !StartsAsUnmarkedUtf8(reader))
+    if (reader.Size() < SplitGuessBytes || !IsUtf8Name(written) || Options().IsChecked(Option::SplitBySeparator)
+        || !StartsAsUnmarkedUtf8(reader))
         return false;
     std::future<CWString> detected = std::async(std::launch::async, [source, blockBytes = SplitBlockBytes] {
         BlockReader own(blockBytes);

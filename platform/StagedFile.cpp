@@ -99,19 +99,25 @@ void StagedFile::TruncateTo(uint64_t size)
 
 bool StagedFile::Seal()
 {
+    const bool whole = Close();
+    m_buffer.reset();
+    return whole;
+}
+
+bool StagedFile::Close()
+{
     if (!m_started || m_sealed)
         return m_sealed && m_healthy;
     // Some file systems report a write that did not fit only when the file is closed.
     if (Flush() && !m_file->Close())
         Fail();
-    m_buffer.reset();
     m_sealed = true;
     return m_healthy;
 }
 
 bool StagedFile::Commit(const CWString& target)
 {
-    if (!m_started || !Seal()) {
+    if (!m_started || !Close()) {
         Abandon();
         errno = m_error;
         return false;

@@ -46,6 +46,8 @@ public:
 
 private:
     bool Flush();
+    // Writes out the rest and closes the file, which keeps its buffer for the next one.
+    bool Close();
     bool CreateTemporary();
     // Keeps the reason of the first failure, for the caller to report.
     void Fail();

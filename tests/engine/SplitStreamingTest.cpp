@@ -302,12 +302,14 @@ class SplitStreaming : public ::testing::Test {
 protected:
     SplitStreaming() { std::filesystem::create_directories(temp.Native() / "in"); }
 
-    void NewRun(size_t blockBytes)
+    void NewRun(size_t blockBytes, bool guess = false)
     {
         std::filesystem::remove_all(temp.Native() / "in" / "分割结果");
         engine = std::make_unique<TestEngine>();
         engine->BaseFolder = temp.Path(u"in");
         engine->SplitBlockBytes = blockBytes;
+        if (guess)
+            engine->SplitGuessBytes = 0;
         engine->options.Choose(Option::PartNameNumbered, kNamingModes);
     }
 
@@ -347,14 +349,18 @@ protected:
     }
 
     // Every source split every way of the mode, at every block size, each
-    // time written in another output encoding, against the reference.
-    void CheckCuts(Option mode)
+    // time written in another output encoding, against the reference. With
+    // `guess`, sources left to detection are cut while detection goes on,
+    // whatever their size.
+    void CheckCuts(Option mode, bool guess = false)
     {
-        const size_t blockSizes[] = { 1, 2, 3, 7, size_t { 4 } << 20 };
+        const std::vector<size_t> blockSizes = guess ? std::vector<size_t> { 1, 3 } : std::vector<size_t> { 1, 2, 3, 7, size_t { 4 } << 20 };
         const char16_t* outputs[] = { u"", u"UTF-8", u"ANSI", u"UTF-16", u"UTF-16BE" };
         const CWString path = temp.Path(u"in/source.txt");
         size_t round = 0;
         for (const Source& source : Sources()) {
+            if (guess && !source.inputEncoding.IsEmpty())
+                continue;
             TempFolder::WriteBytes(path, source.bytes);
             for (const CutSetup& cut : kCuts) {
                 if (cut.mode != mode)
@@ -362,7 +368,7 @@ protected:
                 std::map<std::u16string, std::vector<Bytes>> expected;
                 for (size_t blockBytes : blockSizes) {
                     const CWString output = outputs[round++ % std::size(outputs)];
-                    NewRun(blockBytes);
+                    NewRun(blockBytes, guess);
                     Apply(cut, engine->options);
                     engine->InputEncodingName = source.inputEncoding;
                     engine->OutputEncodingName = output;
@@ -407,6 +413,13 @@ TEST_F(SplitStreaming, ByCharactersEveryEncodingGivesTheWholeFileCutAtEveryBlock
 TEST_F(SplitStreaming, BySeparatorEveryEncodingGivesTheWholeFileCutAtEveryBlockSize)
 {
     CheckCuts(Option::SplitBySeparator);
+}
+
+TEST_F(SplitStreaming, CuttingWhileDetectionGoesOnGivesTheSameParts)
+{
+    CheckCuts(Option::SplitBySize, true);
+    CheckCuts(Option::SplitByChars, true);
+    CheckCuts(Option::SplitByLines, true);
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
