@@ -78,7 +78,10 @@ void ReadAndWriteTextFile(benchmark::State& state)
     CWString input = PathFromNative(TemporaryFile("lumaset-bench-input.txt"));
     CWString output = PathFromNative(TemporaryFile("lumaset-bench-output.txt"));
     CWString utf8 = u"UTF-8";
-    ReplaceFileContent(input, EncodeText(Articles(state.range(0)), utf8).Bytes());
+    if (!ReplaceFileContent(input, EncodeText(Articles(state.range(0)), utf8).Bytes())) {
+        state.SkipWithError("the input could not be written");
+        return;
+    }
     for (auto _ : state) {
         CWString name;
         CWString text = ReadTextFile(input, name);

@@ -53,17 +53,6 @@ rg_ZhengShuLei NoRunningNumber()
     return none;
 }
 
-// The length of a byte-order mark at the start of the bytes: 3, 2 or 0.
-int32_t MarkLengthAtStart(const CByteBuffer& bytes)
-{
-    for (const char16_t* name : { u"UTF-8", u"UTF-16", u"UTF-16BE" }) {
-        CByteBuffer mark = BomForEncoding(name, 1);
-        if (bytes.Left(mark.Size()) == mark)
-            return mark.Size();
-    }
-    return 0;
-}
-
 // Removes a file left by an earlier run; a folder of that name stays, and
 // the batch then fails to open.
 void RemoveLeftoverFile(const CWString& path)
@@ -112,13 +101,17 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     ApplyTitleStep(file, keyword, sentence);
     m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
     m_batchLastArticle = file;
+    WritePendingMiddle();
     if (!unchanged.empty())
         WriteArticleUnchanged(unchanged, markFound);
     else if (text.IsEmpty())
         WriteArticleBytes(file);
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
-    BackUpInput(file);
+    // Inputs leave their place only with a batch that was written whole; only
+    // those meant to leave are kept until then.
+    if (Options().IsChecked(Option::DeleteOriginals))
+        m_batchInputs.push_back(file);
     ReleaseLargeArticleRoom();
     if (BatchArticleIndex == BatchSize)
         FinishBatch(m_batchOutputName);
@@ -147,7 +140,10 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     MarkLength = 0;
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
         TitleArticleIndex = RandomInRange(1, BatchSize);
-    CreateDirectoryPath(GetPathDirectory(path));
+    m_batchInputs.clear();
+    m_pendingMiddle.Clear();
+    // A folder that cannot be made lets the open below fail, which says so.
+    (void)CreateDirectoryPath(GetPathDirectory(path));
     RemoveLeftoverFile(path);
     if (!OutputFile.Open(path, FileOpenMode::ReadWriteOpenOrCreate)) {
         ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
@@ -155,6 +151,7 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     }
     OutputPath = path;
     m_batchWritten = true;
+    m_batchError = 0;
     return true;
 }
 
@@ -210,9 +207,9 @@ bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool
         return false;
     // One buffer serves every article of the run: no room is allocated or cleared per article.
     ReadWholeFile(file, m_articleBytes);
-    static constexpr std::array<uint8_t, 3> kMark { 0xEF, 0xBB, 0xBF };
     const std::span<const uint8_t> read(m_articleBytes.data(), m_articleBytes.size());
-    const size_t markLength = read.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), read.begin()) ? kMark.size() : 0;
+    const ByteOrderMark mark = FindByteOrderMark(read);
+    const size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
     const std::span<const uint8_t> text = read.subspan(markLength);
     // One pass tells both whether the text is clean and whether detection would read it as UTF-8.
     Utf8Census census;
@@ -276,8 +273,6 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
 {
     InsertArticleHeadings(text, file);
     const bool last = BatchArticleIndex == BatchSize;
-    if (Options().IsChecked(Option::MiddleUseString) && !last)
-        text += Options().DataText(Option::MiddleString);
     CByteBuffer bytes = EncodeText(text, outputName);
     if (BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(outputName, markFound);
@@ -285,7 +280,9 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
         WriteToBatch(mark.Bytes());
     }
     WriteToBatch(bytes.Bytes());
-    WriteMiddleFileUnlessLast();
+    if (Options().IsChecked(Option::MiddleUseString) && !last)
+        m_pendingMiddle = EncodeText(Options().DataText(Option::MiddleString), outputName);
+    KeepMiddleFileUnlessLast();
 }
 
 void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
@@ -296,49 +293,76 @@ void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool m
         WriteToBatch(mark.Bytes());
     }
     WriteToBatch(bytes);
-    WriteMiddleFileUnlessLast();
+    KeepMiddleFileUnlessLast();
 }
 
 void ArticleEngine::WriteArticleBytes(const CWString& file)
 {
     CByteBuffer bytes = CByteBuffer::FromFile(file);
+    // A mark alone is no text: between two articles it would break the
+    // encoding of the whole output. Raw input is copied as it is.
+    const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
+    if (!raw && MarkLengthAtStart(bytes.Bytes()) == bytes.Size())
+        bytes.Clear();
     if (BatchArticleIndex == 1)
-        MarkLength = MarkLengthAtStart(bytes);
+        MarkLength = MarkLengthAtStart(bytes.Bytes());
     WriteToBatch(bytes.Bytes());
-    WriteMiddleFileUnlessLast();
+    KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteMiddleFileUnlessLast()
+void ArticleEngine::KeepMiddleFileUnlessLast()
 {
     if (Options().IsChecked(Option::MiddleUseFile) && BatchArticleIndex != BatchSize)
-        WriteToBatch(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
+        m_pendingMiddle.Append(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
+}
+
+void ArticleEngine::WritePendingMiddle()
+{
+    WriteToBatch(m_pendingMiddle.Bytes());
+    m_pendingMiddle.Clear();
 }
 
 void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
 {
     if (!bytes.empty() && !OutputFile.Write(bytes))
-        m_batchWritten = false;
+        MarkBatchFailed();
 }
 
-void ArticleEngine::BackUpInput(const CWString& file)
+void ArticleEngine::MarkBatchFailed()
 {
-    if (!Options().IsChecked(Option::DeleteOriginals))
-        return;
-    CWString target = ClaimOutputPath(MirroredPath(BaseFolder, file, kBackupFolder));
-    CreateDirectoryPath(GetPathDirectory(target));
-    MoveFileTo(file, target);
+    if (m_batchWritten)
+        m_batchError = LastSystemError();
+    m_batchWritten = false;
 }
 
 void ArticleEngine::FinishBatch(const CWString& outputName)
 {
-    if (Options().IsChecked(Option::FinalParagraphCount))
+    m_pendingMiddle.Clear();
+    if (m_batchWritten && Options().IsChecked(Option::FinalParagraphCount))
         ApplyFinalParagraphCount(outputName);
-    if (Options().IsChecked(Option::InsertNavigation))
+    if (m_batchWritten && Options().IsChecked(Option::InsertNavigation))
         WriteNavigationBlock(outputName);
-    OutputFile.Close();
+    if (!OutputFile.Close())
+        MarkBatchFailed();
+    if (!m_batchWritten) {
+        DiscardBatch();
+        return;
+    }
     RenameBatchToTitle();
-    if (m_batchWritten)
-        ++OutputCount;
+    ++OutputCount;
+    for (const CWString& input : m_batchInputs)
+        BackUpInput(input);
+    m_batchInputs.clear();
+}
+
+void ArticleEngine::DiscardBatch()
+{
+    // A batch cut short must not pass for a finished one.
+    std::error_code error;
+    std::filesystem::remove(NativePath(OutputPath), error);
+    m_outputsOfRun.erase(OutputPath);
+    ReportWriteFailure(OutputPath, m_batchError);
+    m_batchInputs.clear();
 }
 
 void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
@@ -358,9 +382,9 @@ void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
     if (ReplaceFileContent(OutputPath, rewritten.Bytes()))
         MarkLength = BomForEncoding(name, 1).Size();
     else
-        m_batchWritten = false;
+        MarkBatchFailed();
     if (!OutputFile.Open(OutputPath, FileOpenMode::ReadWriteOpenOrCreate))
-        m_batchWritten = false;
+        MarkBatchFailed();
 }
 
 void ArticleEngine::RenameBatchToTitle()
@@ -376,6 +400,6 @@ void ArticleEngine::RenameBatchToTitle()
         return;
     CWString target = ClaimOutputPath(wanted);
     // The provisional name is free again once the batch has left it.
-    if (target != OutputPath && MoveFileTo(OutputPath, target))
+    if (target != OutputPath && RenameFileOver(OutputPath, target))
         m_outputsOfRun.erase(OutputPath);
 }

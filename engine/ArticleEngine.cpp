@@ -1,6 +1,8 @@
 #include "engine/ArticleEngine.h"
 
 #include "engine/OutputPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/Host.h"
 
 ArticleEngine::ArticleEngine(EngineOptions& options)
     : m_options(options)
@@ -20,4 +22,15 @@ CWString ArticleEngine::ClaimOutputPath(const CWString& path)
         claimed = NumberedPath(path, number);
     m_outputsOfRun.insert(claimed);
     return claimed;
+}
+
+void ArticleEngine::ReportWriteFailure(const CWString& path, int32_t error)
+{
+    // On a full disk every later output fails too: one message says it all.
+    if (m_writeFailureReported)
+        return;
+    m_writeFailureReported = true;
+    ShowMessageBox(u"无法完整写入输出文件，已将其删除：\r\n" + path + u"\r\n原因：" + SystemErrorText(error)
+            + u"\r\n\r\n它的原文件仍在原处。",
+        u"信息:", MessageStyle::IconInformation);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 class BlockReader;
 class SplitPart;
@@ -155,7 +156,7 @@ private:
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
     void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);
-    void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
+    void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
 
     // A path that no output of this run has taken yet and that is none of
     // its inputs: the path itself, or a numbered variant of it. The path is
@@ -184,10 +185,21 @@ private:
     void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
     void ReleaseLargeArticleRoom();
     void WriteArticleBytes(const CWString& file);
-    void WriteMiddleFileUnlessLast();
+    // The middle content after an article that is not the batch's last one
+    // waits until the next article comes, so that a batch closed early never
+    // ends with it.
+    void KeepMiddleFileUnlessLast();
+    void WritePendingMiddle();
     void WriteToBatch(std::span<const uint8_t> bytes);
+    // Moves the input into the backup folder when "删除原文件" is checked.
     void BackUpInput(const CWString& file);
     void FinishBatch(const CWString& outputName);
+    // A batch whose file could not be written whole: the file goes, its
+    // inputs stay where they are, and the user learns why.
+    void DiscardBatch();
+    void MarkBatchFailed();
+    // Tells the user, once per run, which output could not be written and why.
+    void ReportWriteFailure(const CWString& path, int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
     void RenameBatchToTitle();
     // The output encoding and the path of the batch's latest article, for a batch end.
@@ -196,6 +208,15 @@ private:
     // False once a write into the batch file failed: the batch is not counted.
     bool m_batchWritten = false;
     UninitializedBytes m_articleBytes;
+    // Why the first failed write of the batch failed.
+    int32_t m_batchError = 0;
+    // The inputs of the open batch; they go to the backup once it is whole.
+    std::vector<CWString> m_batchInputs;
+    // The middle content that goes before the batch's next article.
+    CByteBuffer m_pendingMiddle;
+    // Whether a part of the file being split could not be written.
+    bool m_partFailed = false;
+    bool m_writeFailureReported = false;
 
     EngineOptions& m_options;
     CEventTarget m_events;

@@ -1,6 +1,6 @@
 #include "engine/LineHeads.h"
 
-#include "engine/ParagraphProcessor.h"
+#include "engine/ParagraphText.h"
 #include "text/MarkerText.h"
 #include "text/TextFunctions.h"
 
@@ -80,11 +80,6 @@ void ReplaceFirst(CWString& text, const CWString& search, std::u16string_view re
     ReplaceAt(text, text.Find(search), search.Length(), replacement);
 }
 
-void ReplaceFirstNoCase(CWString& text, const CWString& search, std::u16string_view replacement)
-{
-    ReplaceAt(text, text.FindNoCase(search), search.Length(), replacement);
-}
-
 // A run is a number when it holds a symbol numeral, or a numeral together
 // with numbering punctuation: blanks alone, "2023" or a lone ">" are not.
 bool IsNumbering(const CWString& run)
@@ -143,26 +138,56 @@ bool ReplaceNumberingHead(CWString& paragraph, const CWString& number, const Lin
     return false;
 }
 
-// Puts the number before the first visible text between tags, or before the
-// whole line when it has none. False for a blank paragraph that keeps no
-// number.
+// A text between a ">" and the next "<", and where it begins.
+struct TextNode {
+    int32_t start = -1;
+    CWString text;
+};
+
+// The first text between tags that has a visible character; none (start -1)
+// when the paragraph has no such text.
+TextNode FirstVisibleNode(const CWString& paragraph)
+{
+    rg_ZhengShuLei at;
+    while (at.Value >= 0) {
+        rg_ZhengShuShuZuLei tagEnds;
+        CWString node = TextBetweenMarkers(paragraph, u">", u"<", at, 0, 1, 0, 0, &tagEnds);
+        if (!node.IsEmpty() && HasVisibleChar(node))
+            return { tagEnds[0] + 1, node };
+    }
+    return {};
+}
+
+// When the tag that ends right before the node is an image tag, puts a line
+// break behind it (and behind every copy of it). The tag is found from where
+// the node lies, never by its text, which may also stand inside a tag.
+bool BreakAfterImageTagBefore(CWString& paragraph, const TextNode& node)
+{
+    int32_t open = paragraph.Left(node.start).FindLast(u"<");
+    CWString tag = open < 0 ? CWString() : paragraph.Mid(open + 1, node.start - open - 1);
+    if (tag.Left(3).MakeLower() != CWString(u"img"))
+        return false;
+    paragraph = ReplaceText(paragraph, tag, tag + u"<br />", -1);
+    return true;
+}
+
+// Puts the number before the first visible text between tags, in its place,
+// or before the whole line when it has none. False for a blank paragraph
+// that keeps no number.
 bool PutNumberBeforeText(CWString& paragraph, const CWString& number, const LineHeadStyle& style)
 {
-    rg_WenBenShuZuLei nodes;
-    AllTextsBetweenMarkers(nodes, paragraph, u">", u"<", nullptr, 0, 0);
-    for (const CWString& node : nodes) {
-        if (!HasVisibleChar(node))
-            continue;
-        BreakAfterImageTag(paragraph, node, u"<br />");
-        if (!style.numbered) {
-            if (style.deleteLeadingBlanks)
-                ReplaceFirstNoCase(paragraph, node, TrimmedCopy(node));
-            return true;
-        }
-        CWString numbered = FirstVisibleCharRegex().Replace(node, NumberBeforeFirstGroup(number));
+    TextNode node = FirstVisibleNode(paragraph);
+    if (node.start >= 0) {
+        if (BreakAfterImageTagBefore(paragraph, node))
+            node = FirstVisibleNode(paragraph);
+        CWString replacement = node.text;
+        if (style.numbered)
+            replacement = FirstVisibleCharRegex().Replace(node.text, NumberBeforeFirstGroup(number));
         if (style.deleteLeadingBlanks)
-            TrimText(numbered, 0);
-        ReplaceFirstNoCase(paragraph, node, style.indent + numbered);
+            TrimText(replacement, 0);
+        if (style.numbered)
+            replacement = style.indent + replacement;
+        ReplaceAt(paragraph, node.start, node.text.Length(), replacement);
         return true;
     }
     if (style.deleteLeadingBlanks)
@@ -175,6 +200,16 @@ bool PutNumberBeforeText(CWString& paragraph, const CWString& number, const Line
     return true;
 }
 
+}
+
+const rg_TavenorZhengZeBiaoDaShiLei& NumberingHeadRegex()
+{
+    static const rg_TavenorZhengZeBiaoDaShiLei regex = [] {
+        rg_TavenorZhengZeBiaoDaShiLei created;
+        created.Create(CWString(NumberingHeadPattern), 1);
+        return created;
+    }();
+    return regex;
 }
 
 CWString NumberToChineseNumerals(int32_t number)

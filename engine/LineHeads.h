@@ -3,6 +3,7 @@
 #include "platform/Arrays.h"
 #include "platform/BoxedInt.h"
 #include "platform/CWString.h"
+#include "text/RegexObject.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,9 @@ inline constexpr std::u16string_view NumberingHeadPattern =
     u"|(>)[\\s　\\d一二三四五六七八九十ⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩⅪⅫ"
     u"⒈⒉⒊⒋⒌⒍⒎⒏⒐⒑⒒⒓⒔⒕⒖⒗⒘⒙⒚⒛㈠㈡㈢㈣㈤㈥㈦㈧㈨㈩①②③④⑤⑥⑦⑧⑨⑩⑴⑵⑶⑷⑸⑹⑺⑻⑼⑽⑾⑿⒀⒁⒂⒃⒄⒅⒆⒇"
     u"\\.\\、\\(\\)（）【】\\[\\]]+";
+
+// NumberingHeadPattern compiled on first use (Global on); searching takes a copy.
+const rg_TavenorZhengZeBiaoDaShiLei& NumberingHeadRegex();
 
 inline constexpr std::u16string_view NumeralChars = u"0123456789一二三四五六七八九十ⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩⅪⅫ";
 inline constexpr std::u16string_view SymbolNumeralChars =

@@ -14,13 +14,6 @@ namespace {
 
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-rg_TavenorZhengZeBiaoDaShiLei CreateRegex(std::u16string_view pattern, int32_t global)
-{
-    rg_TavenorZhengZeBiaoDaShiLei regex;
-    regex.Create(CWString(pattern), global);
-    return regex;
-}
-
 // A paragraph and where it began in the text as it was cut.
 struct Placed {
     int32_t start;
@@ -210,32 +203,4 @@ void ProcessParagraphs(CWString& text, int32_t operation, int32_t ratioPercent, 
         text = Extracted(paragraphs, count, position);
         break;
     }
-}
-
-int32_t ContainsAnyChar(std::u16string_view text, std::u16string_view chars)
-{
-    return !chars.empty() && text.find_first_of(chars) != std::u16string_view::npos ? 1 : 0;
-}
-
-bool IsBlankParagraph(const CWString& paragraph)
-{
-    return HtmlStripRegex().Replace(paragraph, CWString()).IsEmpty();
-}
-
-const rg_TavenorZhengZeBiaoDaShiLei& NumberingHeadRegex()
-{
-    static const rg_TavenorZhengZeBiaoDaShiLei regex = CreateRegex(NumberingHeadPattern, 1);
-    return regex;
-}
-
-const rg_TavenorZhengZeBiaoDaShiLei& FirstVisibleCharRegex()
-{
-    static const rg_TavenorZhengZeBiaoDaShiLei regex = CreateRegex(u"([^\\s　])", 0);
-    return regex;
-}
-
-const rg_TavenorZhengZeBiaoDaShiLei& HtmlStripRegex()
-{
-    static const rg_TavenorZhengZeBiaoDaShiLei regex = CreateRegex(HtmlStripPattern, 1);
-    return regex;
 }

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "platform/Random.h"
+#include "platform/ScopeExit.h"
 #include "platform/TextOps.h"
 #include "text/PathFunctions.h"
 #include "text/SortedTextArray.h"
@@ -56,10 +57,7 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     const rg_WenBenShuZuLei droppedFiles = files;
     const rg_WenBenShuZuLei droppedFolders = folders;
     m_activeRun = button;
-    struct RunEnd {
-        std::optional<StartButton>& active;
-        ~RunEnd() { active.reset(); }
-    } runEnd { m_activeRun };
+    ScopeExit runEnd([this] { m_activeRun.reset(); });
     ProcessPendingMessages();
 
     PrepareRun(button);
@@ -88,6 +86,7 @@ void ArticleEngine::PrepareRun(StartButton button)
     OutputCount = 0;
     m_outputsOfRun.clear();
     m_inputsOfRun.clear();
+    m_writeFailureReported = false;
     Options().SetCaption(buttonOption, u"正在保存配置..");
     GroupedCount = 0;
     BindSettings(1);

@@ -350,15 +350,14 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
+    m_partFailed = false;
     if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
-    if (Options().IsChecked(Option::DeleteOriginals)) {
-        CWString backup = MirroredPath(BaseFolder, source, kBackupFolder);
-        CreateDirectoryPath(GetPathDirectory(backup));
-        MoveFileTo(source, backup);
-    }
+    // A source whose parts are not all written stays where it is.
+    if (!m_partFailed)
+        BackUpInput(source);
 }
 
 void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -461,6 +460,8 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     // Parts still waiting are placed once the answer allows it, else dropped.
     if (!waiting.empty() && known.mayPlace())
         placeWaiting();
+    // A source that could not be read to its end is not split whole, and stays.
+    m_partFailed = m_partFailed || reader.Failed();
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -481,6 +482,8 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
     part.Configure({}, std::nullopt, {});
     EvenCutter<RawBytes, SplitPart> cutter(part, static_cast<uint64_t>(cut.per), static_cast<uint64_t>(cut.count));
     Cut(RawSource(reader), cutter, part);
+    // A source that could not be read to its end is not split whole, and stays.
+    m_partFailed = m_partFailed || reader.Failed();
 }
 
 void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
@@ -488,7 +491,8 @@ void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t p
 {
     BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    FinishPart(file.Commit(path), fileCount, fileIndex);
+    const bool placed = file.Commit(path);
+    FinishPart(path, placed, fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -497,7 +501,7 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
     BatchTitle = PartTitle(&text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
     CWString name = encoding;
-    FinishPart(WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
@@ -511,7 +515,7 @@ void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWStrin
 {
     BatchTitle = title;
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    FinishPart(WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
+    FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
 CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
@@ -550,10 +554,14 @@ CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& out
     return ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void ArticleEngine::FinishPart(bool written, int32_t fileCount, int32_t fileIndex)
+void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
-    if (written)
+    if (written) {
         ++OutputCount;
+    } else {
+        m_partFailed = true;
+        ReportWriteFailure(path, LastSystemError());
+    }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
             + CWString::FromInt(OutputCount) + u" 个",

@@ -58,7 +58,7 @@ CWString PickFrom(const rg_WenBenShuZuLei& list, rg_TavenorSuiJiShuBuChongFuLei&
 
 // Moves the file's bytes from `offset` on towards its end by the length of
 // `bytes` and writes them into the gap, holding one block at a time.
-bool InsertIntoFile(rg_WenJianDouXieLei& file, int64_t offset, std::span<const uint8_t> bytes)
+[[nodiscard]] bool InsertIntoFile(rg_WenJianDouXieLei& file, int64_t offset, std::span<const uint8_t> bytes)
 {
     const int64_t gap = static_cast<int64_t>(bytes.size());
     for (int64_t end = file.GetSize(); end > offset;) {
@@ -229,7 +229,7 @@ void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
         CWString name = outputName;
         CByteBuffer block = EncodeText(NavigationText, name);
         if (!InsertIntoFile(OutputFile, MarkLength, block.Bytes()))
-            m_batchWritten = false;
+            MarkBatchFailed();
     }
     if (BackParagraphs.Count() > 0) {
         CWString back = FillTitleTemplate(PickFrom(BackParagraphs, BackParagraphPicker, u""), MainTitlePart,

@@ -67,7 +67,7 @@ public:
 
     bool ReadFromFile(const CWString& path);
     // Creates or truncates the file; false when it cannot be written whole.
-    bool WriteToFile(const CWString& path) const;
+    [[nodiscard]] bool WriteToFile(const CWString& path) const;
 
     friend bool operator==(const CByteBuffer& a, const CByteBuffer& b) { return a.IsEqual(b); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScopeExit.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -104,10 +106,7 @@ private:
         Handler handler = m_handler;
         if (!receiver || !handler || !enter(*receiver))
             return 0;
-        struct Leave {
-            EventReceiverState& state;
-            ~Leave() { state.Leave(); }
-        } leave { *receiver };
+        ScopeExit leave([&receiver] { receiver->Leave(); });
         return handler(sender, m_id, std::forward<Args>(args)...);
     }
 

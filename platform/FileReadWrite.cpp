@@ -36,8 +36,11 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes)
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that takes nothing would not take the rest either.
+            errno = n == 0 ? EIO : errno;
             return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
@@ -166,6 +169,25 @@ bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
         return false;
     if (WriteAndRename(file, temp, target, bytes))
         return true;
+    // The caller tells the user why the write failed, not why the clean-up did.
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
+}
+
+MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> bytes)
+{
+    fs::path temp;
+    FileHandleHolder file(CreateTemporarySibling(NativePath(path), temp));
+    if (!file.IsOpen())
+        return MoveResult::Failed;
+    MoveResult result = WriteAll(file.Descriptor(), bytes) && file.Close() ? MoveFileTo(PathFromNative(temp), path)
+                                                                          : MoveResult::Failed;
+    if (result != MoveResult::Moved) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+    }
+    return result;
 }

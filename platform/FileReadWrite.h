@@ -3,6 +3,7 @@
 #include "platform/BaseObject.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,8 @@ public:
 
     // Closes the file held so far, then opens the path.
     bool Open(const CWString& path, FileOpenMode mode);
-    void Close() { m_holder->Close(); }
+    // False when the system reports that written data did not reach the file.
+    bool Close() { return m_holder->Close(); }
     bool IsOpen() const { return m_holder->IsOpen(); }
 
     // Size in bytes; -1 when no file is open.
@@ -63,7 +65,7 @@ public:
     // One call reads at most INT32_MAX bytes, the most a buffer holds.
     CByteBuffer Read(int64_t count);
     // Writes at the position, which advances; false unless every byte was written.
-    bool Write(std::span<const uint8_t> bytes);
+    [[nodiscard]] bool Write(std::span<const uint8_t> bytes);
 
     FRAME_FIELDS(m_holder)
 
@@ -85,4 +87,8 @@ struct FrameField<std::shared_ptr<FileHandleHolder>> {
 // Replaces the file's content with `bytes` through a temporary file in the
 // same folder that is renamed over it, so that a failed or interrupted write
 // leaves the previous content whole. The temporary file is removed on failure.
-bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes);
+[[nodiscard]] bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes);
+
+// Creates a file holding `bytes` at a path where nothing exists yet: it
+// appears whole or not at all, and never in the place of another file.
+[[nodiscard]] MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Memory.h"
+#include "platform/ScopeExit.h"
 #include "platform/Utf8.h"
 
 #include <fcntl.h>
@@ -10,9 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +33,13 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_fd; }
+    // False when the system reports that written data did not reach the file.
+    bool Close()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
 
 private:
     int m_fd;
@@ -90,28 +101,69 @@ bool AppendRest(int fd, Bytes& bytes)
     }
 }
 
-// A sibling of the target that no other writer uses.
-fs::path TemporarySibling(const fs::path& target)
+bool WriteFully(int fd, std::span<const uint8_t> bytes)
 {
-    fs::path temp = target;
-    temp += ".part-" + std::to_string(::getpid());
-    return temp;
-}
-
-bool CopyThenRename(const fs::path& from, const fs::path& to)
-{
-    std::error_code error;
-    fs::path temp = TemporarySibling(to);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, error) || error) {
-        fs::remove(temp, error);
-        return false;
-    }
-    fs::rename(temp, to, error);
-    if (error) {
-        fs::remove(temp, error);
-        return false;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<size_t>(n));
     }
     return true;
+}
+
+bool CopyContent(int from, int to)
+{
+    std::vector<uint8_t> buffer(size_t { 1 } << 20);
+    for (;;) {
+        ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!WriteFully(to, std::span(buffer).first(static_cast<size_t>(n))))
+            return false;
+    }
+}
+
+// Copies the file into a new file at the target, created here and so never
+// replacing anything; a copy cut short is removed again.
+MoveResult CopyToNewFile(const fs::path& from, const fs::path& to)
+{
+    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (source.Get() < 0 || ::fstat(source.Get(), &info) != 0)
+        return MoveResult::Failed;
+    FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    if (target.Get() < 0)
+        return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
+    // The source goes only once its copy is on the disk, not just in the cache.
+    if (CopyContent(source.Get(), target.Get()) && ::fsync(target.Get()) == 0 && target.Close())
+        return MoveResult::Moved;
+    // The caller learns why the copy failed, not how the clean-up went.
+    ScopeExit keepError([error = errno] { errno = error; });
+    ::unlink(to.c_str());
+    return MoveResult::Failed;
+}
+
+// A rename that fails when the target exists. File systems without such a
+// rename get a link and an unlink, which never replace anything either.
+MoveResult RenameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return MoveResult::Moved;
+    if (errno == EEXIST)
+        return MoveResult::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return MoveResult::Failed;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
+    ::unlink(from.c_str());
+    return MoveResult::Moved;
 }
 
 }
@@ -184,20 +236,49 @@ bool CreateDirectoryPath(const CWString& folder)
     return fs::is_directory(native, error);
 }
 
-bool MoveFileTo(const CWString& source, const CWString& target)
+MoveResult MoveFileTo(const CWString& source, const CWString& target)
 {
     fs::path from = NativePath(source);
     fs::path to = NativePath(target);
     std::error_code error;
-    if (!fs::is_regular_file(from, error))
-        return false;
-    if (fs::equivalent(from, to, error))
-        return true;
-    fs::rename(from, to, error);
-    if (!error)
-        return true;
-    if (!CopyThenRename(from, to))
-        return false;
-    fs::remove(from, error);
-    return true;
+    if (!fs::is_regular_file(fs::symlink_status(from, error)))
+        return MoveResult::Failed;
+    MoveResult renamed = RenameWithoutReplacing(from, to);
+    if (renamed != MoveResult::Failed || errno != EXDEV)
+        return renamed;
+    MoveResult copied = CopyToNewFile(from, to);
+    if (copied == MoveResult::Moved)
+        ::unlink(from.c_str());
+    return copied;
+}
+
+bool RenameFileOver(const CWString& source, const CWString& target)
+{
+    return ::rename(NativePath(source).c_str(), NativePath(target).c_str()) == 0;
+}
+
+int32_t LastSystemError()
+{
+    return errno;
+}
+
+CWString SystemErrorText(int32_t error)
+{
+    switch (error) {
+    case ENOSPC:
+        return u"磁盘空间不足";
+    case EDQUOT:
+        return u"超出磁盘配额";
+    case EFBIG:
+        return u"文件超出系统允许的大小";
+    case EACCES:
+    case EPERM:
+        return u"没有写入权限";
+    case EROFS:
+        return u"文件系统只读";
+    case EIO:
+        return u"设备读写出错";
+    default:
+        return CWString(DecodeUtf8(std::strerror(error), Utf8Errors::EscapeBytes));
+    }
 }

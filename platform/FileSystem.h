@@ -24,8 +24,23 @@ bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes);
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);
 // Creates the folder and every missing parent; an existing folder is success.
-bool CreateDirectoryPath(const CWString& folder);
-// Moves a file, replacing the target. When a rename is impossible (another
-// file system), copies and deletes the source only once the copy is complete:
-// whatever fails, the source is never lost.
-bool MoveFileTo(const CWString& source, const CWString& target);
+[[nodiscard]] bool CreateDirectoryPath(const CWString& folder);
+
+enum class MoveResult {
+    Moved,
+    // Something exists at the target already; nothing was changed.
+    TargetExists,
+    Failed,
+};
+// Moves a file; never replaces anything at the target, since that may be the
+// only copy of an earlier original. When a rename is impossible (another
+// file system), copies into a target it creates itself and deletes the source
+// only once the copy is complete: whatever fails, the source is never lost.
+[[nodiscard]] MoveResult MoveFileTo(const CWString& source, const CWString& target);
+// Renames a file within its folder, replacing an older file of the new name.
+[[nodiscard]] bool RenameFileOver(const CWString& source, const CWString& target);
+
+// The error the system reported for the last failed call of this thread, and
+// what it means in words the user reads.
+[[nodiscard]] int32_t LastSystemError();
+CWString SystemErrorText(int32_t error);

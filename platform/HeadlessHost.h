@@ -40,10 +40,8 @@ public:
     void OpenWebAddress(const CWString& address) override { openedAddresses.push_back(address); }
     void SetTopmost(bool topmost) override { this->topmost = topmost; }
 
-    // The answer of a box with these buttons when nothing is scripted: its first button.
-    static int32_t FirstButton(uint32_t style);
-
     std::vector<Message> messages;
+    // Answers in the order asked; when none is left, a box gets its first button.
     std::deque<int32_t> answers;
     std::vector<TitleHint> titleHints;
     std::set<int32_t> keysDown;

@@ -1,7 +1,5 @@
 #include "platform/Host.h"
 
-#include "platform/HeadlessHost.h"
-
 #include <atomic>
 #include <cstdio>
 
@@ -17,7 +15,7 @@ public:
     int32_t ShowMessage(const CWString& text, const CWString&, uint32_t style) override
     {
         std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
-        return HeadlessHost::FirstButton(style);
+        return FirstButtonAnswer(style);
     }
     void ProcessPendingMessages() override { }
     void ShowTitleHint(const CWString&, const CWString&) override { }
@@ -47,7 +45,7 @@ Host* InstallHost(Host* host)
     return g_installedHost.exchange(host);
 }
 
-int32_t HeadlessHost::FirstButton(uint32_t style)
+int32_t FirstButtonAnswer(uint32_t style)
 {
     switch (style & MessageStyle::ButtonsMask) {
     case MessageStyle::YesNo:
@@ -56,48 +54,4 @@ int32_t HeadlessHost::FirstButton(uint32_t style)
     default:
         return MessageAnswer::Ok;
     }
-}
-
-int32_t HeadlessHost::ShowMessage(const CWString& text, const CWString& caption, uint32_t style)
-{
-    messages.push_back({ text, caption, style });
-    if (answers.empty())
-        return FirstButton(style);
-    int32_t answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-void HeadlessHost::ProcessPendingMessages()
-{
-    ++pumpCount;
-    if (onPump)
-        onPump();
-}
-
-void HeadlessHost::ShowTitleHint(const CWString& hint, const CWString& wait)
-{
-    titleHints.push_back({ hint, wait });
-}
-
-CWString HeadlessHost::ChooseFolder(const CWString& title, const CWString& initialFolder)
-{
-    dialogs.push_back({ title, CWString(), initialFolder });
-    if (chosenFolders.empty())
-        return CWString();
-    CWString folder = chosenFolders.front();
-    chosenFolders.pop_front();
-    return folder;
-}
-
-bool HeadlessHost::ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
-    std::vector<CWString>& files)
-{
-    dialogs.push_back({ title, filter, initialFolder });
-    files.clear();
-    if (chosenFiles.empty())
-        return false;
-    files = chosenFiles.front();
-    chosenFiles.pop_front();
-    return !files.empty();
 }

@@ -28,6 +28,10 @@ inline constexpr int32_t No = 7;
 
 inline constexpr int32_t kVirtualKeyControl = 0x11;
 
+// The answer of a message box with these buttons when nobody is there to
+// press one: its first button.
+int32_t FirstButtonAnswer(uint32_t style);
+
 // What the core needs of the user's desktop. The GUI installs its own; tests
 // install a headless one that records and answers as scripted.
 class Host {

@@ -96,9 +96,3 @@ void rg_TavenorMFCZuJianPeiZhiLei::BindTavenorButton(DataButtonBinding& button, 
     }
     button.SetDataText(longText != 0 ? ReadLongText(fullKey, button.DataText()) : ReadText(fullKey, button.DataText()));
 }
-
-rg_TavenorMFCZuJianPeiZhiLei& SettingsStore()
-{
-    static rg_TavenorMFCZuJianPeiZhiLei store;
-    return store;
-}

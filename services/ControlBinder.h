@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ControlBinding.h"
+#include "services/SettingsStore.h"
 #include "services/TypedSettings.h"
 #include "text/TypedMaps.h"
 
@@ -44,7 +45,3 @@ private:
     void BindCheckButton(CheckButtonBinding& button, std::u16string_view kindWord, const CWString& key);
     bool IsSaving() const { return Mode != 0; }
 };
-
-// The program's one settings store, shared by the main window and the folder
-// browser; it holds the settings file of the program folder.
-rg_TavenorMFCZuJianPeiZhiLei& SettingsStore();

@@ -59,7 +59,7 @@ int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes)
 int32_t WriteBytesToFile(const CWString& path, std::span<const uint8_t> bytes)
 {
     CWString folder = GetPathDirectory(path);
-    if (!FileExists(folder))
-        CreateDirectoryPath(folder);
+    if (!FileExists(folder) && !CreateDirectoryPath(folder))
+        return 0;
     return ReplaceFileContent(path, bytes) ? 1 : 0;
 }

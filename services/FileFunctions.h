@@ -33,5 +33,5 @@ int32_t HasSubfolders(const CWString& folder);
 
 // Writes the bytes as the whole file, creating its missing folders first.
 // 1 on success; 0 on failure, with any previous content left whole.
-int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes);
-int32_t WriteBytesToFile(const CWString& path, std::span<const uint8_t> bytes);
+[[nodiscard]] int32_t WriteBytesToFile(const CWString& path, const CByteBuffer& bytes);
+[[nodiscard]] int32_t WriteBytesToFile(const CWString& path, std::span<const uint8_t> bytes);

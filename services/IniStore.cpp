@@ -1,10 +1,10 @@
 #include "services/IniStore.h"
 
+#include "platform/FileReadWrite.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextOps.h"
-#include "services/ControlBinder.h"
 #include "text/Encoding.h"
 #include "text/TextConverters.h"
 #include "text/TextFile.h"
@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kCalgSha1 = 0x8004;
 constexpr int32_t kSectionCreateTries = 6;
+// More kept copies of one settings file than anyone makes; the search ends there.
+constexpr int32_t kMaxKeptOriginals = 1000;
 
 CByteBuffer Units(std::u16string_view text)
 {
@@ -44,16 +46,37 @@ int32_t ByteLength(const CWString& text)
 
 bool StartsWithUtf16Mark(const CByteBuffer& bytes)
 {
-    return bytes.Size() >= 2 && bytes.ByteAt(0) == 0xFF && bytes.ByteAt(1) == 0xFE;
+    return FindByteOrderMark(bytes.Bytes()).name == CWString(u"UTF-16");
+}
+
+// Little-endian UTF-16 without a mark, told by its content rather than by
+// its first character, which may well be Chinese: settings text is mostly
+// ASCII, so most high bytes are zero, and its line breaks, brackets and
+// equal signs stand at unit positions.
+bool LooksLikeUnmarkedUtf16Le(const CByteBuffer& bytes)
+{
+    if (bytes.Size() % 2 != 0 || MarkLengthAtStart(bytes.Bytes()) != 0)
+        return false;
+    int32_t zeroHigh = 0;
+    int32_t zeroLow = 0;
+    bool structure = false;
+    for (int32_t at = 0; at + 1 < bytes.Size(); at += 2) {
+        const uint8_t low = bytes.ByteAt(at);
+        const uint8_t high = bytes.ByteAt(at + 1);
+        zeroLow += low == 0 ? 1 : 0;
+        if (high != 0)
+            continue;
+        ++zeroHigh;
+        const bool lineBreak = low == '\r' && at + 3 < bytes.Size() && bytes.ByteAt(at + 2) == '\n' && bytes.ByteAt(at + 3) == 0;
+        structure = structure || low == '[' || low == '=' || lineBreak;
+    }
+    return structure && zeroHigh > zeroLow;
 }
 
 // Little-endian UTF-16, marked or not: what the store edits in place.
 bool IsUtf16Le(const CByteBuffer& bytes)
 {
-    if (bytes.IsEmpty() || StartsWithUtf16Mark(bytes))
-        return true;
-    int32_t markLength = 0;
-    return DetectTextEncoding(bytes, markLength) == CWString(u"UTF-16");
+    return bytes.IsEmpty() || StartsWithUtf16Mark(bytes) || LooksLikeUnmarkedUtf16Le(bytes);
 }
 
 void ConvertToMarkedUtf16(CByteBuffer& bytes)
@@ -63,6 +86,38 @@ void ConvertToMarkedUtf16(CByteBuffer& bytes)
     CWString to = u"UTF-16";
     ConvertCharset(bytes, from, to, markLength);
     bytes.Insert(0, BomForEncoding(u"UTF-16", 1).Bytes());
+}
+
+// Whether converting the bytes back gives them again: nothing was
+// substituted or dropped on the way.
+bool ConversionIsWhole(const CByteBuffer& original, const CByteBuffer& converted)
+{
+    int32_t markLength = 0;
+    CWString from = DetectTextEncoding(original, markLength);
+    CWString utf16 = u"UTF-16";
+    CByteBuffer back = converted;
+    ConvertCharset(back, utf16, from, 2);
+    return back.Bytes().size() + static_cast<size_t>(markLength) == original.Bytes().size()
+        && std::ranges::equal(back.Bytes(), original.Bytes().subspan(static_cast<size_t>(markLength)));
+}
+
+// Text a settings file can hold: lines with headers or keys, and no control
+// characters but tabs, line breaks and the stored form of a line break.
+bool ReadsAsSettings(std::u16string_view text)
+{
+    for (char16_t unit : text) {
+        if (unit < 0x20 && unit != u'\t' && unit != u'\r' && unit != u'\n' && unit != 0x1E)
+            return false;
+    }
+    return text.empty() || text.find_first_of(u"[=") != std::u16string_view::npos;
+}
+
+// Where the bytes of a settings file that could not be read whole are kept:
+// beside it, under a name that says so, never over an older copy.
+CWString KeptOriginalPath(const CWString& path, int32_t number)
+{
+    CWString kept = path + u".无法完整读取的原文件";
+    return number == 1 ? kept : kept + CWString::FromInt(number);
 }
 
 CWString TextOfBytes(const CByteBuffer& bytes, int32_t begin, int32_t end)
@@ -117,6 +172,7 @@ int32_t rg_TavenorPeiZhiJiLei::Load(const CWString& path, int32_t mode)
     Close();
     IniPath = path;
     LoadFailed = 0;
+    OriginalToKeep.Clear();
     bool onDisk = true;
     if (mode == 2 && !FileExists(path))
         onDisk = TakeOverProductSettings(path);
@@ -138,9 +194,41 @@ void rg_TavenorPeiZhiJiLei::ReadFile(const CWString& path, int32_t mode)
         return;
     }
     IniBytes = CByteBuffer(std::move(bytes));
-    // UTF-8 or ANSI text edited in place as UTF-16 would turn into a mix of both.
-    if (mode == 1 || (mode == 2 && !IsUtf16Le(IniBytes)))
+    if (mode == 1)
         ConvertToMarkedUtf16(IniBytes);
+    // UTF-8 or ANSI text edited in place as UTF-16 would turn into a mix of both.
+    if (mode == 2 && !IsUtf16Le(IniBytes))
+        TakeOverOtherEncoding();
+}
+
+void rg_TavenorPeiZhiJiLei::TakeOverOtherEncoding()
+{
+    CByteBuffer converted = IniBytes;
+    ConvertToMarkedUtf16(converted);
+    const bool readable = ReadsAsSettings(Utf16BytesToText(converted.Bytes().subspan(2)));
+    // The file is replaced by the first save: what the store cannot hold must survive elsewhere.
+    if (!readable || !ConversionIsWhole(IniBytes, converted))
+        OriginalToKeep = IniBytes;
+    IniBytes = readable ? std::move(converted) : CByteBuffer();
+}
+
+bool rg_TavenorPeiZhiJiLei::KeepOriginal()
+{
+    for (int32_t number = 1; number <= kMaxKeptOriginals; ++number) {
+        CWString kept = KeptOriginalPath(IniPath, number);
+        switch (CreateFileWithContent(kept, OriginalToKeep.Bytes())) {
+        case MoveResult::Moved:
+            OriginalToKeep.Clear();
+            ShowMessageBox(u"配置文件无法完整读取，保存设置前已将它原样保存为：\r\n" + kept, u"信息:",
+                MessageStyle::IconInformation);
+            return true;
+        case MoveResult::TargetExists:
+            continue;
+        case MoveResult::Failed:
+            return false;
+        }
+    }
+    return false;
 }
 
 bool rg_TavenorPeiZhiJiLei::TakeOverProductSettings(const CWString& path)
@@ -161,6 +249,8 @@ int32_t rg_TavenorPeiZhiJiLei::Save(const CWString& path)
         return 1;
     CWString target = path.IsEmpty() ? IniPath : path;
     if (LoadFailed != 0 && target == IniPath)
+        return 0;
+    if (!OriginalToKeep.IsEmpty() && target == IniPath && !KeepOriginal())
         return 0;
     if (WriteBytesToFile(target, IniBytes) != 1)
         return 0;
@@ -272,16 +362,15 @@ void rg_TavenorPeiZhiJiLei::ReadValueInto(CWString& out, const CWString& section
     out = range.begin == -1 ? defaultValue : TextOfBytes(IniBytes, range.begin, range.end);
 }
 
-int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
-    const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion)
+int32_t rg_TavenorPeiZhiJiLei::ListEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter,
+    const CWString& keyExclusion, const CWString& sectionName, const CWString& headerFilter,
+    const CWString& headerExclusion) const
 {
-    ProcessPendingMessages();
     keys.Clear();
-    const rg_TavenorPeiZhiJiLei& store = SettingsStore();
-    const CByteBuffer& bytes = store.IniBytes;
+    const CByteBuffer& bytes = IniBytes;
     bool inSection = false;
-    for (int32_t start = store.BomLength; start < bytes.Size() - 1;) {
-        int32_t end = bytes.Find(store.LineBreakMarker.Bytes(), start);
+    for (int32_t start = BomLength; start < bytes.Size() - 1;) {
+        int32_t end = bytes.Find(LineBreakMarker.Bytes(), start);
         if (end == -1)
             end = bytes.Size();
         CWString line = TextOfBytes(bytes, start, end);
@@ -297,29 +386,28 @@ int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, co
     return keys.Count();
 }
 
-int32_t DeleteConfigEntry(const CWString& section, const CWString& key)
+int32_t rg_TavenorPeiZhiJiLei::DeleteEntry(const CWString& section, const CWString& key)
 {
-    rg_TavenorPeiZhiJiLei& store = SettingsStore();
-    rg_HuChiSuoLei::Guard guard(store.Lock);
-    CByteBuffer& bytes = store.IniBytes;
-    int32_t header = store.FindHeader(section, 0);
+    rg_HuChiSuoLei::Guard guard(Lock);
+    CByteBuffer& bytes = IniBytes;
+    int32_t header = FindHeader(section, 0);
     if (header == -1)
         return 1;
-    int32_t nextHeader = store.FindNextSectionStart(header + 4, bytes.Size() - 1);
+    int32_t nextHeader = FindNextSectionStart(header + 4, bytes.Size() - 1);
     // The line break before the next header stays, so the file keeps its shape.
     int32_t sectionEnd = nextHeader == -1 ? bytes.Size() : nextHeader - 4;
     if (key.IsEmpty()) {
-        int32_t begin = store.FollowsLineBreak(header) ? header - 4 : header;
+        int32_t begin = FollowsLineBreak(header) ? header - 4 : header;
         bytes.Remove(begin, sectionEnd - begin);
     } else {
         int32_t line = bytes.Find(KeyLinePattern(key).Bytes(), header);
         if (line == -1 || line >= sectionEnd)
             return 2;
-        int32_t lineEnd = bytes.Find(store.LineBreakMarker.Bytes(), line + 4 + ByteLength(key) + 2);
+        int32_t lineEnd = bytes.Find(LineBreakMarker.Bytes(), line + 4 + ByteLength(key) + 2);
         bytes.Remove(line, (lineEnd == -1 ? bytes.Size() : lineEnd) - line);
     }
     // Offsets after the removal moved: a cached one would point into another line.
-    store.ClearCache();
+    ClearCache();
     return 0;
 }
 

@@ -24,9 +24,11 @@ public:
 
     // Reads the file into the store (a missing file gives an empty store).
     // Mode 0 takes the bytes as they are; mode 1 converts any encoding to
-    // UTF-16LE with FF FE; mode 2 keeps UTF-16LE as it is, converts any other
-    // encoding, and when the file is missing takes over the settings of the
-    // file named after the product in the same folder. Always 1.
+    // UTF-16LE with FF FE; mode 2 keeps UTF-16LE (marked or not) as it is,
+    // converts any other encoding, and when the file is missing takes over the
+    // settings of the file named after the product in the same folder. A file
+    // that mode 2 cannot take over whole is kept as it was, beside itself, by
+    // the first save over it. Always 1.
     int32_t Load(const CWString& path, int32_t mode);
     // Writes the store whole to the path (empty: the loaded path), only when
     // its content changed since it was last loaded or written. 1 when nothing
@@ -45,6 +47,17 @@ public:
     // The stored value, or the default when the section or the key is missing.
     CWString ReadValue(const CWString& section, const CWString& key, const CWString& defaultValue);
     void ReadValueInto(CWString& out, const CWString& section, const CWString& key, const CWString& defaultValue);
+
+    // The keys of the store, in file order, trimmed of code points 0-32. A
+    // section counts when its header line (brackets included) contains
+    // `headerFilter` and not `headerExclusion` and its name is `sectionName`;
+    // a key when it contains `keyFilter` and not `keyExclusion`. An empty text
+    // tests nothing; every test is ordinal. Replaces `keys`; returns their number.
+    int32_t ListEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
+        const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion) const;
+    // Removes the key's line, or with an empty key the whole section. 0
+    // removed, 1 section not found, 2 key not found in it.
+    int32_t DeleteEntry(const CWString& section, const CWString& key);
 
     // The offset of the "[" of the next header line after a CR LF at or after
     // `from`, before `limit`; -1 when none.
@@ -67,9 +80,12 @@ public:
     // 1 when the file at IniPath existed but could not be read: saving over it
     // would replace the user's settings by whatever this store holds.
     int32_t LoadFailed = 0;
+    // The bytes of a loaded file that the store could not take over whole;
+    // they are copied beside it before anything is written over it.
+    CByteBuffer OriginalToKeep;
 
     FRAME_FIELDS(IniBytes, IniFile, IniPath, CachedSection, CachedHeaderPos, CachedKeyStart, CacheHit, BomLength,
-        SavedDigest, SectionStartMarker, SectionEndMarker, LineBreakMarker, Lock, LoadFailed)
+        SavedDigest, SectionStartMarker, SectionEndMarker, LineBreakMarker, Lock, LoadFailed, OriginalToKeep)
 
 protected:
     // The folder of IniPath with its separator; empty when the path names no folder.
@@ -96,22 +112,14 @@ private:
     bool IsHeaderAt(int32_t offset) const { return offset < BomLength + 4 || FollowsLineBreak(offset); }
     void ClearCache();
     void ReadFile(const CWString& path, int32_t mode);
+    // Converts a file of another encoding; what cannot be converted whole, or
+    // read as settings at all, is kept aside.
+    void TakeOverOtherEncoding();
+    // Copies OriginalToKeep beside the file and tells the user where; false
+    // when no copy could be made.
+    bool KeepOriginal();
     bool TakeOverProductSettings(const CWString& path);
-
-    friend int32_t DeleteConfigEntry(const CWString& section, const CWString& key);
 };
-
-// The keys of the settings store, in file order, trimmed of code points 0-32.
-// A section counts when its header line (brackets included) contains
-// `headerFilter` and not `headerExclusion` and its name is `sectionName`; a key
-// when it contains `keyFilter` and not `keyExclusion`. An empty text tests
-// nothing; every test is ordinal. Pumps pending messages first. Replaces
-// `keys`; returns their number.
-int32_t ListConfigEntries(rg_WenBenShuZuLei& keys, const CWString& keyFilter, const CWString& keyExclusion,
-    const CWString& sectionName, const CWString& headerFilter, const CWString& headerExclusion);
-// Removes the key's line, or with an empty key the whole section, from the
-// settings store. 0 removed, 1 section not found, 2 key not found in it.
-int32_t DeleteConfigEntry(const CWString& section, const CWString& key);
 
 // The digest of the bytes as two uppercase hexadecimal digits per byte, for a
 // buffer of `digestLength` bytes; empty for an unknown algorithm or a length

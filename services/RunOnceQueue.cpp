@@ -1,5 +1,7 @@
 #include "services/RunOnceQueue.h"
 
+#include "platform/ScopeExit.h"
+
 int32_t rg_TavenorDuiLieWeiYiLei::TryBegin()
 {
     rg_HuChiSuoLei::Guard guard(m_lock);
@@ -52,11 +54,8 @@ bool rg_TavenorDuiLieLei::HandleOldest()
     rg_HuChiSuoLei::Guard guard(m_lock);
     if (m_busy || m_items.IsEmpty())
         return false;
-    struct BusyWhileHandling {
-        int32_t& busy;
-        explicit BusyWhileHandling(int32_t& flag) : busy(flag) { busy = 1; }
-        ~BusyWhileHandling() { busy = 0; }
-    } busy { m_busy };
+    m_busy = 1;
+    ScopeExit notBusy([this] { m_busy = 0; });
     CByteBuffer item;
     item.CopyFrom(*m_items.At(0));
     DropLaterCopiesOf(item);

@@ -19,11 +19,6 @@ bool IsAnsiName(const CWString& upperName)
     return upperName.IsEmpty() || upperName == u"ANSI" || upperName == u"GBK" || upperName == u"GBK2312";
 }
 
-bool StartsWith(const CByteBuffer& bytes, const CByteBuffer& prefix)
-{
-    return bytes.Size() >= prefix.Size() && std::memcmp(bytes.Data(), prefix.Data(), static_cast<size_t>(prefix.Size())) == 0;
-}
-
 bool IsContinuation(uint8_t byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -170,21 +165,22 @@ int32_t LooksLikeUtf8(const CByteBuffer& bytes)
     return WeighUtf8Bytewise(bytes.Bytes()) ? 1 : 0;
 }
 
+ByteOrderMark FindByteOrderMark(std::span<const uint8_t> bytes)
+{
+    for (const auto& [name, mark] : { std::pair { u"UTF-8", &kUtf8Mark }, std::pair { u"UTF-16", &kUtf16Mark },
+             std::pair { u"UTF-16BE", &kUtf16BeMark } }) {
+        if (bytes.size() >= mark->Bytes().size() && std::equal(mark->Bytes().begin(), mark->Bytes().end(), bytes.begin()))
+            return { CWString(name), mark->Size() };
+    }
+    return {};
+}
+
 CWString DetectTextEncoding(const CByteBuffer& bytes, int32_t& markLength)
 {
-    markLength = 0;
-    if (StartsWith(bytes, kUtf8Mark)) {
-        markLength = 3;
-        return u"UTF-8";
-    }
-    if (StartsWith(bytes, kUtf16Mark)) {
-        markLength = 2;
-        return u"UTF-16";
-    }
-    if (StartsWith(bytes, kUtf16BeMark)) {
-        markLength = 2;
-        return u"UTF-16BE";
-    }
+    ByteOrderMark mark = FindByteOrderMark(bytes.Bytes());
+    markLength = mark.length;
+    if (mark.length != 0)
+        return mark.name;
     if (bytes.Size() > 1) {
         if (bytes.ByteAt(1) == 0)
             return u"UTF-16";

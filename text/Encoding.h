@@ -6,6 +6,7 @@
 #include "text/TextConverters.h"
 
 #include <cstdint>
+#include <span>
 
 // The encodings of text files. Names are compared upper-cased (ASCII only) and
 // whole: "ANSI" (also "GBK", "GBK2312" and the empty name) is the system ANSI
@@ -17,6 +18,16 @@
 // "UTF-16" and "UTF-16LE", FE FF for "UTF-16BE"; empty for any other name or
 // when `wanted` is 0.
 CByteBuffer BomForEncoding(const CWString& name, int32_t wanted);
+
+// The byte-order mark the bytes begin with: the name of its encoding
+// ("UTF-8", "UTF-16" or "UTF-16BE") and its length; an empty name and 0 when
+// they begin with none. The one test for a mark that everything uses.
+struct ByteOrderMark {
+    CWString name;
+    int32_t length = 0;
+};
+ByteOrderMark FindByteOrderMark(std::span<const uint8_t> bytes);
+inline int32_t MarkLengthAtStart(std::span<const uint8_t> bytes) { return FindByteOrderMark(bytes).length; }
 
 // The text up to its first zero unit as bytes in the named encoding. The name
 // is upper-cased in place first, which callers rely on. With an out buffer that

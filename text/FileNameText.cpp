@@ -51,9 +51,14 @@ void CutToLimits(std::u16string& units, size_t maxUnits, size_t maxBytes)
     units.resize(at);
 }
 
+bool IsDotName(std::u16string_view units)
+{
+    return units == u"." || units == u"..";
+}
+
 void WidenDotNames(std::u16string& units)
 {
-    if (units == u"." || units == u"..")
+    if (IsDotName(units))
         std::fill(units.begin(), units.end(), static_cast<char16_t>(u'.' + kFullWidthShift));
 }
 
@@ -64,8 +69,15 @@ void MakeFileNameSafe(CWString& text, int32_t maxBytes)
     std::u16string& units = text.Units();
     WidenForbidden(units);
     DeleteControls(units);
-    CutToLimits(units, kMaxFileNameUnits, static_cast<size_t>(std::max(maxBytes, 0)));
+    const size_t maxBytesWanted = static_cast<size_t>(std::max(maxBytes, 0));
+    // Widened dots take three bytes each, so the cut comes after widening;
+    // a cut that leaves "." or ".." (from "..." or "..a") is widened and cut once more.
     WidenDotNames(units);
+    CutToLimits(units, kMaxFileNameUnits, maxBytesWanted);
+    if (IsDotName(units)) {
+        WidenDotNames(units);
+        CutToLimits(units, kMaxFileNameUnits, maxBytesWanted);
+    }
 }
 
 CWString ToSafeFileName(const CWString& text, int32_t maxBytes)

@@ -11,9 +11,10 @@ inline constexpr int32_t kMaxFileNameBytes = 255;
 
 // Turns a title into something usable as one file name, in place: the
 // characters \ / : * ? | < > " become their full-width forms, control
-// characters are deleted, the text is cut to kMaxFileNameUnits units and to
-// `maxBytes` bytes of its native form, never inside a character, and "." or
-// ".." (which would name a folder) become full-width dots. A caller that adds
-// an extension passes the bytes left over for the name.
+// characters are deleted, "." or ".." (which would name a folder) become
+// full-width dots, and the text is cut to kMaxFileNameUnits units and to
+// `maxBytes` bytes of its native form, never inside a character. The result
+// never exceeds the limits and comes through a second pass unchanged. A
+// caller that adds an extension passes the bytes left over for the name.
 void MakeFileNameSafe(CWString& text, int32_t maxBytes = kMaxFileNameBytes);
 CWString ToSafeFileName(const CWString& text, int32_t maxBytes = kMaxFileNameBytes);

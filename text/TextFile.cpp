@@ -137,7 +137,7 @@ int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name
     if (withMark != 0)
         bytes = MarkedBytes(BomForEncoding(name, withMark), bytes);
     CWString folder = GetPathDirectory(path);
-    if (!folder.IsEmpty() && !FileExists(folder))
-        CreateDirectoryPath(folder);
+    if (!folder.IsEmpty() && !FileExists(folder) && !CreateDirectoryPath(folder))
+        return 0;
     return ReplaceFileContent(path, bytes.Bytes()) ? 1 : 0;
 }

@@ -32,4 +32,4 @@ CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound = nu
 // encoding, with the encoding's byte-order mark first when `withMark` is
 // nonzero and the encoding has one. Missing folders are created; the old file
 // stays whole until the new content is complete. 1 on success, else 0.
-int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark);
+[[nodiscard]] int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark);

@@ -87,6 +87,22 @@ TEST(LineHeadsTest, TheFormatIsWrittenLiterally)
     EXPECT_EQ(Renumber(u"1. c", kNumbered, 1, 0, format), CWString(u"$11$&$$c"));
 }
 
+TEST(LineHeadsTest, TheNumberGoesBeforeTheVisibleTextAndNeverIntoATag)
+{
+    // The first visible text also stands inside a tag, in another letter case or the same.
+    const HeadCase cases[] = {
+        { kNumbered, 1, 1, u"<p><a href=\"https://example.org/wiki/Procfs\">procfs</a> 是一个伪文件系统</p>",
+            u"<p><a href=\"https://example.org/wiki/Procfs\">　　1.procfs</a> 是一个伪文件系统</p>" },
+        { kNumbered, 0, 0, u"<p title=\" x\"> x</p>", u"<p title=\" x\"> 1.x</p>" },
+        { kLineHeads, 1, 0, u"<p title=\" x \"> x </p>", u"<p title=\" x \">x</p>" },
+        { kNumbered, 1, 0, u"<p><img alt=\"x\" src=\"x.png\">x</p>", u"<p><img alt=\"x\" src=\"x.png\"><br />1.x</p>" },
+        { kNumbered, 1, 0, u"<a title=\"img\">img</a>", u"<a title=\"img\">1.img</a>" },
+    };
+    for (const HeadCase& c : cases)
+        EXPECT_EQ(Renumber(c.input, c.operation, c.deleteLeadingBlanks, c.addIndent), CWString(c.output))
+            << CWString(c.input).ToUtf8();
+}
+
 TEST(LineHeadsTest, TheRunningNumberContinuesOrStaysZero)
 {
     CWString format;

@@ -36,37 +36,37 @@ TEST(FileSystem, FileExistsSeesAnythingAtThePath)
     EXPECT_TRUE(FileExists(temp.Path(u"dangling")));
 }
 
-TEST(FileSystem, MoveFileToNeverLosesTheSource)
+TEST(FileSystem, MoveFileToNeverLosesTheSourceNorReplacesTheTarget)
 {
     TempFolder temp;
     CWString source = temp.Path(u"原文.txt");
     const std::vector<uint8_t> content { 'a', 0, 'b' };
+    const std::vector<uint8_t> old { 'o', 'l', 'd' };
 
     struct Case {
         const char16_t* target;
-        bool moved;
+        MoveResult result;
     } cases[] = {
-        { u"moved.txt", true },
-        { u"no-such-folder/moved.txt", false },
-        { u"a-folder", false },
-        { u"existing.txt", true },
+        { u"moved.txt", MoveResult::Moved },
+        { u"no-such-folder/moved.txt", MoveResult::Failed },
+        { u"a-folder", MoveResult::TargetExists },
+        { u"existing.txt", MoveResult::TargetExists },
+        { u"原文.txt", MoveResult::TargetExists },
     };
     fs::create_directory(temp.Native() / "a-folder");
-    TempFolder::WriteBytes(temp.Path(u"existing.txt"), { 'o', 'l', 'd' });
+    TempFolder::WriteBytes(temp.Path(u"existing.txt"), old);
     for (const Case& c : cases) {
         TempFolder::WriteBytes(source, content);
         CWString target = temp.Path(c.target);
-        EXPECT_EQ(MoveFileTo(source, target), c.moved) << CWString(c.target).ToUtf8();
-        if (c.moved) {
+        EXPECT_EQ(MoveFileTo(source, target), c.result) << CWString(c.target).ToUtf8();
+        if (c.result == MoveResult::Moved) {
             EXPECT_FALSE(FileExists(source));
             EXPECT_EQ(TempFolder::ReadBytes(target), content);
         } else {
             EXPECT_EQ(TempFolder::ReadBytes(source), content) << "the source stays where it was";
         }
     }
-    TempFolder::WriteBytes(source, content);
-    EXPECT_TRUE(MoveFileTo(source, source)) << "moving onto itself keeps the file";
-    EXPECT_EQ(TempFolder::ReadBytes(source), content);
+    EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"existing.txt")), old) << "an existing file is never replaced";
 }
 
 TEST(FileSystem, MoveFileToCopiesAcrossFileSystems)
@@ -78,9 +78,13 @@ TEST(FileSystem, MoveFileToCopiesAcrossFileSystems)
     CWString source = temp.Path(u"a.txt");
     TempFolder::WriteBytes(source, { 'x', 'y' });
     CWString target = PathFromNative(other / ("lumaset-move-" + std::to_string(::getpid())));
-    EXPECT_TRUE(MoveFileTo(source, target));
+    EXPECT_EQ(MoveFileTo(source, target), MoveResult::Moved);
     EXPECT_FALSE(FileExists(source));
     EXPECT_EQ(TempFolder::ReadBytes(target), (std::vector<uint8_t> { 'x', 'y' }));
+    TempFolder::WriteBytes(source, { 'z' });
+    EXPECT_EQ(MoveFileTo(source, target), MoveResult::TargetExists) << "the copy never replaces a file either";
+    EXPECT_EQ(TempFolder::ReadBytes(target), (std::vector<uint8_t> { 'x', 'y' }));
+    EXPECT_EQ(TempFolder::ReadBytes(source), (std::vector<uint8_t> { 'z' }));
     fs::remove(NativePath(target));
 }
 

@@ -1,6 +1,7 @@
 #include "services/ControlBinder.h"
 #include "services/IniStore.h"
 
+#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
 #include "text/TextConverters.h"
 
@@ -391,4 +392,64 @@ TEST(ProgramFolder, IsTheWritableExecutableFolderUnlessSet)
     EXPECT_EQ(ProgramFolder(), CWString(u"/tmp/elsewhere/"));
     SetProgramFolder(u"");
     EXPECT_EQ(ProgramFolder(), detected);
+}
+
+TEST(IniStore, EveryShapeOfSettingsFileKeepsItsBytesAfterLoadWriteAndSave)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        // Whether the store takes the file over whole, so that it needs no copy.
+        bool whole;
+    };
+    auto after = [](std::vector<uint8_t> mark, std::vector<uint8_t> bytes) {
+        mark.insert(mark.end(), bytes.begin(), bytes.end());
+        return mark;
+    };
+    const Case cases[] = {
+        { "unmarked UTF-16LE that starts with Chinese", Utf16(u"中=1\r\n[s]\r\nk=v"), true },
+        { "unmarked UTF-16LE that starts with a Chinese section", Utf16(u"[设置]\r\n名称=值\r\n[s]\r\nk=v"), true },
+        { "UTF-16LE behind a UTF-8 mark", after({ 0xEF, 0xBB, 0xBF }, Utf16(u"[s]\r\nk=v")), false },
+        { "UTF-16LE behind a UTF-16BE mark", after({ 0xFE, 0xFF }, Utf16(u"[s]\r\nk=v")), false },
+        { "binary bytes", { 0x00, 0x01, 0xFF, 0x80, 0x3D, 0x00, 0x9C, 0x07, 0x5B, 0x00, 0xC3 }, false },
+        { "ANSI with a byte that is no character", { '[', 's', ']', '\r', '\n', 'k', '=', 0xD6, 0xD0, 0x81, 0x7F }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        HeadlessHost host;
+        ScopedHost installed(host);
+        CWString path = temp.Path(u"软件配置.ini");
+        CWString kept = path + u".无法完整读取的原文件";
+        TempFolder::WriteBytes(path, c.file);
+        // A copy kept by an earlier start is never replaced.
+        TempFolder::WriteBytes(kept, { 'o', 'l', 'd' });
+
+        rg_TavenorPeiZhiJiLei store;
+        store.Load(path, 2);
+        EXPECT_EQ(store.WriteValue(u"新", u"键", u"值"), 0);
+        EXPECT_EQ(store.Save(u""), 1);
+        rg_TavenorPeiZhiJiLei reloaded;
+        reloaded.Load(path, 2);
+        EXPECT_EQ(reloaded.ReadValue(u"新", u"键", u""), CWString(u"值"));
+        EXPECT_EQ(TempFolder::ReadBytes(kept), (std::vector<uint8_t> { 'o', 'l', 'd' }));
+        if (c.whole) {
+            std::vector<uint8_t> saved = TempFolder::ReadBytes(path);
+            ASSERT_GE(saved.size(), c.file.size());
+            EXPECT_TRUE(std::equal(c.file.begin(), c.file.end(), saved.begin())) << "the file grew by the new key only";
+            EXPECT_EQ(reloaded.ReadValue(u"s", u"k", u"missing"), CWString(u"v"));
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_FALSE(FileExists(kept + u"2"));
+            continue;
+        }
+        EXPECT_EQ(TempFolder::ReadBytes(kept + u"2"), c.file) << "the original bytes are kept beside the file";
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, CWString(u"信息:"));
+        EXPECT_NE(host.messages[0].text.Find(kept + u"2"), -1) << host.messages[0].text.ToUtf8();
+        // Later saves write the settings only: the copy is made once.
+        EXPECT_EQ(store.WriteValue(u"新", u"键", u"另一个值"), 0);
+        EXPECT_EQ(store.Save(u""), 1);
+        EXPECT_EQ(host.messages.size(), 1u);
+        EXPECT_FALSE(FileExists(kept + u"3"));
+    }
 }

@@ -108,7 +108,7 @@ TEST_F(TypedSettings, LongTextGoesToItsSideFileOnlyWhenChanged)
 TEST_F(TypedSettings, ReadingALongTextRecordsWhatIsOnDisk)
 {
     CWString path = temp.Path(u"ini/[S]K");
-    CreateDirectoryPath(temp.Path(u"ini"));
+    ASSERT_TRUE(CreateDirectoryPath(temp.Path(u"ini")));
     TempFolder::WriteBytes(path, CByteBuffer::FromTextChars(u"stored\r\ntext").Vector());
     EXPECT_EQ(settings.ReadLongText(u"K", u"default"), CWString(u"stored\r\ntext"));
     fs::remove(NativePath(path));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -301,4 +302,24 @@ TEST(ToSafeFileName, FitsTheFileSystemWithoutSplittingCharacters)
 
     EXPECT_EQ(ToSafeFileName(CWString(u"标题名"), 251), CWString(u"标题名"));
     EXPECT_EQ(ToSafeFileName(CWString(u"标题名"), 8), CWString(u"标题")) << "room left for an extension";
+    EXPECT_EQ(ToSafeFileName(CWString(u".."), 3), CWString(u"．")) << "dots are widened before the cut";
+    EXPECT_EQ(ToSafeFileName(CWString(u"..."), 2), CWString()) << "a cut to \"..\" is widened and cut again";
+}
+
+TEST(ToSafeFileName, NeverExceedsItsLimitAndChangesNothingTwice)
+{
+    const std::u16string_view alphabet[] = { u".", u".", u"a", u"字", u"😀", u"/", u"\r", u"\xDCE9" };
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string title;
+        for (int length = static_cast<int>(random() % 7); length > 0; --length)
+            title += alphabet[random() % std::size(alphabet)];
+        const int32_t limit = static_cast<int32_t>(random() % 13);
+        CWString safe = ToSafeFileName(CWString(title), limit);
+        std::string bytes = EncodeUtf8(safe.Units(), Utf8Errors::EscapeBytes);
+        ASSERT_LE(bytes.size(), static_cast<size_t>(limit)) << CWString(title).ToUtf8() << " " << limit;
+        ASSERT_NE(safe, CWString(u"."));
+        ASSERT_NE(safe, CWString(u".."));
+        ASSERT_EQ(ToSafeFileName(safe, limit), safe) << CWString(title).ToUtf8() << " " << limit;
+    }
 }
