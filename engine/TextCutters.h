@@ -74,30 +74,12 @@ struct Utf8Text {
     // A lead or ASCII byte starts one unit, a four-byte lead two.
     static uint64_t UnitsOf(uint8_t byte) { return static_cast<uint64_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0); }
 
-    // Thirty-two bytes at a time in the compiler's vector extension; the
-    // byte lanes count at most 2 × 127 before they are summed.
+    // A plain loop over whole stretches, which the compiler turns into vector code.
     static uint64_t CountUnits(std::span<const Unit> text)
     {
-        using Bytes = uint8_t __attribute__((vector_size(32)));
-        using Signed = int8_t __attribute__((vector_size(32)));
-        constexpr size_t kLane = sizeof(Bytes);
-        constexpr size_t kRounds = 127;
         uint64_t units = 0;
-        size_t at = 0;
-        while (at + kLane <= text.size()) {
-            Bytes counts {};
-            for (size_t round = 0; round < kRounds && at + kLane <= text.size(); ++round, at += kLane) {
-                Bytes bytes;
-                std::memcpy(&bytes, text.data() + at, kLane);
-                // Continuation bytes are -128..-65 as signed bytes; masks are all-ones lanes.
-                counts -= reinterpret_cast<Bytes>(reinterpret_cast<Signed>(bytes) > -65);
-                counts -= reinterpret_cast<Bytes>(bytes >= 0xF0);
-            }
-            for (size_t lane = 0; lane < kLane; ++lane)
-                units += counts[lane];
-        }
-        for (; at < text.size(); ++at)
-            units += UnitsOf(text[at]);
+        for (uint8_t byte : text)
+            units += UnitsOf(byte);
         return units;
     }
 
