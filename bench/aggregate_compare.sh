@@ -60,7 +60,7 @@ for count in $counts; do
   # The first COUNT articles, linked into a folder of their own.
   folder=$work/in$count
   mkdir -p "$folder"
-  head -z -n "$count" "$work/all.list" | xargs -0 -I{} ln {} "$folder/"
+  head -z -n "$count" "$work/all.list" | xargs -0 ln -t "$folder/"
   # cat takes the same files in the same order from a list, as a command line cannot hold them all.
   find "$folder" -maxdepth 1 -name '*.txt' -print0 | sort -z > "$work/list$count"
   echo "== $count files"
