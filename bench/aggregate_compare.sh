@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Aggregation of a folder of small UTF-8 articles into one batch (no text
+# Aggregation of folders of small UTF-8 articles into one batch each (no text
 # option, the whole folder per batch) by our engine, side by side with `cat`
-# of the same files into one file, in the same run with hyperfine; prints both
-# medians and their ratio. Then one run with every text option on, under
-# /usr/bin/time -v, for its throughput and peak memory, on the whole corpus
-# and on a quarter of it (memory must not grow with the number of files).
+# of the same files into one file, in the same run with hyperfine, at every
+# number of files of COUNTS; prints the medians, their ratio and our peak
+# memory (/usr/bin/time -v) for each. Then one run with every text option on,
+# under /usr/bin/time -v, for its throughput and peak memory, on the largest
+# corpus and on a quarter of it (memory must not grow with the number of files).
 # Needs the release build:
 #   cmake --preset release && cmake --build --preset release
-# Environment: FILES (default 20000), FILE_KB (default 10), RUNS (default 5),
-# CLI (the aggregation program).
+# Environment: COUNTS (numbers of files, default "1000 10000 100000"), FILE_KB
+# (default 10), RUNS (default 5), CLI (the aggregation program).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=${CLI:-$root/build/release/bench/aggregate_cli}
-files=${FILES:-20000}
+counts=${COUNTS:-1000 10000 100000}
+files=$(echo $counts | tr ' ' '\n' | sort -n | tail -1)
 file_kb=${FILE_KB:-10}
 runs=${RUNS:-5}
 
-for tool in "$cli" cat hyperfine python3 /usr/bin/time; do
+for tool in "$cli" cat xargs hyperfine python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (build release, run scripts/install-deps)" >&2; exit 1; }
 done
 
@@ -51,18 +53,29 @@ generate "$work/in" "$files"
 megabytes=$(du -sm --apparent-size "$work/in" | cut -f1)
 echo "input: $files files, $megabytes MB of UTF-8 articles"
 
-hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$work/times.json" \
-  --prepare "rm -rf '$work/in/聚合结果' '$work/cat.out'" \
-  -n cat "cat '$work'/in/*.txt > '$work/cat.out'" \
-  -n lumaset "'$cli' '$work/in'" >/dev/null
-
-python3 - "$work/times.json" <<'PY'
-import json, sys
-results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-print(f"median cat:     {results['cat']:.3f} s")
-print(f"median lumaset: {results['lumaset']:.3f} s")
-print(f"ratio:          {results['lumaset'] / results['cat']:.2f}x cat")
-PY
+summary=$work/summary.txt
+: > "$summary"
+find "$work/in" -maxdepth 1 -name '*.txt' -print0 | sort -z > "$work/all.list"
+for count in $counts; do
+  # The first COUNT articles, linked into a folder of their own.
+  folder=$work/in$count
+  mkdir -p "$folder"
+  head -z -n "$count" "$work/all.list" | xargs -0 ln -t "$folder/"
+  # cat takes the same files in the same order from a list, as a command line cannot hold them all.
+  find "$folder" -maxdepth 1 -name '*.txt' -print0 | sort -z > "$work/list$count"
+  echo "== $count files"
+  hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
+    --prepare "rm -rf '$folder/聚合结果' '$work/cat.out'" \
+    -n cat "xargs -0 -a '$work/list$count' cat > '$work/cat.out'" \
+    -n lumaset "'$cli' '$folder'" >/dev/null
+  xargs -0 -a "$work/list$count" cat > "$work/cat.out"
+  if cmp -s "$work/cat.out" "$folder/聚合结果/"*; then echo "outputs: same bytes as cat"; else echo "outputs: DIFFER from cat" >&2; exit 1; fi
+  "$(dirname "$0")/report_medians.sh" "$work/times.csv" cat "$count files" "$summary"
+  rm -rf "$folder/聚合结果"
+  /usr/bin/time -v "$cli" "$folder" 2> "$work/time.txt" >/dev/null
+  awk -F': ' -v c="$count" '/Maximum resident set size/ { printf "%-34s | peak memory %6.1f MB\n", c " files", $2 / 1024 }' "$work/time.txt" >> "$summary"
+  rm -rf "$folder/聚合结果" "$work/cat.out"
+done
 
 # Every text option: throughput and peak memory, on all files and on a quarter.
 measure() {
@@ -86,3 +99,7 @@ for name in sorted(n for n in os.listdir(source) if n.endswith(".txt"))[:count]:
     shutil.copy(os.path.join(source, name), target)
 PY
 measure "$work/quarter" "$((files / 4)) files"
+
+echo
+echo "== summary: medians (ms), ratios and peak memory"
+cat "$summary"

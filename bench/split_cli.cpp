@@ -1,9 +1,14 @@
-// Splits one text file by lines the way a split run does (encoding detected,
-// parts written as read, named file name + number), headless, with the
-// options held in memory. Parts go to the result folder beside the file.
-// Used by bench/split_compare.sh beside a peer tool.
+// Splits one file the way a split run does, headless, with the options held
+// in memory; parts are named file name + number and go to the result folder
+// beside the file. Used by bench/split_compare.sh beside split and iconv.
 //
-//   split_cli FILE LINES_PER_PART
+//   split_cli FILE MODE AMOUNT [INPUT [OUTPUT]]
+//
+// MODE: lines (AMOUNT lines per part), chars (AMOUNT characters per part),
+// size (AMOUNT bytes of UTF-16 text per part, as "大小" in bytes), parts
+// (AMOUNT parts), raw-size (AMOUNT bytes per part of raw bytes), raw-parts.
+// INPUT and OUTPUT name the encodings ("" detects / writes as read, "ANSI",
+// "UTF-8", "UTF-16", "UTF-16BE"); both default to "".
 
 #include "platform/FileSystem.h"
 #include "tests/support/TestEngine.h"
@@ -11,20 +16,52 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+
+namespace {
+
+const std::initializer_list<Option> kSplitModes { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,
+    Option::SplitByChars, Option::SplitBySeparator };
+
+bool Configure(MemoryOptions& options, std::string_view mode, const CWString& amount)
+{
+    if (mode.starts_with("raw-")) {
+        options.Set(Option::InputEncoding, u"5");
+        mode.remove_prefix(4);
+    }
+    if (mode == "lines") {
+        options.Choose(Option::SplitByLines, kSplitModes);
+        options.Set(Option::LineCount1, amount);
+        options.Set(Option::LineCount2, amount);
+    } else if (mode == "chars") {
+        options.Choose(Option::SplitByChars, kSplitModes);
+        options.Set(Option::CharCount1, amount);
+        options.Set(Option::CharCount2, amount);
+    } else if (mode == "size") {
+        options.Choose(Option::SplitBySize, kSplitModes);
+        options.Set(Option::PartSize, amount);
+        options.Set(Option::SizeUnit, u"0");
+    } else if (mode == "parts") {
+        options.Choose(Option::SplitByParts, kSplitModes);
+        options.Set(Option::PartCount, amount);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FILE LINES_PER_PART\n", argv[0]);
+    TestEngine run;
+    if (argc < 4 || !Configure(run.options, argv[2], CWString::FromUtf8(argv[3]))) {
+        std::fprintf(stderr, "usage: %s FILE lines|chars|size|parts|raw-size|raw-parts AMOUNT [INPUT [OUTPUT]]\n", argv[0]);
         return 2;
     }
     CWString file = PathFromNative(std::filesystem::absolute(argv[1]));
-    const CWString lines = CWString::FromUtf8(argv[2]);
-    TestEngine run;
-    run.options.Choose(Option::SplitByLines,
-        { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines, Option::SplitByChars, Option::SplitBySeparator });
-    run.options.Set(Option::LineCount1, lines);
-    run.options.Set(Option::LineCount2, lines);
+    run.InputEncodingName = argc > 4 ? CWString::FromUtf8(argv[4]) : CWString();
+    run.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
     run.BaseFolder = GetPathDirectory(file);
     run.SplitOneFile(file, 1, 1);
     std::fprintf(stderr, "%d parts\n", run.OutputCount);

@@ -1,47 +1,176 @@
 #!/usr/bin/env bash
-# Splits a generated UTF-8 article file by lines with the split engine
-# (bench/split_cli: encoding detected, parts written in the encoding read)
-# side by side with `split -l` at the same line count, in the same run, and
-# prints both medians and their ratio. Needs the release build:
+# Splits generated article text with the split engine (bench/split_cli) side
+# by side with coreutils and iconv on the same files, in the same hyperfine
+# runs, and prints medians, ratios and our peak memory (/usr/bin/time -v):
+#   - UTF-8 text by size and by characters (parts in UTF-8) against split -b
+#     with the byte size that gives the same number of parts, encoding named
+#     and detected;
+#   - UTF-8 text by lines against split -l;
+#   - raw bytes by size and by number of parts against split -b and split -n;
+#   - GBK and UTF-16 text to UTF-8 parts against iconv of the whole file;
+#   - splitting by size at every size of CURVE (time and memory per size).
+# Each of our outputs is checked against the peer's or against the input.
+# Needs the release build:
 #   cmake --preset release && cmake --build --preset release
-# Environment: SIZE_MB (default 500), LINES (lines per part, default 10000),
-# RUNS (default 5), CLI (the split program).
+# Environment: SIZE_MB (default 1024), CURVE (sizes in MB, default
+# "100 1024 4096"; a size the disk cannot hold is left out), PART_MB (default
+# 20), LINES (lines per part, default 100000), RUNS (default 5), WORK (folder
+# for the generated files, default a new one below /tmp, removed at the end),
+# CLI (the split program).
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
 cli=${CLI:-$root/build/release/bench/split_cli}
-size_mb=${SIZE_MB:-500}
-lines=${LINES:-10000}
+size_mb=${SIZE_MB:-1024}
+curve=${CURVE:-100 1024 4096}
+part_mb=${PART_MB:-20}
+lines=${LINES:-100000}
 runs=${RUNS:-5}
 
-for tool in "$cli" split hyperfine; do
+for tool in "$cli" split iconv hyperfine /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (build release, run scripts/install-deps)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
+work=${WORK:-$(mktemp -d /tmp/split_compare.XXXXXX)}
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/split"
-input=$work/in/articles.txt
+table=$work/table.txt
+memory=$work/memory.txt
+: > "$table"
+: > "$memory"
 
-"$(dirname "$0")/make_article_text.sh" "$size_mb" > "$input"
+part_bytes=$((part_mb * 1024 * 1024))
+# "大小" counts bytes of UTF-16 text, two per character.
+size_amount=$part_bytes
 
-echo "input: $(du -h "$input" | cut -f1) of UTF-8 text, $(wc -l < "$input") lines, $lines lines per part"
+# Our peak memory for one run of the arguments, in MB, appended to the memory table.
+peak_memory() {
+  local label=$1
+  shift
+  rm -rf "$(dirname "$1")/分割结果"
+  /usr/bin/time -v "$cli" "$@" 2> "$work/time.txt" >/dev/null || { cat "$work/time.txt" >&2; exit 1; }
+  awk -F': ' -v l="$label" '/Maximum resident set size/ { printf "%-34s | %7.1f MB\n", l, $2 / 1024 }' "$work/time.txt" >> "$memory"
+}
 
-hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
-  --prepare "rm -rf '$work/in/分割结果'" --prepare "rm -rf '$work/split'; mkdir -p '$work/split'" \
-  -n lumaset "'$cli' '$input' $lines" \
-  -n split "split -l $lines '$input' '$work/split/part_'"
+parts_of() { find "$1/分割结果" -type f | sort -V; }
+count_parts() { find "$1/分割结果" -type f | wc -l; }
 
-# Both cut at the same lines; a part of ours ends without its last CR LF.
-ours=$(find "$work/in/分割结果" -type f | wc -l)
-theirs=$(find "$work/split" -type f | wc -l)
-our_bytes=$(find "$work/in/分割结果" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-input_bytes=$(stat -c %s "$input")
-if [ "$ours" -eq "$theirs" ] && [ "$our_bytes" -eq $((input_bytes - 2 * ours)) ]; then
-  echo "outputs: $ours parts each, same lines"
-else
-  echo "outputs: DIFFER ($ours parts of $our_bytes bytes, $theirs parts from split)" >&2
-  exit 1
-fi
+# Both commands side by side; the peer is named by its tool.
+compare() {
+  local label=$1 peer=$2 ours_cmd=$3 peer_cmd=$4 prepare=$5
+  echo "== $label"
+  hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
+    -n lumaset "$ours_cmd" -n "$peer" "$peer_cmd" >/dev/null
+  "$here/report_medians.sh" "$work/times.csv" "$peer" "$label" "$table"
+}
 
-"$(dirname "$0")/report_medians.sh" "$work/times.csv" split
+same_bytes() {
+  local label=$1 expected=$2
+  shift 2
+  if cmp -s "$expected" <(cat "$@"); then echo "outputs: $label same bytes"; else echo "outputs: $label DIFFER" >&2; exit 1; fi
+}
+
+# Text sources: UTF-8, and the same text in GBK and UTF-16 of about the same size.
+mkdir -p "$work/utf8" "$work/gbk" "$work/utf16" "$work/peer"
+utf8=$work/utf8/articles.txt
+"$here/make_article_text.sh" "$size_mb" > "$utf8"
+gbk_mb=$((size_mb * 4 / 3))
+"$here/make_article_text.sh" "$gbk_mb" | iconv -f UTF-8 -t GBK > "$work/gbk/articles.txt"
+"$here/make_article_text.sh" "$((size_mb * 16 / 15))" | iconv -f UTF-8 -t UTF-16LE > "$work/utf16/articles.txt"
+bytes=$(stat -c %s "$utf8")
+echo "input: $((bytes / 1048576)) MB of UTF-8 text, $(( $(stat -c %s "$work/gbk/articles.txt") / 1048576 )) MB GBK, $(( $(stat -c %s "$work/utf16/articles.txt") / 1048576 )) MB UTF-16"
+
+# Before each run the outputs of the last one go and the disk catches up, so
+# that no run pays for the writing of the one before.
+clean="rm -rf '$work/utf8/分割结果' '$work/gbk/分割结果' '$work/utf16/分割结果' '$work/peer'; mkdir -p '$work/peer'; sync"
+
+# By size: split -b gets the byte size that gives as many parts.
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" size "$size_amount" UTF-8 UTF-8 2>/dev/null
+ours_parts=$(count_parts "$work/utf8")
+same_bytes "by size" "$utf8" $(parts_of "$work/utf8")
+peer_bytes=$(( (bytes + ours_parts - 1) / ours_parts ))
+echo "by size: $ours_parts parts; split -b $peer_bytes gives as many"
+compare "UTF-8 by size, named" split "'$cli' '$utf8' size $size_amount UTF-8 UTF-8" \
+  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
+compare "UTF-8 by size, detected" split "'$cli' '$utf8' size $size_amount" \
+  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
+peak_memory "UTF-8 by size" "$utf8" size "$size_amount"
+
+chars=$((size_amount / 2))
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" chars "$chars" UTF-8 UTF-8 2>/dev/null
+same_bytes "by characters" "$utf8" $(parts_of "$work/utf8")
+compare "UTF-8 by characters, named" split "'$cli' '$utf8' chars $chars UTF-8 UTF-8" \
+  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
+compare "UTF-8 by characters, detected" split "'$cli' '$utf8' chars $chars" \
+  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
+peak_memory "UTF-8 by characters" "$utf8" chars "$chars"
+
+# By lines: both cut at the same lines; a part of ours ends without its last CR LF.
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" lines "$lines" 2>/dev/null
+ours_parts=$(count_parts "$work/utf8")
+our_bytes=$(find "$work/utf8/分割结果" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+if [ "$our_bytes" -eq $((bytes - 2 * ours_parts)) ]; then echo "outputs: by lines $ours_parts parts, same lines"; else echo "outputs: by lines DIFFER" >&2; exit 1; fi
+compare "UTF-8 by lines, named" split "'$cli' '$utf8' lines $lines UTF-8" "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
+compare "UTF-8 by lines, detected" split "'$cli' '$utf8' lines $lines" "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
+peak_memory "UTF-8 by lines" "$utf8" lines "$lines"
+
+# Raw bytes.
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" raw-size "$part_bytes" 2>/dev/null
+same_bytes "raw by size" "$utf8" $(parts_of "$work/utf8")
+compare "raw by size" split "'$cli' '$utf8' raw-size $part_bytes" "split -b $part_bytes '$utf8' '$work/peer/p_'" "$clean"
+peak_memory "raw by size" "$utf8" raw-size "$part_bytes"
+compare "raw by parts" split "'$cli' '$utf8' raw-parts 50" "split -n 50 '$utf8' '$work/peer/p_'" "$clean"
+peak_memory "raw by parts" "$utf8" raw-parts 50
+
+# Other encodings to UTF-8 parts, against iconv of the whole file into one.
+# GBK is detected; UTF-16 without a mark is named, as detection would not find it.
+for source in gbk utf16; do
+  file=$work/$source/articles.txt
+  from=$([ "$source" = gbk ] && echo GBK || echo UTF-16LE)
+  named=$([ "$source" = gbk ] && echo "" || echo UTF-16)
+  rm -rf "$work/$source/分割结果"
+  "$cli" "$file" size "$size_amount" "$named" UTF-8 2>/dev/null
+  iconv -f "$from" -t UTF-8 "$file" > "$work/converted.txt"
+  same_bytes "$source to UTF-8" "$work/converted.txt" $(parts_of "$work/$source")
+  rm -f "$work/converted.txt"
+  compare "$source to UTF-8 by size" iconv "'$cli' '$file' size $size_amount '$named' UTF-8" \
+    "iconv -f $from -t UTF-8 '$file' -o '$work/peer/converted.txt'" "$clean"
+  peak_memory "$source to UTF-8 by size" "$file" size "$size_amount" "$named" UTF-8
+done
+rm -rf "$work/gbk" "$work/utf16"
+
+# The curve: splitting by size at each size, one run each, time and memory.
+echo "== by size, UTF-8 named, time and peak memory by input size"
+curve_table=$work/curve.txt
+: > "$curve_table"
+for mb in $curve; do
+  free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')
+  if [ $((mb * 3 + 1024)) -gt "$free_mb" ]; then echo "curve: $mb MB left out, not enough disk"; continue; fi
+  mkdir -p "$work/curve"
+  "$here/make_article_text.sh" "$mb" > "$work/curve/articles.txt"
+  cat "$work/curve/articles.txt" > /dev/null
+  rm -rf "$work/curve/分割结果"
+  sync
+  /usr/bin/time -v "$cli" "$work/curve/articles.txt" size "$size_amount" UTF-8 UTF-8 2> "$work/time.txt" >/dev/null
+  awk -F': ' -v mb="$mb" '
+    /Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
+    /Maximum resident set size/ { rss = $2 }
+    END { printf "%6d MB | %7.2f s | %6.1f MB/s | peak %6.1f MB\n", mb, s, mb / s, rss / 1024 }' "$work/time.txt" >> "$curve_table"
+  rm -rf "$work/curve"
+done
+
+echo
+echo "== summary: medians (ms) and ratios"
+printf "%-34s | %9s | %-19s | %5s\n" "case" "lumaset" "peer" "ratio"
+cat "$table"
+echo
+echo "== our peak memory (/usr/bin/time -v)"
+cat "$memory"
+echo
+echo "== by size over input sizes"
+cat "$curve_table"

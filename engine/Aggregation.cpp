@@ -94,7 +94,7 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     bool markFound = false;
     CWString sentence;
     CWString text;
-    CByteBuffer unchanged;
+    std::span<const uint8_t> unchanged;
     if (!raw && !(ArticlePassesThrough() && ReadUnchangedUtf8(file, name, markFound, unchanged)))
         text = ReadArticle(file, name, markFound, sentence);
     ++BatchArticleIndex;
@@ -102,14 +102,17 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
     m_batchLastArticle = file;
     WritePendingMiddle();
-    if (!unchanged.IsEmpty())
+    if (!unchanged.empty())
         WriteArticleUnchanged(unchanged, markFound);
     else if (text.IsEmpty())
         WriteArticleBytes(file);
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
-    // Inputs leave their place only with a batch that was written whole.
-    m_batchInputs.push_back(file);
+    // Inputs leave their place only with a batch that was written whole; only
+    // those meant to leave are kept until then.
+    if (Options().IsChecked(Option::DeleteOriginals))
+        m_batchInputs.push_back(file);
+    ReleaseLargeArticleRoom();
     if (BatchArticleIndex == BatchSize)
         FinishBatch(m_batchOutputName);
     ProcessPendingMessages();
@@ -195,26 +198,37 @@ bool ArticleEngine::ArticlePassesThrough() const
     return true;
 }
 
-bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const
+bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound,
+    std::span<const uint8_t>& bytes)
 {
-    bytes.Clear();
+    bytes = {};
     // Only UTF-8 written as UTF-8 passes unchanged.
     if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
         return false;
-    CByteBuffer read = CByteBuffer::FromFile(file);
-    ByteOrderMark mark = FindByteOrderMark(read.Bytes());
-    int32_t markLength = mark.name == CWString(u"UTF-8") ? mark.length : 0;
+    // One buffer serves every article of the run: no room is allocated or cleared per article.
+    ReadWholeFile(file, m_articleBytes);
+    const std::span<const uint8_t> read(m_articleBytes.data(), m_articleBytes.size());
+    const ByteOrderMark mark = FindByteOrderMark(read);
+    const size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
+    const std::span<const uint8_t> text = read.subspan(markLength);
     // One pass tells both whether the text is clean and whether detection would read it as UTF-8.
     Utf8Census census;
-    census.Add(read.Bytes().subspan(static_cast<size_t>(markLength)));
+    census.Add(text);
     census.Finish();
-    if (read.Size() == markLength || !census.IsClean() || (name.IsEmpty() && !census.IsDetectedAsUtf8(markLength > 0)))
+    if (text.empty() || !census.IsClean() || (name.IsEmpty() && !census.IsDetectedAsUtf8(markLength > 0)))
         return false;
-    read.Remove(0, markLength);
-    bytes = std::move(read);
+    bytes = text;
     name = u"UTF-8";
     markFound = markLength != 0;
     return true;
+}
+
+// The room of an unusually large article is not kept for the small ones after it.
+void ArticleEngine::ReleaseLargeArticleRoom()
+{
+    constexpr size_t kKeptBytes = size_t { 16 } << 20;
+    if (m_articleBytes.capacity() > kKeptBytes)
+        UninitializedBytes().swap(m_articleBytes);
 }
 
 void ArticleEngine::TransformArticle(CWString& text)
@@ -271,14 +285,14 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound)
+void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
 {
     if (BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
         MarkLength = mark.Size();
         WriteToBatch(mark.Bytes());
     }
-    WriteToBatch(bytes.Bytes());
+    WriteToBatch(bytes);
     KeepMiddleFileUnlessLast();
 }
 

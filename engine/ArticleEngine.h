@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/PathHashSet.h"
 #include "platform/Arrays.h"
 #include "platform/BoxedInt.h"
 #include "platform/CByteBuffer.h"
@@ -8,16 +9,22 @@
 #include "platform/Event.h"
 #include "platform/FileReadWrite.h"
 #include "platform/Maps.h"
+#include "platform/UninitializedVector.h"
 #include "services/DirectoryWalk.h"
 #include "services/TimeMeasurement.h"
 #include "text/Pinyin.h"
 #include "text/Random.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
 #include <vector>
+
+class BlockReader;
+class SplitPart;
+class StagedFile;
 
 // The two start buttons; each starts a run of its mode and stops it again.
 enum class StartButton { Aggregate, Split };
@@ -92,6 +99,10 @@ public:
     CWString NavigationText;
     int32_t MarkLength = 0;
     int32_t GroupedCount = 0;
+    // How many bytes of a source a split reads at a time, and the size from
+    // which a source that starts as UTF-8 is cut while its detection goes on.
+    size_t SplitBlockBytes = size_t { 4 } << 20;
+    int64_t SplitGuessBytes = int64_t { 16 } << 20;
     CObjectArray KeywordGroups;
     rg_WenBenShuZuLei Keywords;
     rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
@@ -120,22 +131,33 @@ private:
     void InsertArticleHeadings(CWString& text, const CWString& file);
     void WriteNavigationBlock(const CWString& outputName);
 
-    // Splitting. Text sources are read whole, raw sources copied part by
-    // part from OutputFile in bounded chunks; every written part is counted
-    // and reported.
+    // Splitting. Sources are read in blocks and every part is written as it
+    // fills, so neither a whole source nor a whole part is ever held; every
+    // written part is counted and reported.
     void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Cuts well-formed UTF-8 by lines without decoding it; false (and nothing
-    // written) for bytes that are not.
-    bool SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void WriteRawPart(int64_t byteCount, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+    // What is known of a text source before its cut: the length of its mark,
+    // whether it is clean UTF-8, and, for a cut that starts before its
+    // encoding is known, whether parts may be placed (which waits for the
+    // answer) and whether that answer has come yet.
+    struct SplitSource {
+        int32_t markLength = 0;
+        bool clean = false;
+        std::function<bool()> mayPlace;
+        std::function<bool()> answered;
+    };
+    bool SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
         int32_t fileIndex);
-    // Copies the next `byteCount` bytes of OutputFile to the end of the file at the path.
-    bool AppendFromSource(const CWString& path, int64_t byteCount);
+    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
+    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // Names a complete part and puts it in place.
+    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
     // The title of a part by the naming mode; `text` is null for raw bytes.
     CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
     CWString CustomPartTitle();
-    // The path of a part with this title, taken for this run.
+    // The folder of a source's parts, and the path of a part with this title, taken for this run.
+    CWString PartFolder(const CWString& outputPath) const;
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
     void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);
@@ -160,10 +182,13 @@ private:
     int32_t DrawBatchSize(int32_t count, int32_t index) const;
     CWString ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence);
     bool ArticlePassesThrough() const;
-    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, CByteBuffer& bytes) const;
+    // The article's bytes after their mark, when they pass unchanged; they
+    // lie in a buffer of the engine until the next article is read.
+    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, std::span<const uint8_t>& bytes);
     void TransformArticle(CWString& text);
     void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
-    void WriteArticleUnchanged(const CByteBuffer& bytes, bool markFound);
+    void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
+    void ReleaseLargeArticleRoom();
     void WriteArticleBytes(const CWString& file);
     // The middle content after an article that is not the batch's last one
     // waits until the next article comes, so that a batch closed early never
@@ -187,6 +212,7 @@ private:
     CWString m_batchLastArticle;
     // False once a write into the batch file failed: the batch is not counted.
     bool m_batchWritten = false;
+    UninitializedBytes m_articleBytes;
     // Why the first failed write of the batch failed.
     int32_t m_batchError = 0;
     // The inputs of the open batch; they go to the backup once it is whole.
@@ -204,7 +230,7 @@ private:
     std::optional<StartButton> m_activeRun;
     // Paths of the outputs written in this run, and of its inputs so far.
     std::set<CWString> m_outputsOfRun;
-    std::set<CWString> m_inputsOfRun;
+    PathHashSet m_inputsOfRun;
     // The items of the drop in progress.
     rg_WenBenShuZuLei m_droppedFiles;
     rg_WenBenShuZuLei m_droppedFolders;

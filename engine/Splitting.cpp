@@ -2,38 +2,41 @@
 
 #include "engine/OutputPaths.h"
 #include "engine/RandomSentence.h"
+#include "engine/SplitPart.h"
+#include "engine/TextCutters.h"
+#include "platform/BlockReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/StagedFile.h"
+#include "platform/TextOps.h"
 #include "services/FileFunctions.h"
-#include "text/FileNameText.h"
 #include "text/Encoding.h"
-#include "text/LineReader.h"
+#include "text/FileNameText.h"
 #include "text/PathFunctions.h"
+#include "text/Random.h"
 #include "text/SortedTextArray.h"
-#include "text/TextConverters.h"
+#include "text/TextBlocks.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
 #include "text/Utf8Census.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace {
 
-// Raw parts travel through memory in pieces of at most this many bytes.
-constexpr int64_t kRawChunkBytes = 16 << 20;
 // Bytes kept free in a part's file name for a " (n)" that tells apart two
 // parts of one run with the same title.
 constexpr int32_t kNumberingBytes = 12;
-
-using PartSink = std::function<void(const CWString&)>;
 
 int64_t CeilDivide(int64_t total, int64_t step)
 {
@@ -90,338 +93,246 @@ EvenCut EvenCutOf(int64_t total, double unitsPerByte, const EngineOptions& optio
     return {};
 }
 
-// A cut at the position, clamped to the text and moved past the second half
-// of a surrogate pair so that no character is torn in two.
-int64_t CutPoint(const CWString& text, int64_t position)
-{
-    int64_t length = text.Length();
-    position = std::clamp<int64_t>(position, 0, length);
-    if (position > 0 && position < length && IsHighSurrogate(text[static_cast<int32_t>(position - 1)])
-        && IsLowSurrogate(text[static_cast<int32_t>(position)]))
-        ++position;
-    return position;
-}
-
-CWString Piece(const CWString& text, int64_t start, int64_t end)
-{
-    if (end <= start)
-        return {};
-    return text.Mid(static_cast<int32_t>(start), static_cast<int32_t>(end - start));
-}
-
-void CutEvenly(const CWString& text, EvenCut cut, const PartSink& write)
-{
-    for (int64_t part = 0; part < cut.count; ++part) {
-        int64_t start = CutPoint(text, part * cut.per);
-        int64_t end = part == cut.count - 1 ? text.Length() : CutPoint(text, (part + 1) * cut.per);
-        write(Piece(text, start, end));
-    }
-}
-
-// Code units of UTF-16 text and of UTF-8 bytes, with the blanks of each
-// (U+0000-U+0020, U+00A0, U+3000) at the front and back of a line, and the
-// part a line cutter fills with them.
-struct Utf16Units {
-    using Unit = char16_t;
-    using Part = CWString;
-
-    static size_t BlankAtFront(std::span<const Unit> line) { return IsBlank(line.front()) ? 1 : 0; }
-    static size_t BlankAtBack(std::span<const Unit> line) { return IsBlank(line.back()) ? 1 : 0; }
-    static bool HasLines(const Part& part) { return !part.IsEmpty(); }
-    static void AppendLine(Part& part, std::span<const Unit> line)
-    {
-        if (HasLines(part))
-            part.Append(u"\r\n");
-        part.Append(std::u16string_view(line.data(), line.size()));
-    }
-    static void Clear(Part& part) { part.Units().clear(); }
-};
-
-// A part of UTF-8 lines, never empty ones, from a text in memory. While its
-// lines follow one another in the text, each after a CR LF, the part is
-// that stretch of the text and nothing is copied; a mark to begin with, a
-// line left out or trimmed, or another line end makes it gather its bytes.
-class Utf8Part {
-public:
-    explicit Utf8Part(std::span<const uint8_t> mark) : m_gathered(mark), m_markLength(mark.size()) { }
-
-    bool HasLines() const { return !m_stretch.empty() || m_gathered.Vector().size() > m_markLength; }
-
-    void AppendLine(std::span<const uint8_t> line)
-    {
-        if (!HasLines() && m_markLength == 0) {
-            m_stretch = line;
-        } else if (!m_stretch.empty() && FollowsAfterCrLf(line)) {
-            m_stretch = std::span(m_stretch.data(), line.data() + line.size());
-        } else {
-            Gather();
-            if (HasLines())
-                m_gathered.Append(kCrLf);
-            m_gathered.Append(line);
-        }
-    }
-
-    // What every part begins with is kept.
-    void Clear()
-    {
-        m_stretch = {};
-        m_gathered.Vector().resize(m_markLength);
-    }
-
-    std::span<const uint8_t> Bytes() const { return m_stretch.empty() ? m_gathered.Bytes() : m_stretch; }
-
-private:
-    static constexpr std::array<uint8_t, 2> kCrLf { '\r', '\n' };
-
-    // Both lie in the same text, so the two bytes between them are part of it.
-    bool FollowsAfterCrLf(std::span<const uint8_t> line) const
-    {
-        const uint8_t* end = m_stretch.data() + m_stretch.size();
-        return line.data() == end + kCrLf.size() && end[0] == '\r' && end[1] == '\n';
-    }
-
-    void Gather()
-    {
-        m_gathered.Append(m_stretch);
-        m_stretch = {};
-    }
-
-    std::span<const uint8_t> m_stretch;
-    CByteBuffer m_gathered;
-    size_t m_markLength;
-};
-
-struct Utf8Units {
+// Raw bytes cut as they are: one unit per byte.
+struct RawBytes {
     using Unit = uint8_t;
-    using Part = Utf8Part;
-
-    static constexpr std::array<uint8_t, 2> kNoBreakSpace { 0xC2, 0xA0 };
-    static constexpr std::array<uint8_t, 3> kIdeographicSpace { 0xE3, 0x80, 0x80 };
-
-    static bool StartsWith(std::span<const Unit> line, std::span<const uint8_t> blank)
+    static std::pair<size_t, uint64_t> Advance(std::span<const Unit> bytes, uint64_t count)
     {
-        return line.size() >= blank.size() && std::equal(blank.begin(), blank.end(), line.begin());
+        const size_t taken = static_cast<size_t>(std::min<uint64_t>(count, bytes.size()));
+        return { taken, taken };
     }
-    static bool EndsWith(std::span<const Unit> line, std::span<const uint8_t> blank)
-    {
-        return line.size() >= blank.size() && std::equal(blank.begin(), blank.end(), line.end() - static_cast<std::ptrdiff_t>(blank.size()));
-    }
-    static size_t BlankAtFront(std::span<const Unit> line)
-    {
-        if (line.front() <= 0x20)
-            return 1;
-        return StartsWith(line, kNoBreakSpace) ? 2 : StartsWith(line, kIdeographicSpace) ? 3 : 0;
-    }
-    // In well-formed UTF-8 C2 and E3 are lead bytes, so these endings are whole characters.
-    static size_t BlankAtBack(std::span<const Unit> line)
-    {
-        if (line.back() <= 0x20)
-            return 1;
-        return EndsWith(line, kNoBreakSpace) ? 2 : EndsWith(line, kIdeographicSpace) ? 3 : 0;
-    }
-    static bool HasLines(const Part& part) { return part.HasLines(); }
-    static void AppendLine(Part& part, std::span<const Unit> line) { part.AppendLine(line); }
-    static void Clear(Part& part) { part.Clear(); }
 };
 
-template <class Unit>
-size_t FindUnit(std::span<const Unit> text, size_t from, Unit unit)
+// Hands the blocks of the source after its first `skip` bytes (its mark) to
+// `take`(block, last) until the file ends or `take` wants no more. False when
+// reading failed before the end.
+template <class Take>
+bool ForEachBlock(BlockReader& reader, size_t skip, Take&& take)
 {
-    if (from >= text.size())
-        return text.size();
-    if constexpr (sizeof(Unit) == 1) {
-        const void* found = std::memchr(text.data() + from, unit, text.size() - from);
-        return found ? static_cast<size_t>(static_cast<const Unit*>(found) - text.data()) : text.size();
-    } else {
-        size_t found = std::basic_string_view<Unit>(text.data(), text.size()).find(unit, from);
-        return found == std::basic_string_view<Unit>::npos ? text.size() : found;
+    reader.Rewind();
+    while (true) {
+        std::span<const uint8_t> block = reader.Next();
+        const size_t skipped = std::min(skip, block.size());
+        skip -= skipped;
+        if (!take(block.subspan(skipped), reader.AtEnd()) || reader.AtEnd())
+            return !reader.Failed();
     }
 }
 
-// Cuts a text into lines. The line end is the one the text uses (CR LF if
-// it holds one, else CR if it holds one, else LF), or, when line ends are
-// made uniform first, every CR LF, lone CR and lone LF.
-template <class Unit>
-class LineCutter {
+// The text of a source in stretches of whole characters: decoded into UTF-16
+// units, or, for UTF-8 kept as UTF-8, as clean UTF-8 bytes.
+class DecodedSource {
 public:
-    LineCutter(std::span<const Unit> text, bool anyLineEnd) : m_text(text)
+    DecodedSource(BlockReader& reader, size_t markLength, CWString name)
+        : m_reader(reader), m_markLength(markLength), m_name(std::move(name))
     {
-        if (anyLineEnd) {
-            m_mode = Mode::Any;
-            m_nextCr = FindUnit<Unit>(text, 0, '\r');
-            m_nextLf = FindUnit<Unit>(text, 0, '\n');
-        } else if (FindCrLf(0) < text.size())
-            m_mode = Mode::CrLf;
-        else if (FindUnit<Unit>(text, 0, '\r') < text.size())
-            m_mode = Mode::Cr;
-        else
-            m_mode = Mode::Lf;
     }
 
-    // The next line without its line end; false once the text is used up.
-    bool Next(std::span<const Unit>& line)
+    template <class Take>
+    bool ForEach(Take&& take) const
     {
-        if (m_position >= m_text.size())
-            return false;
-        size_t endLength = 1;
-        size_t end = FindEnd(endLength);
-        line = m_text.subspan(m_position, end - m_position);
-        m_position = end + endLength;
-        return true;
+        TextBlockDecoder decoder(m_name);
+        UninitializedUnits units;
+        return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
+            decoder.Decode(block, last, units);
+            const bool more = units.empty() || take(std::span<const char16_t>(units.data(), units.size()));
+            return more && !decoder.Ended();
+        });
     }
 
 private:
-    enum class Mode { CrLf, Cr, Lf, Any };
-
-    size_t FindCrLf(size_t from) const
-    {
-        for (size_t lf = FindUnit<Unit>(m_text, from + 1, '\n'); lf < m_text.size(); lf = FindUnit<Unit>(m_text, lf + 1, '\n')) {
-            if (m_text[lf - 1] == '\r')
-                return lf - 1;
-        }
-        return m_text.size();
-    }
-
-    size_t FindEnd(size_t& length)
-    {
-        switch (m_mode) {
-        case Mode::CrLf:
-            length = 2;
-            return FindCrLf(m_position);
-        case Mode::Cr:
-            return FindUnit<Unit>(m_text, m_position, '\r');
-        case Mode::Lf:
-            return FindUnit<Unit>(m_text, m_position, '\n');
-        case Mode::Any:
-            break;
-        }
-        return FindAnyEnd(length);
-    }
-
-    // Each of CR and LF is searched once over the whole text.
-    size_t FindAnyEnd(size_t& length)
-    {
-        if (m_nextCr < m_position)
-            m_nextCr = FindUnit<Unit>(m_text, m_position, '\r');
-        if (m_nextLf < m_position)
-            m_nextLf = FindUnit<Unit>(m_text, m_position, '\n');
-        size_t end = std::min(m_nextCr, m_nextLf);
-        length = end == m_nextCr && end + 1 == m_nextLf ? 2 : 1;
-        return end;
-    }
-
-    std::span<const Unit> m_text;
-    size_t m_position = 0;
-    Mode m_mode = Mode::Lf;
-    size_t m_nextCr = 0;
-    size_t m_nextLf = 0;
+    BlockReader& m_reader;
+    size_t m_markLength;
+    CWString m_name;
 };
 
-template <class Units>
-bool IsBlankLine(std::span<const typename Units::Unit> line)
-{
-    for (size_t blank = 0; !line.empty(); line = line.subspan(blank)) {
-        blank = Units::BlankAtFront(line);
-        if (blank == 0)
-            return false;
+class Utf8Source {
+public:
+    Utf8Source(BlockReader& reader, size_t markLength, bool knownClean)
+        : m_reader(reader), m_markLength(markLength), m_knownClean(knownClean)
+    {
     }
-    return true;
+
+    template <class Take>
+    bool ForEach(Take&& take) const
+    {
+        Utf8BlockCleaner cleaner(m_knownClean);
+        return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
+            for (std::span<const uint8_t> stretch : cleaner.Clean(block, last)) {
+                if (!take(stretch))
+                    return false;
+            }
+            return !cleaner.Ended();
+        });
+    }
+
+private:
+    BlockReader& m_reader;
+    size_t m_markLength;
+    bool m_knownClean;
+};
+
+class RawSource {
+public:
+    explicit RawSource(BlockReader& reader) : m_reader(reader) { }
+
+    template <class Take>
+    bool ForEach(Take&& take) const
+    {
+        return ForEachBlock(m_reader, 0, [&](std::span<const uint8_t> block, bool) { return block.empty() || take(block); });
+    }
+
+private:
+    BlockReader& m_reader;
+};
+
+template <class Text, class Source>
+TextSurvey<Text> Survey(const Source& source, bool countUnits)
+{
+    TextSurvey<Text> survey(countUnits);
+    source.ForEach([&](std::span<const typename Text::Unit> stretch) {
+        survey.Add(stretch);
+        return survey.WantsMore();
+    });
+    return survey;
 }
 
-template <class Units>
-std::span<const typename Units::Unit> Trimmed(std::span<const typename Units::Unit> line)
+// Feeds the whole source to the cutter. A source that could not be read to
+// its end leaves its last part unfinished, and it is dropped; so is the
+// rest of a cut whose part was refused.
+template <class Source, class Cutter>
+void Cut(const Source& source, Cutter& cutter, SplitPart& part)
 {
-    for (size_t blank = 1; !line.empty() && blank != 0;) {
-        blank = Units::BlankAtFront(line);
-        line = line.subspan(blank);
-    }
-    for (size_t blank = 1; !line.empty() && blank != 0;) {
-        blank = Units::BlankAtBack(line);
-        line = line.first(line.size() - blank);
-    }
-    return line;
+    const bool whole = source.ForEach([&](auto stretch) {
+        cutter.Feed(stretch);
+        part.Flush();
+        return !part.Stopped();
+    });
+    if (whole && !part.Stopped())
+        cutter.End();
+    else
+        part.Discard();
 }
 
-// A random number of non-blank lines per part, joined by CR LF. `part`
-// starts with what every part begins with (a byte-order mark, or nothing).
-template <class Units>
-void CutLines(std::span<const typename Units::Unit> text, typename Units::Part part, const EngineOptions& options,
-    const std::function<void(const typename Units::Part&)>& write)
+// The line end a text uses: CR LF if it holds one, else CR if it holds one, else LF.
+template <class Text>
+LineEnds LineEndsOf(const TextSurvey<Text>& survey)
 {
-    using Unit = typename Units::Unit;
-    LineCutter<Unit> lines(text, options.IsChecked(Option::SplitNormalizeLineBreaks));
-    std::span<const Unit> line;
-    int32_t count = 0;
-    int32_t goal = 0;
-    bool trim = false;
-    while (lines.Next(line)) {
-        // Options change only while a written part pumps messages: read them per part.
-        if (count == 0) {
-            goal = RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2));
-            trim = options.IsChecked(Option::SplitTrimLines);
+    return survey.HasCrLf() ? LineEnds::CrLf : survey.HasCr() ? LineEnds::Cr : LineEnds::Lf;
+}
+
+bool IsDefaultSeparatorRequest(const CWString& separators)
+{
+    return separators.IsEmpty() || separators == CWString(u"\r\n");
+}
+
+template <class Source>
+std::vector<std::u16string> SeparatorsFor(const Source& source, const EngineOptions& options)
+{
+    const CWString text = options.DataText(Option::SeparatorText);
+    if (options.IsChecked(Option::MultipleSeparators)) {
+        if (IsDefaultSeparatorRequest(text))
+            return { u"\r", u"\n" };
+        std::vector<std::u16string> separators;
+        for (const CWString& separator : SplitTextByChars(text, u"|", true, true))
+            separators.push_back(separator.Units());
+        return separators;
+    }
+    if (!IsDefaultSeparatorRequest(text))
+        return { text.Units() };
+    const LineEnds ends = LineEndsOf(Survey<Utf16Text>(source, false));
+    return { ends == LineEnds::CrLf ? u"\r\n" : ends == LineEnds::Cr ? u"\r" : u"\n" };
+}
+
+// By number of parts or by size. The number of parts needs the length of
+// the text first; by size, a part ends where its size or the text does.
+template <class Text, class Source>
+void CutEvenly(const Source& source, SplitPart& part, const EngineOptions& options)
+{
+    if (options.IsChecked(Option::SplitByParts)) {
+        const int64_t parts = options.Number(Option::PartCount);
+        if (parts < 1)
+            return;
+        const uint64_t units = Survey<Text>(source, true).Units();
+        EvenCutter<Text, SplitPart> cutter(part, static_cast<uint64_t>(CeilDivide(static_cast<int64_t>(units), parts)),
+            static_cast<uint64_t>(parts));
+        Cut(source, cutter, part);
+        return;
+    }
+    // The size counts bytes of UTF-16 text, two per character.
+    const int64_t per = WholeAmount(PartSizeInBytes(options) * 0.5);
+    if (per < 1)
+        return;
+    EvenCutter<Text, SplitPart> cutter(part, static_cast<uint64_t>(per), std::nullopt);
+    Cut(source, cutter, part);
+}
+
+template <class Text, class Source>
+void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options)
+{
+    const LineEnds ends
+        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOf(Survey<Text>(source, false));
+    // Options change only while a written part pumps messages: read them per part.
+    LineCutter<Text, SplitPart> cutter(part, ends, [&options] {
+        return LinePartRule { RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2)),
+            options.IsChecked(Option::SplitTrimLines) };
+    });
+    Cut(source, cutter, part);
+}
+
+template <class Text, class Source>
+void CutByCharacters(const Source& source, SplitPart& part, const EngineOptions& options)
+{
+    CharacterCutter<Text, SplitPart> cutter(part, [&options] {
+        return static_cast<int64_t>(RandomInRange(options.Number(Option::CharCount1), options.Number(Option::CharCount2)));
+    });
+    Cut(source, cutter, part);
+}
+
+template <class Text, class Source>
+void CutText(const Source& source, SplitPart& part, const EngineOptions& options)
+{
+    if (options.IsChecked(Option::SplitByParts) || options.IsChecked(Option::SplitBySize)) {
+        CutEvenly<Text>(source, part, options);
+    } else if (options.IsChecked(Option::SplitByLines)) {
+        CutByLines<Text>(source, part, options);
+    } else if (options.IsChecked(Option::SplitByChars)) {
+        CutByCharacters<Text>(source, part, options);
+    } else if constexpr (std::is_same_v<Text, Utf16Text>) {
+        if (options.IsChecked(Option::SplitBySeparator)) {
+            SeparatorCutter<Text, SplitPart> cutter(part, SeparatorsFor(source, options));
+            Cut(source, cutter, part);
         }
-        if (trim)
-            line = Trimmed<Units>(line);
-        if (line.empty() || (!trim && IsBlankLine<Units>(line)))
-            continue;
-        Units::AppendLine(part, line);
-        if (++count >= goal) {
-            write(part);
-            Units::Clear(part);
-            count = 0;
-        }
-    }
-    if (Units::HasLines(part))
-        write(part);
-}
-
-void CutByCharacters(const CWString& text, const EngineOptions& options, const PartSink& write)
-{
-    int64_t length = text.Length();
-    for (int64_t start = 0; start < length;) {
-        int64_t count = RandomInRange(options.Number(Option::CharCount1), options.Number(Option::CharCount2));
-        int64_t end = CutPoint(text, start + std::max<int64_t>(count, 1));
-        write(Piece(text, start, end));
-        start = end;
     }
 }
 
-void CutBySeparator(CWString text, const EngineOptions& options, const PartSink& write)
+// Whether a file of more than one block starts as clean UTF-8 that
+// detection would take for UTF-8, with no mark and no zero among its first
+// two bytes: a guess of what detection will find for the whole. (A file of
+// one block is detected at once.)
+bool StartsAsUnmarkedUtf8(BlockReader& reader)
 {
-    rg_TavenorDouRuYiHangLei reader;
-    reader.Text = std::move(text);
-    reader.SetSeparators(options.DataText(Option::SeparatorText), options.IsChecked(Option::MultipleSeparators) ? 1 : 0);
-    CWString piece;
-    while (reader.Position <= reader.LastIndex) {
-        reader.ReadLine(piece);
-        if (!IsBlankLine<Utf16Units>(std::u16string_view(piece)))
-            write(piece);
+    reader.Rewind();
+    const std::span<const uint8_t> first = reader.Next();
+    bool likely = !reader.AtEnd() && first.size() > 3 && first[0] != 0 && first[1] != 0 && first[0] < 0xEF;
+    if (likely) {
+        Utf8Census census;
+        census.Add(first);
+        likely = census.IsClean() && census.LooksLikeUtf8();
     }
+    reader.Rewind();
+    return likely;
 }
-
-void CutText(CWString text, const EngineOptions& options, const PartSink& write)
-{
-    if (options.IsChecked(Option::SplitByParts) || options.IsChecked(Option::SplitBySize))
-        CutEvenly(text, EvenCutOf(text.Length(), 0.5, options), write);
-    else if (options.IsChecked(Option::SplitByLines))
-        CutLines<Utf16Units>(std::u16string_view(text), CWString(), options, write);
-    else if (options.IsChecked(Option::SplitByChars))
-        CutByCharacters(text, options, write);
-    else if (options.IsChecked(Option::SplitBySeparator))
-        CutBySeparator(std::move(text), options, write);
-}
-
 
 bool IsUtf8Name(CWString name)
 {
     return name.MakeUpper() == CWString(u"UTF-8");
 }
 
-// Whether clean UTF-8 text, after a byte-order mark or not, is read as
-// UTF-8: the input encoding names it so, or detection finds it.
-bool ReadAsUtf8(const CWString& inputEncoding, bool marked, const Utf8Census& census)
+std::vector<uint8_t> MarkBytes(const CWString& name, bool marked)
 {
-    return inputEncoding.IsEmpty() ? census.IsDetectedAsUtf8(marked) : IsUtf8Name(inputEncoding);
+    CByteBuffer mark = BomForEncoding(name, marked ? 1 : 0);
+    return std::vector<uint8_t>(mark.Bytes().begin(), mark.Bytes().end());
 }
 
 // The part's file name: the title made safe, then the source's extension.
@@ -452,101 +363,136 @@ void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int3
 void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    CByteBuffer bytes = CByteBuffer::FromFile(source);
-    // UTF-8 kept as UTF-8 is cut by lines as it is: decoding and encoding again would give the same bytes.
-    bool keepsUtf8 = (InputEncodingName.IsEmpty() || IsUtf8Name(InputEncodingName))
-        && (OutputEncodingName.IsEmpty() || IsUtf8Name(OutputEncodingName));
-    if (keepsUtf8 && Options().IsChecked(Option::SplitByLines) && SplitUtf8ByLines(bytes, outputPath, fileCount, fileIndex))
+    // A source that cannot be read reads as an empty text.
+    BlockReader reader(SplitBlockBytes);
+    reader.Open(source);
+    if (InputEncodingName.IsEmpty() && SplitAsLikelyUtf8(source, reader, outputPath, fileCount, fileIndex))
         return;
+    int32_t markLength = 0;
+    bool clean = false;
     CWString encoding = InputEncodingName;
-    if (encoding.IsEmpty()) {
-        int32_t markLength = 0;
-        encoding = DetectTextEncoding(bytes, markLength);
-    }
-    bool mark = false;
-    DecodeTextFile(bytes, CWString(), encoding, &mark);
-    if (!OutputEncodingName.IsEmpty())
-        encoding = OutputEncodingName;
-    int32_t partNumber = 0;
-    CutText(Utf16BytesToText(bytes.Bytes()), Options(), [&](const CWString& part) {
-        WriteTextPart(part, ++partNumber, encoding, mark, outputPath, fileCount, fileIndex);
-    });
+    if (encoding.IsEmpty())
+        encoding = DetectFileEncoding(reader, markLength, &clean);
+    else
+        markLength = NamedMarkLength(reader, encoding);
+    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, {}, {} }, outputPath, fileCount, fileIndex);
 }
 
-bool ArticleEngine::SplitUtf8ByLines(const CByteBuffer& bytes, const CWString& outputPath, int32_t fileCount,
-    int32_t fileIndex)
+// Detection reads the whole file before the first part may be placed. When
+// the start of the file is clean UTF-8 without a mark, the cut starts as
+// UTF-8 while detection reads the file on another thread, and the first
+// part waits for its verdict before it is placed. Should detection name
+// another encoding, nothing was placed and the numbers drawn are drawn
+// again: the cut is done anew in that encoding.
+bool ArticleEngine::SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath,
+    int32_t fileCount, int32_t fileIndex)
 {
-    std::span<const uint8_t> all = bytes.Bytes();
-    ByteOrderMark mark = FindByteOrderMark(all);
-    size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
-    std::span<const uint8_t> text = all.subspan(markLength);
-    // One pass tells both whether the text is clean and whether detection reads it as UTF-8.
-    Utf8Census census;
-    census.Add(text);
-    census.Finish();
-    if (!census.IsClean() || !ReadAsUtf8(InputEncodingName, markLength > 0, census))
+    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? CWString(u"UTF-8") : OutputEncodingName);
+    if (reader.Size() < SplitGuessBytes || !IsUtf8Name(written) || Options().IsChecked(Option::SplitBySeparator)
+        || !StartsAsUnmarkedUtf8(reader))
         return false;
-    int32_t partNumber = 0;
-    CutLines<Utf8Units>(text, Utf8Part(all.first(markLength)), Options(), [&](const Utf8Part& part) {
-        CWString sentenceSource;
-        if (Options().IsChecked(Option::PartNameSentence))
-            sentenceSource = Utf8BytesToText(part.Bytes().subspan(markLength));
-        WritePartBytes(part.Bytes(), PartTitle(&sentenceSource, ++partNumber, outputPath), outputPath, fileCount, fileIndex);
+    std::future<CWString> detected = std::async(std::launch::async, [source, blockBytes = SplitBlockBytes] {
+        BlockReader own(blockBytes);
+        own.Open(source);
+        int32_t markLength = 0;
+        return DetectFileEncoding(own, markLength);
     });
+    std::optional<CWString> verdict;
+    auto confirmed = [&] {
+        if (!verdict)
+            verdict = detected.get();
+        return IsUtf8Name(*verdict);
+    };
+    auto answered = [&] { return verdict || detected.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    const uint32_t randomState = PlatformRandState();
+    const int64_t seeded = RandomSeeded;
+    SplitText(reader, u"UTF-8", { 0, false, confirmed, answered }, outputPath, fileCount, fileIndex);
+    if (confirmed())
+        return true;
+    PlatformSrand(randomState);
+    RandomSeeded = seeded;
+    SplitText(reader, NormalisedEncodingName(*verdict), {}, outputPath, fileCount, fileIndex);
     return true;
+}
+
+void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
+    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+{
+    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
+    // Parts cut by size or number read no option and draw no number while
+    // they are cut, so they may wait, complete, for the answer that lets
+    // them be placed, in order; other cuts wait for it at their first part.
+    const bool mayWait = Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize);
+    std::vector<SplitPart::Sealed> waiting;
+    int32_t partNumber = 0;
+    auto place = [&](StagedFile& file, const CWString& text) {
+        CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
+    };
+    auto placeWaiting = [&] {
+        for (SplitPart::Sealed& sealed : waiting)
+            place(*sealed.file, sealed.text);
+        waiting.clear();
+    };
+    SplitPart part([&] { return PartFolder(outputPath); },
+        [&](SplitPart& finished) {
+            if (known.mayPlace) {
+                if (mayWait && !known.answered()) {
+                    waiting.push_back(finished.Seal());
+                    return true;
+                }
+                if (!known.mayPlace())
+                    return false;
+                placeWaiting();
+            }
+            place(finished.File(), finished.Text());
+            return true;
+        });
+    auto keepText = [this] { return Options().IsChecked(Option::PartNameSentence); };
+    const auto markLength = static_cast<size_t>(known.markLength);
+    // UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
+    if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
+        part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
+        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean), part, Options());
+    } else {
+        part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
+        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding), part, Options());
+    }
+    // Parts still waiting are placed once the answer allows it, else dropped.
+    if (!waiting.empty() && known.mayPlace())
+        placeWaiting();
+    // A source that could not be read to its end is not split whole, and stays.
+    m_partFailed = m_partFailed || reader.Failed();
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    if (!OutputFile.Open(source, FileOpenMode::ReadOnly))
+    BlockReader reader(SplitBlockBytes);
+    if (!reader.Open(source))
         return;
-    int64_t size = OutputFile.GetSize();
-    EvenCut cut = EvenCutOf(size, 1.0, Options());
-    for (int64_t part = 0; part < cut.count; ++part) {
-        int64_t byteCount = part == cut.count - 1 ? size - cut.per * part : cut.per;
-        WriteRawPart(std::max<int64_t>(byteCount, 0), static_cast<int32_t>(part + 1), outputPath, fileCount, fileIndex);
-    }
-    OutputFile.Close();
+    const EvenCut cut = EvenCutOf(reader.Size(), 1.0, Options());
+    if (cut.count < 1)
+        return;
+    int32_t partNumber = 0;
+    SplitPart part([&] { return PartFolder(outputPath); },
+        [&](SplitPart& finished) {
+            CommitPart(finished.File(), CWString(), ++partNumber, true, outputPath, fileCount, fileIndex);
+            return true;
+        });
+    part.Configure({}, std::nullopt, {});
+    EvenCutter<RawBytes, SplitPart> cutter(part, static_cast<uint64_t>(cut.per), static_cast<uint64_t>(cut.count));
+    Cut(RawSource(reader), cutter, part);
+    // A source that could not be read to its end is not split whole, and stays.
+    m_partFailed = m_partFailed || reader.Failed();
 }
 
-void ArticleEngine::WriteRawPart(int64_t byteCount, int32_t partNumber, const CWString& outputPath,
-    int32_t fileCount, int32_t fileIndex)
+void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    CByteBuffer first = OutputFile.Read(std::min(byteCount, kRawChunkBytes));
-    if (byteCount <= kRawChunkBytes) {
-        WriteBinaryPart(first, partNumber, outputPath, fileCount, fileIndex);
-        return;
-    }
-    BatchTitle = PartTitle(nullptr, partNumber, outputPath);
+    BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(BatchTitle, outputPath);
-    bool written = WriteBytesToFile(path, first) != 0;
-    if (written && !AppendFromSource(path, byteCount - first.Size())) {
-        // A part cut short must not pass for a whole one.
-        const int32_t why = LastSystemError();
-        std::error_code error;
-        std::filesystem::remove(NativePath(path), error);
-        errno = why;
-        written = false;
-    }
-    FinishPart(path, written, fileCount, fileIndex);
-}
-
-bool ArticleEngine::AppendFromSource(const CWString& path, int64_t byteCount)
-{
-    rg_WenJianDouXieLei target;
-    if (!target.Open(path, FileOpenMode::ReadWrite) || !target.SeekTo(target.GetSize()))
-        return false;
-    while (byteCount > 0) {
-        CByteBuffer chunk = OutputFile.Read(std::min(byteCount, kRawChunkBytes));
-        if (chunk.IsEmpty())
-            break;
-        if (!target.Write(chunk.Bytes()))
-            return false;
-        byteCount -= chunk.Size();
-    }
-    // Some file systems report a write that did not fit only when the file is closed.
-    return target.Close();
+    const bool placed = file.Commit(path);
+    FinishPart(path, placed, fileCount, fileIndex);
 }
 
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -595,12 +541,17 @@ CWString ArticleEngine::CustomPartTitle()
     return title;
 }
 
-CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& outputPath)
+CWString ArticleEngine::PartFolder(const CWString& outputPath) const
 {
     CWString folder = GetPathDirectory(outputPath);
     if (Options().IsChecked(Option::FolderPerFile))
         folder += u"/" + SafePathComponent(GetPathBaseName(outputPath));
-    return ClaimOutputPath(folder + u"/" + PartFileName(title, GetPathExtension(outputPath)));
+    return folder;
+}
+
+CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& outputPath)
+{
+    return ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
 void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)

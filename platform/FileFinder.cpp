@@ -151,6 +151,19 @@ CWString rg_WenJianChaZhaoLei::FindNext()
     return m_next < m_names.size() ? m_names[m_next++] : CWString();
 }
 
+std::vector<CWString> rg_WenJianChaZhaoLei::TakeRest()
+{
+    std::vector<CWString> rest;
+    if (m_next == 0)
+        rest.swap(m_names);
+    else
+        rest.assign(std::make_move_iterator(m_names.begin() + static_cast<std::ptrdiff_t>(std::min(m_next, m_names.size()))),
+            std::make_move_iterator(m_names.end()));
+    m_names.clear();
+    m_next = 0;
+    return rest;
+}
+
 bool rg_WenJianChaZhaoLei::HasAny(const CWString& folder, const CWString& pattern, FindKind kind)
 {
     bool found = false;

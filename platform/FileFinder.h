@@ -32,6 +32,9 @@ public:
     bool Start(const CWString& folder, const CWString& pattern, FindKind kind);
     // The next name, without its folder; an empty text once all were found.
     CWString FindNext();
+    // The names not found yet, all at once, handed over rather than copied;
+    // the search is over then.
+    std::vector<CWString> TakeRest();
 
     // Whether the folder holds at least one such entry; stops at the first.
     static bool HasAny(const CWString& folder, const CWString& pattern, FindKind kind);

@@ -87,7 +87,8 @@ bool ReadStart(int fd, std::span<uint8_t> bytes, size_t& done)
 // Appends the rest of a file up to its end. The read that finds the end
 // goes to a small buffer of its own, so that no room beyond the size is
 // cleared for it in advance.
-bool AppendRest(int fd, std::vector<uint8_t>& bytes)
+template <class Bytes>
+bool AppendRest(int fd, Bytes& bytes)
 {
     std::array<uint8_t, 16384> more;
     while (true) {
@@ -177,24 +178,44 @@ CWString PathFromNative(const fs::path& path)
     return CWString(DecodeUtf8(path.native(), Utf8Errors::EscapeBytes));
 }
 
-bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
+namespace {
+
+// Reads into `read`, whose room is reused when it is large enough.
+template <class Bytes>
+bool ReadWholeFileInto(const CWString& path, Bytes& read)
 {
     FileDescriptor file(::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    std::vector<uint8_t> read;
-    ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
+    if (read.capacity() < static_cast<size_t>(info.st_size))
+        ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
     read.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     if (!ReadStart(file.Get(), read, done))
         return false;
     read.resize(done);
     // Short of its size, the file has ended already; otherwise it may have grown since.
-    if (done == static_cast<size_t>(info.st_size) && !AppendRest(file.Get(), read))
+    return done != static_cast<size_t>(info.st_size) || AppendRest(file.Get(), read);
+}
+
+}
+
+bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> read;
+    if (!ReadWholeFileInto(path, read))
         return false;
     bytes = std::move(read);
     return true;
+}
+
+bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes)
+{
+    if (ReadWholeFileInto(path, bytes))
+        return true;
+    bytes.clear();
+    return false;
 }
 
 bool FileExists(const CWString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CWString.h"
+#include "platform/UninitializedVector.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,9 @@ CWString PathFromNative(const std::filesystem::path& path);
 // Replaces `bytes` by the whole content of a regular file. False (and nothing
 // read) for anything else: a FIFO or a device must never block a run.
 bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes);
+// The same into bytes whose room is reused and not cleared before it is read
+// over; they are left empty when the file cannot be read.
+bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes);
 
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);

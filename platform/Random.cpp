@@ -23,6 +23,11 @@ void PlatformSrand(uint32_t seed)
     t_randState = seed;
 }
 
+uint32_t PlatformRandState()
+{
+    return t_randState;
+}
+
 uint64_t GetTickCount()
 {
     if (g_tickFixed.load(std::memory_order_acquire))

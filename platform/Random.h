@@ -12,6 +12,9 @@ inline constexpr int32_t kPlatformRandMax = 32767;
 int32_t PlatformRand();
 // Seeds the calling thread's state only.
 void PlatformSrand(uint32_t seed);
+// The calling thread's state, which PlatformSrand puts back: numbers drawn
+// for work that is then done again are drawn again the same.
+uint32_t PlatformRandState();
 
 // Milliseconds of a monotonic clock (or the fixed value a test set).
 uint64_t GetTickCount();

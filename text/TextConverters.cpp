@@ -467,3 +467,84 @@ bool IsCleanUtf8(std::span<const uint8_t> bytes)
     census.Finish();
     return census.IsClean();
 }
+
+struct AnsiPieceDecoder::Converter {
+    ConverterHandle handle;
+};
+
+AnsiPieceDecoder::AnsiPieceDecoder()
+    : m_converter(std::make_unique<Converter>(Converter { OpenConverter(ConverterNameForCodePage(GetACP())) }))
+{
+}
+
+AnsiPieceDecoder::~AnsiPieceDecoder() = default;
+
+void AnsiPieceDecoder::Decode(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units)
+{
+    UConverter* converter = m_converter->handle.get();
+    if (!converter)
+        return;
+    const char* source = reinterpret_cast<const char*>(bytes.data());
+    const char* sourceEnd = source + bytes.size();
+    size_t written = units.size();
+    // One unit per byte at most, and room for what the converter held back.
+    units.resize(written + bytes.size() + 8);
+    while (true) {
+        UChar* target = UnitData(units) + written;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter, &target, UnitData(units) + units.size(), &source, sourceEnd, nullptr, last, &status);
+        written = static_cast<size_t>(target - UnitData(units));
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        units.resize(units.size() * 2);
+    }
+    units.resize(written);
+}
+
+size_t EncodeUtf8Into(std::u16string_view units, uint8_t* out)
+{
+    size_t written = 0;
+    for (size_t at = 0; at < units.size();) {
+        size_t end = std::min(units.size(), at + kUnitsPerPiece);
+        if (end < units.size() && U16_IS_LEAD(units[end - 1]))
+            --end; // a surrogate pair stays in one piece
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strToUTF8WithSub(reinterpret_cast<char*>(out + written), static_cast<int32_t>(kMostBytes), &length,
+            units.data() + at, static_cast<int32_t>(end - at), kReplacementChar, nullptr, &status);
+        if (U_FAILURE(status))
+            break;
+        written += static_cast<size_t>(length);
+        at = end;
+    }
+    return written;
+}
+
+size_t EncodeAnsiInto(std::u16string_view units, uint8_t* out)
+{
+    const std::vector<uint16_t>& codes = AnsiCodes();
+    uint8_t* at = out;
+    for (char16_t unit : units) {
+        uint16_t code = codes[unit];
+        if (code < 0x100) {
+            *at++ = static_cast<uint8_t>(code);
+        } else {
+            at[0] = static_cast<uint8_t>(code >> 8);
+            at[1] = static_cast<uint8_t>(code);
+            at += 2;
+        }
+    }
+    return static_cast<size_t>(at - out);
+}
+
+size_t DecodeUtf8Into(std::span<const uint8_t> bytes, char16_t* out)
+{
+    if (bytes.empty())
+        return 0;
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out), static_cast<int32_t>(std::min(bytes.size(), kMostBytes)), &length,
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(std::min(bytes.size(), kMostBytes)),
+        kReplacementChar, nullptr, &status);
+    return U_SUCCESS(status) ? static_cast<size_t>(length) : 0;
+}

@@ -2,8 +2,12 @@
 
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/UninitializedVector.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -50,3 +54,31 @@ CByteBuffer ConvertNamedCharsets(std::span<const uint8_t> bytes, const CWString&
 // Well-formed UTF-8 without a zero byte: bytes that decode to a text and
 // encode back to themselves, so they can be copied or cut as they are.
 bool IsCleanUtf8(std::span<const uint8_t> bytes);
+
+// Decodes bytes in the ANSI code page that come in pieces: a character that
+// one piece cuts is finished with the next, so the pieces decode exactly as
+// the bytes would whole. The pieces hold no zero byte.
+class AnsiPieceDecoder {
+public:
+    AnsiPieceDecoder();
+    ~AnsiPieceDecoder();
+    AnsiPieceDecoder(const AnsiPieceDecoder&) = delete;
+    AnsiPieceDecoder& operator=(const AnsiPieceDecoder&) = delete;
+
+    // Appends the units of the next bytes to `units`; `last`: no bytes follow.
+    void Decode(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units);
+
+private:
+    struct Converter;
+    std::unique_ptr<Converter> m_converter;
+};
+
+// The units (none of them zero) encoded into `out`, which has room for the
+// most bytes they can take (three per unit for UTF-8, two for the ANSI code
+// page); returns the number of bytes written. As TextToUtf8Bytes and
+// TextToAnsiBytes encode them.
+size_t EncodeUtf8Into(std::u16string_view units, uint8_t* out);
+size_t EncodeAnsiInto(std::u16string_view units, uint8_t* out);
+// UTF-8 bytes (no zero among them) decoded into `out`, which has room for one
+// unit per byte; returns the number of units. As Utf8BytesToText decodes them.
+size_t DecodeUtf8Into(std::span<const uint8_t> bytes, char16_t* out);

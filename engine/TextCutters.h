@@ -1,0 +1,611 @@
+#pragma once
+
+#include "text/TextFunctions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The ways a split cuts a text, over a text that comes in stretches of whole
+// characters: each cutter is fed the stretches in order and then ended, and
+// fills parts of a sink as it goes, so it never needs the whole text. A text
+// is either UTF-16 code units or clean UTF-8 bytes; positions and counts are
+// in UTF-16 code units either way, and a cut never parts a surrogate pair.
+//
+// A sink offers Open(), IsOpen(), Append(units), Here() (a point to go back
+// to), RollBack(point), Finish() (the part is complete) and Discard().
+
+struct Utf16Text {
+    using Unit = char16_t;
+
+    static size_t BlankAtFront(std::span<const Unit> text) { return IsBlank(text.front()) ? 1 : 0; }
+    static size_t BlankAtBack(std::span<const Unit> text) { return IsBlank(text.back()) ? 1 : 0; }
+
+    // Whole characters from the front until `units` code units are covered
+    // or the text ends: how many elements, and how many units, that is.
+    static std::pair<size_t, uint64_t> Advance(std::span<const Unit> text, uint64_t units)
+    {
+        size_t taken = static_cast<size_t>(std::min<uint64_t>(units, text.size()));
+        if (taken > 0 && taken < text.size() && IsHighSurrogate(text[taken - 1]) && IsLowSurrogate(text[taken]))
+            ++taken;
+        return { taken, taken };
+    }
+
+    static uint64_t CountUnits(std::span<const Unit> text) { return text.size(); }
+};
+
+struct Utf8Text {
+    using Unit = uint8_t;
+
+    static constexpr std::array<uint8_t, 2> kNoBreakSpace { 0xC2, 0xA0 };
+    static constexpr std::array<uint8_t, 3> kIdeographicSpace { 0xE3, 0x80, 0x80 };
+
+    static bool StartsWith(std::span<const Unit> text, std::span<const uint8_t> blank)
+    {
+        return text.size() >= blank.size() && std::equal(blank.begin(), blank.end(), text.begin());
+    }
+    static bool EndsWith(std::span<const Unit> text, std::span<const uint8_t> blank)
+    {
+        return text.size() >= blank.size()
+            && std::equal(blank.begin(), blank.end(), text.end() - static_cast<std::ptrdiff_t>(blank.size()));
+    }
+    static size_t BlankAtFront(std::span<const Unit> text)
+    {
+        if (text.front() <= 0x20)
+            return 1;
+        return StartsWith(text, kNoBreakSpace) ? 2 : StartsWith(text, kIdeographicSpace) ? 3 : 0;
+    }
+    // In clean UTF-8 C2 and E3 are lead bytes, so these endings are whole characters.
+    static size_t BlankAtBack(std::span<const Unit> text)
+    {
+        if (text.back() <= 0x20)
+            return 1;
+        return EndsWith(text, kNoBreakSpace) ? 2 : EndsWith(text, kIdeographicSpace) ? 3 : 0;
+    }
+
+    // A lead or ASCII byte starts one unit, a four-byte lead two.
+    static uint64_t UnitsOf(uint8_t byte) { return static_cast<uint64_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0); }
+
+    // A plain loop over whole stretches, which the compiler turns into vector code.
+    static uint64_t CountUnits(std::span<const Unit> text)
+    {
+        uint64_t units = 0;
+        for (uint8_t byte : text)
+            units += UnitsOf(byte);
+        return units;
+    }
+
+    static std::pair<size_t, uint64_t> Advance(std::span<const Unit> text, uint64_t units)
+    {
+        size_t at = 0;
+        uint64_t taken = 0;
+        // Stretches that cannot hold the cut are counted in one go, long ones first.
+        for (size_t stretch : { size_t { 4096 }, size_t { 64 } }) {
+            while (at + stretch <= text.size()) {
+                const uint64_t counted = CountUnits(text.subspan(at, stretch));
+                if (taken + counted >= units)
+                    break;
+                taken += counted;
+                at += stretch;
+            }
+        }
+        for (; at < text.size(); ++at) {
+            const uint8_t byte = text[at];
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            if (taken >= units)
+                break;
+            taken += UnitsOf(byte);
+        }
+        return { at, taken };
+    }
+};
+
+template <class Unit>
+size_t FindUnit(std::span<const Unit> text, size_t from, Unit unit)
+{
+    if (from >= text.size())
+        return text.size();
+    if constexpr (sizeof(Unit) == 1) {
+        const void* found = std::memchr(text.data() + from, unit, text.size() - from);
+        return found ? static_cast<size_t>(static_cast<const Unit*>(found) - text.data()) : text.size();
+    } else {
+        const Unit* found = std::find(text.data() + from, text.data() + text.size(), unit);
+        return static_cast<size_t>(found - text.data());
+    }
+}
+
+template <class Text>
+bool IsBlankText(std::span<const typename Text::Unit> text)
+{
+    for (size_t blank = 0; !text.empty(); text = text.subspan(blank)) {
+        blank = Text::BlankAtFront(text);
+        if (blank == 0)
+            return false;
+    }
+    return true;
+}
+
+template <class Text>
+std::span<const typename Text::Unit> WithoutBlanksAtFront(std::span<const typename Text::Unit> text)
+{
+    for (size_t blank = 1; !text.empty() && blank != 0; text = text.subspan(blank))
+        blank = Text::BlankAtFront(text);
+    return text;
+}
+
+template <class Text>
+size_t LengthWithoutBlanksAtBack(std::span<const typename Text::Unit> text)
+{
+    for (size_t blank = 1; !text.empty() && blank != 0; text = text.first(text.size() - blank))
+        blank = Text::BlankAtBack(text);
+    return text.size();
+}
+
+// What a cut needs to know of the whole text before it starts: its length,
+// and which line end it uses.
+template <class Text>
+class TextSurvey {
+public:
+    using Unit = typename Text::Unit;
+
+    // Without `countUnits` only the line end is looked for.
+    explicit TextSurvey(bool countUnits) : m_countUnits(countUnits) { }
+
+    // Whether more text could change what is known.
+    bool WantsMore() const { return m_countUnits || !m_crLf; }
+
+    void Add(std::span<const Unit> text)
+    {
+        if (text.empty())
+            return;
+        if (m_countUnits)
+            m_units += Text::CountUnits(text);
+        if (m_crLf)
+            return;
+        if (m_endsWithCr && text.front() == '\n')
+            m_crLf = true;
+        for (size_t cr = FindUnit<Unit>(text, 0, '\r'); cr < text.size() && !m_crLf; cr = FindUnit<Unit>(text, cr + 1, '\r')) {
+            m_cr = true;
+            m_crLf = cr + 1 < text.size() && text[cr + 1] == '\n';
+        }
+        m_endsWithCr = text.back() == '\r';
+    }
+
+    uint64_t Units() const { return m_units; }
+    bool HasCrLf() const { return m_crLf; }
+    bool HasCr() const { return m_cr; }
+
+private:
+    bool m_countUnits;
+    uint64_t m_units = 0;
+    bool m_crLf = false;
+    bool m_cr = false;
+    bool m_endsWithCr = false;
+};
+
+// By number of parts or by size: parts of `per` units, the last one taking
+// the rest. With a known count the parts are that many, empty ones included;
+// without one a part ends where the text does.
+template <class Text, class Sink>
+class EvenCutter {
+public:
+    using Unit = typename Text::Unit;
+
+    EvenCutter(Sink& sink, uint64_t per, std::optional<uint64_t> count) : m_sink(sink), m_per(per), m_count(count)
+    {
+        if (m_count && *m_count > 0)
+            OpenNext();
+    }
+
+    void Feed(std::span<const Unit> text)
+    {
+        while (!text.empty() && (!m_count || m_part < *m_count)) {
+            if (m_waiting) {
+                // Text follows the cut, so the part before it was not the last.
+                m_waiting = false;
+                FinishAndOpenNext();
+            }
+            if (!m_sink.IsOpen())
+                OpenNext();
+            if (IsLastPart()) {
+                m_sink.Append(text);
+                return;
+            }
+            auto [taken, units] = Text::Advance(text, m_boundary - std::min(m_consumed, m_boundary));
+            m_sink.Append(text.first(taken));
+            m_consumed += units;
+            text = text.subspan(taken);
+            CutWhereDue();
+        }
+    }
+
+    void End()
+    {
+        if (m_sink.IsOpen())
+            m_sink.Finish();
+        while (m_count && ++m_part < *m_count) {
+            m_sink.Open();
+            m_sink.Finish();
+        }
+    }
+
+private:
+    bool IsLastPart() const { return m_count && m_part + 1 == *m_count; }
+
+    void OpenNext()
+    {
+        m_sink.Open();
+        m_boundary = (m_part + 1) * m_per;
+    }
+
+    void FinishAndOpenNext()
+    {
+        m_sink.Finish();
+        ++m_part;
+        OpenNext();
+    }
+
+    // A cut that lands on the boundary waits to see whether text follows;
+    // one moved past it by a surrogate pair knows that it does.
+    void CutWhereDue()
+    {
+        while (m_consumed >= m_boundary && !IsLastPart()) {
+            if (!m_count && m_consumed == m_boundary) {
+                m_waiting = true;
+                return;
+            }
+            FinishAndOpenNext();
+        }
+    }
+
+    Sink& m_sink;
+    uint64_t m_per;
+    std::optional<uint64_t> m_count;
+    uint64_t m_part = 0;
+    uint64_t m_boundary = 0;
+    uint64_t m_consumed = 0;
+    bool m_waiting = false;
+};
+
+// By characters: each part's length drawn as it starts, at least one unit.
+template <class Text, class Sink>
+class CharacterCutter {
+public:
+    using Unit = typename Text::Unit;
+
+    CharacterCutter(Sink& sink, std::function<int64_t()> drawLength) : m_sink(sink), m_drawLength(std::move(drawLength)) { }
+
+    void Feed(std::span<const Unit> text)
+    {
+        while (!text.empty()) {
+            if (!m_sink.IsOpen()) {
+                m_left = std::max<int64_t>(m_drawLength(), 1);
+                m_sink.Open();
+            }
+            auto [taken, units] = Text::Advance(text, static_cast<uint64_t>(m_left));
+            m_sink.Append(text.first(taken));
+            m_left -= static_cast<int64_t>(units);
+            text = text.subspan(taken);
+            if (m_left <= 0)
+                m_sink.Finish();
+        }
+    }
+
+    void End()
+    {
+        if (m_sink.IsOpen())
+            m_sink.Finish();
+    }
+
+private:
+    Sink& m_sink;
+    std::function<int64_t()> m_drawLength;
+    int64_t m_left = 0;
+};
+
+// Which units end a line.
+enum class LineEnds { CrLf, Cr, Lf, Any };
+
+// Goal and trimming of a part of lines, drawn as its first line is read.
+struct LinePartRule {
+    int32_t goal = 0;
+    bool trim = false;
+};
+
+// By lines: a drawn number of non-blank lines per part, joined by CR LF,
+// trimmed or not. A line is written as it comes; what may yet have to go (a
+// line that turns out blank, blanks that turn out to end a trimmed line) is
+// taken back from the part.
+template <class Text, class Sink>
+class LineCutter {
+public:
+    using Unit = typename Text::Unit;
+    using Point = decltype(std::declval<Sink&>().Here());
+
+    LineCutter(Sink& sink, LineEnds ends, std::function<LinePartRule()> drawRule)
+        : m_sink(sink), m_ends(ends), m_drawRule(std::move(drawRule))
+    {
+    }
+
+    void Feed(std::span<const Unit> text)
+    {
+        if (text.empty())
+            return;
+        m_join = {};
+        size_t at = ResolvePending(text);
+        while (at < text.size()) {
+            size_t length = 1;
+            const size_t end = FindEnd(text, at, length);
+            if (end == text.size()) {
+                // A CR at the end may begin a CR LF.
+                const bool heldCr = m_ends == LineEnds::CrLf && text.back() == '\r';
+                const size_t stop = heldCr ? text.size() - 1 : text.size();
+                if (stop > at)
+                    Content(text.subspan(at, stop - at));
+                m_pendingCr = heldCr;
+                return;
+            }
+            if (end > at)
+                Content(text.subspan(at, end - at));
+            EndLine();
+            // The line end itself joins the next line when it is a CR LF, so
+            // that a part whose lines follow one another is one stretch of the text.
+            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
+            m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
+            at = end + length;
+        }
+    }
+
+    void End()
+    {
+        if (m_pendingCr) {
+            m_pendingCr = false;
+            Content(std::span<const Unit>(&kCr, 1));
+        }
+        if (m_inLine)
+            EndLine();
+        if (m_sink.IsOpen()) {
+            if (m_partHasLines)
+                m_sink.Finish();
+            else
+                m_sink.Discard();
+        }
+    }
+
+private:
+    static constexpr Unit kCr = '\r';
+    static constexpr std::array<Unit, 2> kCrLf { '\r', '\n' };
+
+    // What the previous stretch left open: a CR that may begin a CR LF, or
+    // a CR after which an LF belongs to the same line end.
+    size_t ResolvePending(std::span<const Unit> text)
+    {
+        if (m_skipLf) {
+            m_skipLf = false;
+            return text.front() == '\n' ? 1 : 0;
+        }
+        if (!m_pendingCr)
+            return 0;
+        m_pendingCr = false;
+        if (text.front() == '\n') {
+            EndLine();
+            return 1;
+        }
+        Content(std::span<const Unit>(&kCr, 1));
+        return 0;
+    }
+
+    size_t FindEnd(std::span<const Unit> text, size_t from, size_t& length) const
+    {
+        switch (m_ends) {
+        case LineEnds::Cr:
+            return FindUnit<Unit>(text, from, '\r');
+        case LineEnds::Lf:
+            return FindUnit<Unit>(text, from, '\n');
+        case LineEnds::CrLf:
+            for (size_t lf = FindUnit<Unit>(text, from, '\n'); lf < text.size(); lf = FindUnit<Unit>(text, lf + 1, '\n')) {
+                if (lf > from && text[lf - 1] == '\r') {
+                    length = 2;
+                    return lf - 1;
+                }
+            }
+            return text.size();
+        case LineEnds::Any:
+            break;
+        }
+        const size_t end = std::min(FindUnit<Unit>(text, from, '\r'), FindUnit<Unit>(text, from, '\n'));
+        length = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
+        return end;
+    }
+
+    std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
+
+    void BeginLine()
+    {
+        m_inLine = true;
+        m_lineHasText = false;
+        m_blankRun.reset();
+        if (m_count == 0)
+            m_rule = m_drawRule();
+        if (!m_sink.IsOpen())
+            m_sink.Open();
+        if (!m_rule.trim) {
+            m_lineStart = m_sink.Here();
+            if (m_partHasLines)
+                m_sink.Append(Join());
+        }
+    }
+
+    void Content(std::span<const Unit> text)
+    {
+        if (!m_inLine)
+            BeginLine();
+        if (!m_rule.trim) {
+            m_lineHasText = m_lineHasText || !IsBlankText<Text>(text);
+            m_sink.Append(text);
+            return;
+        }
+        if (!m_lineHasText) {
+            text = WithoutBlanksAtFront<Text>(text);
+            if (text.empty())
+                return;
+            m_lineHasText = true;
+            if (m_partHasLines)
+                m_sink.Append(Join());
+        }
+        const size_t kept = LengthWithoutBlanksAtBack<Text>(text);
+        if (kept > 0) {
+            m_blankRun.reset();
+            m_sink.Append(text.first(kept));
+        }
+        if (kept < text.size()) {
+            if (!m_blankRun)
+                m_blankRun = m_sink.Here();
+            m_sink.Append(text.subspan(kept));
+        }
+    }
+
+    void EndLine()
+    {
+        if (!m_inLine)
+            BeginLine();
+        m_inLine = false;
+        if (!m_lineHasText) {
+            if (!m_rule.trim)
+                m_sink.RollBack(m_lineStart);
+            return;
+        }
+        if (m_blankRun)
+            m_sink.RollBack(*m_blankRun);
+        m_partHasLines = true;
+        if (++m_count >= m_rule.goal) {
+            m_sink.Finish();
+            m_count = 0;
+            m_partHasLines = false;
+        }
+    }
+
+    Sink& m_sink;
+    LineEnds m_ends;
+    std::function<LinePartRule()> m_drawRule;
+    LinePartRule m_rule;
+    int32_t m_count = 0;
+    bool m_inLine = false;
+    bool m_lineHasText = false;
+    bool m_partHasLines = false;
+    bool m_pendingCr = false;
+    bool m_skipLf = false;
+    Point m_lineStart {};
+    std::optional<Point> m_blankRun;
+    // The CR LF that ended the previous line, where it lies in the stretch in hand.
+    std::span<const Unit> m_join;
+};
+
+// By separator: every piece between separators that is not blank is a part
+// of its own, as read. Of several alternative separators the earliest one
+// ends a piece, the first listed where two start together.
+template <class Text, class Sink>
+class SeparatorCutter {
+public:
+    using Unit = typename Text::Unit;
+    using String = std::basic_string<Unit>;
+
+    SeparatorCutter(Sink& sink, std::vector<String> separators) : m_sink(sink), m_separators(std::move(separators))
+    {
+        std::erase_if(m_separators, [](const String& separator) { return separator.empty(); });
+        for (const String& separator : m_separators)
+            m_longest = std::max(m_longest, separator.size());
+    }
+
+    void Feed(std::span<const Unit> text) { Cut(text, false); }
+
+    void End()
+    {
+        Cut({}, true);
+        EndPiece();
+    }
+
+private:
+    using View = std::basic_string_view<Unit>;
+    static constexpr size_t kUnknown = View::npos - 1;
+
+    // A separator can start only where all of the longest one fits, unless
+    // the text ends: the rest waits for the next stretch.
+    void Cut(std::span<const Unit> text, bool last)
+    {
+        m_window.append(text.begin(), text.end());
+        const View window(m_window);
+        size_t limit = last || m_longest <= 1 ? window.size() : window.size() - std::min(window.size(), m_longest - 1);
+        // Nor does the wait part a surrogate pair.
+        if (limit > 0 && limit < window.size() && IsHighSurrogate(window[limit - 1]) && IsLowSurrogate(window[limit]))
+            --limit;
+        m_next.assign(m_separators.size(), kUnknown);
+        size_t at = 0;
+        while (at < limit) {
+            size_t length = 0;
+            const size_t found = FindEarliest(window, at, limit, length);
+            if (found == View::npos) {
+                Piece(window.substr(at, limit - at));
+                at = limit;
+                break;
+            }
+            Piece(window.substr(at, found - at));
+            EndPiece();
+            at = found + length;
+        }
+        m_window.erase(0, std::min(at, m_window.size()));
+    }
+
+    // Each separator's next place is searched once per window and kept.
+    size_t FindEarliest(View window, size_t from, size_t limit, size_t& length)
+    {
+        size_t earliest = View::npos;
+        for (size_t i = 0; i < m_separators.size(); ++i) {
+            if (m_next[i] == kUnknown || (m_next[i] != View::npos && m_next[i] < from))
+                m_next[i] = window.find(m_separators[i], from);
+            if (m_next[i] < limit && m_next[i] < earliest) {
+                earliest = m_next[i];
+                length = m_separators[i].size();
+            }
+        }
+        return earliest;
+    }
+
+    void Piece(View text)
+    {
+        if (text.empty())
+            return;
+        if (!m_sink.IsOpen()) {
+            m_sink.Open();
+            m_pieceHasText = false;
+        }
+        m_pieceHasText = m_pieceHasText || !IsBlankText<Text>(std::span<const Unit>(text.data(), text.size()));
+        m_sink.Append(std::span<const Unit>(text.data(), text.size()));
+    }
+
+    void EndPiece()
+    {
+        if (!m_sink.IsOpen())
+            return;
+        if (m_pieceHasText)
+            m_sink.Finish();
+        else
+            m_sink.Discard();
+    }
+
+    Sink& m_sink;
+    std::vector<String> m_separators;
+    size_t m_longest = 0;
+    String m_window;
+    std::vector<size_t> m_next;
+    bool m_pieceHasText = false;
+};

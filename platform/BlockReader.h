@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/CWString.h"
+#include "platform/FileReadWrite.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+// Reads one file front to back in blocks of a fixed size, each into the same
+// buffer, so that a file of any size is read in the memory of one block.
+class BlockReader {
+public:
+    static constexpr size_t kDefaultBlockBytes = size_t { 4 } << 20;
+
+    explicit BlockReader(size_t blockBytes = kDefaultBlockBytes);
+
+    // Only regular files open; false when the file cannot be read.
+    bool Open(const CWString& path);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // The file's size when it was opened; 0 when none is open.
+    int64_t Size() const { return m_size; }
+    // Back to the first byte, for another pass.
+    bool Rewind();
+    // The next block: empty at the end of the file or when reading fails.
+    // The bytes stay valid until the next call.
+    [[nodiscard]] std::span<const uint8_t> Next();
+    // Whether the last block handed out ended the file.
+    bool AtEnd() const { return m_atEnd; }
+    // Whether reading stopped at an error before the end: what came so far
+    // is not the whole file.
+    bool Failed() const { return m_failed; }
+
+private:
+    FileHandleHolder m_file;
+    // Not initialised: every block is read over it before it is looked at.
+    std::unique_ptr<uint8_t[]> m_buffer;
+    size_t m_blockBytes;
+    int64_t m_size = 0;
+    int64_t m_position = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
+};

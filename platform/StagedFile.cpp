@@ -1,0 +1,192 @@
+#include "platform/StagedFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Small parts never reach the disk before they are complete; large ones go
+// out in writes of this size.
+constexpr size_t kBufferBytes = size_t { 1 } << 20;
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writing through a link to a file replaces the file and keeps the link.
+fs::path ResolvedTarget(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_symlink(path, error))
+        return path;
+    fs::path resolved = fs::canonical(path, error);
+    return error ? path : resolved;
+}
+
+}
+
+StagedFile::StagedFile() : m_file(std::make_unique<FileHandleHolder>()) { }
+
+void StagedFile::Begin(const CWString& folder)
+{
+    Abandon();
+    if (!m_buffer)
+        m_buffer.reset(new uint8_t[kBufferBytes]);
+    m_folder = NativePath(folder);
+    m_started = true;
+    m_healthy = true;
+    m_error = 0;
+}
+
+void StagedFile::Write(std::span<const uint8_t> bytes)
+{
+    if (!m_started || m_sealed || !m_healthy)
+        return;
+    // A large piece goes out as it is rather than through the buffer.
+    if (bytes.size() >= kBufferBytes) {
+        if (!Flush() || !WriteAll(m_file->Descriptor(), bytes.data(), bytes.size())) {
+            Fail();
+            return;
+        }
+        m_flushed += bytes.size();
+        return;
+    }
+    while (!bytes.empty()) {
+        if (m_pending == kBufferBytes && !Flush())
+            return;
+        size_t room = std::min(bytes.size(), kBufferBytes - m_pending);
+        std::memcpy(m_buffer.get() + m_pending, bytes.data(), room);
+        m_pending += room;
+        bytes = bytes.subspan(room);
+    }
+}
+
+void StagedFile::TruncateTo(uint64_t size)
+{
+    if (!m_started || m_sealed || size >= Size())
+        return;
+    if (size >= m_flushed) {
+        m_pending = static_cast<size_t>(size - m_flushed);
+        return;
+    }
+    m_pending = 0;
+    m_flushed = size;
+    if (m_healthy && (::ftruncate(m_file->Descriptor(), static_cast<off_t>(size)) != 0
+            || ::lseek(m_file->Descriptor(), static_cast<off_t>(size), SEEK_SET) < 0))
+        Fail();
+}
+
+bool StagedFile::Seal()
+{
+    const bool whole = Close();
+    m_buffer.reset();
+    return whole;
+}
+
+bool StagedFile::Close()
+{
+    if (!m_started || m_sealed)
+        return m_sealed && m_healthy;
+    // Some file systems report a write that did not fit only when the file is closed.
+    if (Flush() && !m_file->Close())
+        Fail();
+    m_sealed = true;
+    return m_healthy;
+}
+
+bool StagedFile::Commit(const CWString& target)
+{
+    if (!m_started || !Close()) {
+        Abandon();
+        errno = m_error;
+        return false;
+    }
+    fs::path placed = ResolvedTarget(NativePath(target));
+    struct stat old {};
+    if (::stat(placed.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::chmod(m_temporary.c_str(), old.st_mode & 07777);
+    const bool done = ::rename(m_temporary.c_str(), placed.c_str()) == 0;
+    if (done)
+        m_temporary.clear();
+    else
+        Fail();
+    Abandon();
+    errno = m_error;
+    return done;
+}
+
+void StagedFile::Fail()
+{
+    if (m_healthy)
+        m_error = errno;
+    m_healthy = false;
+}
+
+void StagedFile::Abandon()
+{
+    m_file->Close();
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+    m_pending = 0;
+    m_flushed = 0;
+    m_started = false;
+    m_sealed = false;
+}
+
+bool StagedFile::Flush()
+{
+    if (!m_healthy)
+        return false;
+    if ((!m_file->IsOpen() && !CreateTemporary()) || !WriteAll(m_file->Descriptor(), m_buffer.get(), m_pending)) {
+        Fail();
+        return false;
+    }
+    m_flushed += m_pending;
+    m_pending = 0;
+    return true;
+}
+
+// Hidden, so that no folder listing takes a leftover for an input; the name
+// is random, as other writers may share the folder.
+bool StagedFile::CreateTemporary()
+{
+    std::error_code error;
+    fs::create_directories(m_folder, error);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".lumaset-%08x.tmp", static_cast<unsigned>(random()));
+        fs::path candidate = m_folder / name;
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            m_file = std::make_unique<FileHandleHolder>(fd);
+            m_temporary = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}

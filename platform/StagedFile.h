@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/CWString.h"
+#include "platform/FileReadWrite.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+// A file written piece by piece under a hidden temporary name in its folder
+// and put in place under its final name only once it is complete, so that
+// no reader ever finds it half written under that name. What was written
+// can be taken back to an earlier size while the file is open. A file that
+// is never put in place leaves nothing behind; its folder is made only when
+// the first bytes must reach the disk.
+class StagedFile {
+public:
+    StagedFile();
+    ~StagedFile() { Abandon(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Starts a new, empty file that will be placed in `folder`.
+    void Begin(const CWString& folder);
+    bool IsStarted() const { return m_started; }
+    // Bytes written so far.
+    uint64_t Size() const { return m_flushed + m_pending; }
+    // False once any write failed; the file then cannot be put in place.
+    bool Healthy() const { return m_healthy; }
+
+    void Write(std::span<const uint8_t> bytes);
+    // Takes back everything written after the first `size` bytes.
+    void TruncateTo(uint64_t size);
+    // Puts the complete file in place at `target` (which it replaces, with
+    // the permissions of the file it replaces); false, and nothing replaced,
+    // when the file could not be written whole, with errno telling why.
+    [[nodiscard]] bool Commit(const CWString& target);
+    // Writes out what is buffered and lets go of the buffer and the open
+    // file: a complete file that waits to be put in place holds nothing but
+    // its name. False when it could not be written whole.
+    bool Seal();
+    // Drops the file.
+    void Abandon();
+
+private:
+    bool Flush();
+    // Writes out the rest and closes the file, which keeps its buffer for the next one.
+    bool Close();
+    bool CreateTemporary();
+    // Keeps the reason of the first failure, for the caller to report.
+    void Fail();
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;
+    std::unique_ptr<FileHandleHolder> m_file;
+    // Bytes not yet written to the file; only their room is ever allocated.
+    std::unique_ptr<uint8_t[]> m_buffer;
+    size_t m_pending = 0;
+    uint64_t m_flushed = 0;
+    bool m_started = false;
+    bool m_sealed = false;
+    bool m_healthy = true;
+    int m_error = 0;
+};
