@@ -26,10 +26,12 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "tree_box_bench";
     static char* argv[] = { name, nullptr };
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
+    // Kept to the end of the process: windows closed by the scenes are
+    // deleted late, and must find the application still there.
+    static QApplication* application = nullptr;
+    if (application == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
+        application = new QApplication(argc, argv);
     }
 }
 

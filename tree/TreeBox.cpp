@@ -242,8 +242,12 @@ void rg_TavenorShuXingKuang::OnTimer(rg_timer& timer)
 
 void rg_TavenorShuXingKuang::OnScrollPositionChanged(rg_TavenorGunDongTiao1& bar, int32_t position)
 {
-    if (m_labelEdit.IsVisible())
+    if (m_labelEdit.IsVisible()) {
+        // Scrolling ends the edit as the focus leaves the box; a window that
+        // is not active gets no focus change, so the edit is committed here too.
         m_canvas.SetFocus();
+        CommitLabelEdit();
+    }
     if (&bar == &m_hScrollBar) {
         ScrollSideways(position);
         return;

@@ -222,6 +222,8 @@ private:
     bool PaintRows();
     void PaintRow(int32_t node, int32_t row, LocationHint& hint);
     void PaintButton(int32_t x, int32_t y, bool collapsed);
+    void PaintFullRowHighlight(int32_t y);
+    void PaintCheckAndImage(int32_t node, LocationHint& hint, int32_t level, int32_t y);
     void PaintLabel(int32_t node, LocationHint& hint, const CWString& label, const PaintedRow& painted);
     bool PaintLines();
     void PaintRowLines(int32_t row, std::vector<int32_t>& openRows, int32_t& previousLevel);
@@ -252,7 +254,6 @@ private:
     void PlaceEditor(int32_t row);
     void SelectWholeLabel();
 
-    CEventTarget m_target;
     rg_WenBenShuZuLei m_droppedPaths;
     rg_TavenorDuiLieWeiYiLei m_paintGuard;
     rg_TavenorGunDongTiao1 m_vScrollBar;
@@ -299,4 +300,8 @@ private:
     int32_t m_editNode = -1;
     CWString m_editOldText;
     uint64_t m_editGeneration = 0;
+
+    // Last, so it goes first: events that the children raise while they are
+    // torn down (a focus loss) no longer reach the tree box.
+    CEventTarget m_target;
 };

@@ -145,6 +145,7 @@ void rg_TavenorShuXingKuang::OnMouseDown(PressButton button, int32_t x, int32_t 
 void rg_TavenorShuXingKuang::ClickLabel(PressButton button, int32_t row, int32_t x)
 {
     const int32_t node = m_rowNodes[static_cast<size_t>(row)];
+    const bool onText = x > m_rowLabelLeft[static_cast<size_t>(row)] + ImageSize + m_metrics.margin;
     const int32_t old = GetCurrentIndex();
     CurrentIndex = node;
     Relayout(-1);
@@ -152,8 +153,6 @@ void rg_TavenorShuXingKuang::ClickLabel(PressButton button, int32_t row, int32_t
         const SelectCause cause = button == PressButton::Right ? SelectCause::RightClick : SelectCause::LeftClick;
         FireCurrentChanged(GetCurrentIndex(), static_cast<int32_t>(cause), node == old ? 1 : 0);
     }
-    const bool onText = x > m_rowLabelLeft[static_cast<size_t>(std::min<size_t>(row, m_rowLabelLeft.size() - 1))]
-            + ImageSize + m_metrics.margin;
     if (node == old && ClickToEdit != 0 && onText && button == PressButton::Left)
         m_editArmed = true;
     if (button == PressButton::Left)

@@ -160,14 +160,10 @@ void rg_TavenorShuXingKuang::PaintRow(int32_t node, int32_t row, LocationHint& h
 {
     const TreeRowMetrics& m = m_metrics;
     const int32_t y = m.RowTop(row);
-    const int32_t halfSpacing = m.rowSpacing / 2;
     const bool current = node == CurrentIndex;
     m_rowNodes.push_back(node);
-    if (current && FullRowSelect != 0) {
-        m_backBuffer.SetBrushColour(kHighlight);
-        m_backBuffer.SetPenColour(m_backBuffer.BackColour());
-        m_backBuffer.DrawRect(0, y - halfSpacing, m_backBuffer.GetWidth(), y + halfSpacing + m.rowHeight);
-    }
+    if (current && FullRowSelect != 0)
+        PaintFullRowHighlight(y);
     const CWString label = RowLabel(GetItemText(node, hint));
     const int32_t state = static_cast<int8_t>(GetExpandState(node, hint));
     const int32_t level = GetItemLevel(node, hint);
@@ -179,19 +175,35 @@ void rg_TavenorShuXingKuang::PaintRow(int32_t node, int32_t row, LocationHint& h
     if (painted.hasButton)
         PaintButton(painted.left, y + m.CentringOffset(m.buttonSize), state < 2);
     m_rowButtonX.push_back(painted.hasButton ? painted.left : kNoPosition);
-    const bool checkDrawn = m.checkColumn >= 1
-        && DrawCheckBox(m.CheckX(level), y + m.CentringOffset(m.buttonSize), m.buttonSize, GetCheckState(node, hint)) != 0;
-    m_rowCheckX.push_back(checkDrawn ? m.CheckX(level) : kNoPosition);
-    if (ImageSize >= 1) {
-        const int32_t selected = current ? GetSelectedImage(node, hint) : -1;
-        DrawImage(m.ImageX(level), y + m.CentringOffset(ImageSize), selected != -1 ? selected : GetItemImage(node, hint));
-    }
+    PaintCheckAndImage(node, hint, level, y);
     const bool fullRow = FullRowSelect != 0;
     m_rowLabelLeft.push_back(fullRow ? 0 : painted.labelStart - ImageSize - (ImageSize > 0 ? m.margin : 0));
     m_rowLabelRight.push_back(fullRow ? std::max(m_canvasWidth, ViewWidth()) : painted.labelEnd);
     PaintLabel(node, hint, label, painted);
     m_painted.push_back(painted);
     m_rowLabels.push_back(label);
+}
+
+void rg_TavenorShuXingKuang::PaintFullRowHighlight(int32_t y)
+{
+    // Drawn whatever the disabled look says: it marks the row, not the label.
+    const int32_t halfSpacing = m_metrics.rowSpacing / 2;
+    m_backBuffer.SetBrushColour(kHighlight);
+    m_backBuffer.SetPenColour(m_backBuffer.BackColour());
+    m_backBuffer.DrawRect(0, y - halfSpacing, m_backBuffer.GetWidth(), y + halfSpacing + m_metrics.rowHeight);
+}
+
+void rg_TavenorShuXingKuang::PaintCheckAndImage(int32_t node, LocationHint& hint, int32_t level, int32_t y)
+{
+    const TreeRowMetrics& m = m_metrics;
+    const bool checkDrawn = m.checkColumn >= 1
+        && DrawCheckBox(m.CheckX(level), y + m.CentringOffset(m.buttonSize), m.buttonSize, GetCheckState(node, hint)) != 0;
+    m_rowCheckX.push_back(checkDrawn ? m.CheckX(level) : kNoPosition);
+    if (ImageSize < 1)
+        return;
+    // The current node shows its selected image, when it has one.
+    const int32_t selected = node == CurrentIndex ? GetSelectedImage(node, hint) : -1;
+    DrawImage(m.ImageX(level), y + m.CentringOffset(ImageSize), selected != -1 ? selected : GetItemImage(node, hint));
 }
 
 void rg_TavenorShuXingKuang::PaintButton(int32_t x, int32_t y, bool collapsed)
@@ -343,13 +355,23 @@ void rg_TavenorShuXingKuang::PaintRowLines(int32_t row, std::vector<int32_t>& op
 
 void rg_TavenorShuXingKuang::PaintAncestorLines()
 {
+    const int32_t first = m_rowNodes.front();
     const int32_t last = m_rowNodes.back();
-    for (int32_t parent = ParentOf(m_rowNodes.front()); parent >= 0; parent = ParentOf(parent)) {
-        const int32_t level = Store().Level(parent);
-        if (level < 1)
-            continue;
+    const int32_t step = m_metrics.margin + m_metrics.buttonSize;
+    // Only the levels whose line falls inside the view can show; in a deep
+    // tree that is a few dozen of maybe a million ancestors.
+    const int32_t left = -m_canvasLeft - m_metrics.indentOffset;
+    const int32_t lowest = std::max(1, left / step);
+    const int32_t highest = std::min(Store().Level(first) - 1, (left + ViewWidth()) / step + 1);
+    if (lowest > highest)
+        return;
+    const std::vector<int32_t> ancestors = AncestorsOf(first);
+    const int32_t depth = static_cast<int32_t>(ancestors.size());
+    for (int32_t level = lowest; level <= highest; ++level) {
+        // The parent is at level depth - 1, its parent one less, and so on.
+        const int32_t parent = ancestors[static_cast<size_t>(depth - 1 - level)];
         if (NextSiblingOf(parent) > last) {
-            const int32_t x = (m_metrics.margin + m_metrics.buttonSize) * level + m_metrics.indentOffset;
+            const int32_t x = step * level + m_metrics.indentOffset;
             LogicalLine(x, 0, x, m_backBuffer.GetHeight());
         }
     }

@@ -228,6 +228,21 @@ TEST_F(TreeBoxInteraction, AnEditOverAChangedTreeOnlyCloses)
         EXPECT_NE(box.GetItemText(node, hint), CWString(u"renamed"));
 }
 
+TEST_F(TreeBoxInteraction, ScrollingCommitsAnOpenEdit)
+{
+    Show(400, 200);
+    Fill(std::vector<int32_t>(50, 0));
+    box.CurrentIndex = 1;
+    box.OnKeyDown(kF2, 0);
+    ASSERT_TRUE(box.IsEditing());
+    box.LabelEdit().SetText(u"改名");
+    box.OnMouseWheel(-2);
+    EXPECT_FALSE(box.IsEditing());
+    LocationHint hint;
+    EXPECT_EQ(box.GetItemText(1, hint), CWString(u"改名"));
+    EXPECT_EQ(box.FirstNode(), 2);
+}
+
 TEST_F(TreeBoxInteraction, EnsureVisibleExpandsAncestorsAndPutsTheNodeOnTheBottomRow)
 {
     Show(400, 200);

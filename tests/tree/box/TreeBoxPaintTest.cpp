@@ -2,6 +2,9 @@
 #include "tests/tree/box/TreeBoxFixture.h"
 #include "text/TextFunctions.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 constexpr uint32_t kHighlight = 0xC06000;
@@ -135,7 +138,8 @@ TEST_F(TreeBoxPaint, HighlightFollowsTheOptions)
         box.FullRowSelect = c.fullRow;
         box.DisabledLook = c.disabled;
         box.Relayout(-1);
-        const int32_t y = RowY(1);
+        // Above the connecting line through the row's middle.
+        const int32_t y = box.Metrics().RowTop(1) + 1;
         EXPECT_EQ(box.Canvas().PixelAt(box.Metrics().LabelX(0) - 1, y), c.besideLabel) << c.fullRow << c.disabled;
         EXPECT_EQ(box.Canvas().PixelAt(1, y), c.rowStart) << c.fullRow << c.disabled;
     }
@@ -146,12 +150,15 @@ TEST_F(TreeBoxPaint, TheHotNodeIsUnderlinedOnlyWithHotTrackingAndWhenNotCurrent)
     Show();
     Fill({ 0, 0 });
     const int32_t row = 0;
+    // Inked pixels of the label's cell: an underline adds some.
     const auto underline = [this, row] {
-        const int32_t y = box.Metrics().RowTop(row) + box.RowHeight() - 1;
-        int32_t dark = 0;
-        for (int32_t x = box.Metrics().LabelX(0); x < box.RowLabelRight()[0]; ++x)
-            dark += box.Canvas().PixelAt(x, y) == 0 ? 1 : 0;
-        return dark;
+        int32_t inked = 0;
+        const int32_t top = box.Metrics().RowTop(row);
+        for (int32_t y = top; y < top + box.RowHeight(); ++y) {
+            for (int32_t x = box.Metrics().LabelX(0); x < box.RowLabelRight()[0]; ++x)
+                inked += box.Canvas().PixelAt(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+        return inked;
     };
     const int32_t plain = underline();
     box.OnMouseMove(LabelX(row), RowY(row));
@@ -221,6 +228,62 @@ TEST_F(TreeBoxPaint, ARelayoutRequestedDuringAPaintGivesOneFurtherPass)
     box.Relayout(-1);
     EXPECT_EQ(box.PaintPasses() - before, 2);
     EXPECT_EQ(box.FirstNode(), box.VisibleRowNode(box.VScrollBar().Position() - 1));
+}
+
+}
+
+namespace {
+
+CByteBuffer RedSquarePng(int32_t side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(QColor(255, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    CByteBuffer result;
+    result.Append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return result;
+}
+
+TEST_F(TreeBoxPaint, ImagesAreDrawnInTheirCellAndABadPictureEmptiesTheList)
+{
+    Show();
+    const CByteBuffer png = RedSquarePng(16);
+    EXPECT_EQ(box.AddImage(&png), 0);
+    EXPECT_EQ(box.ImageSize, 16);
+    box.AutoRedraw = 0;
+    box.AppendItem(u"图标", 0, 0, 0, 0);
+    box.AutoRedraw = 1;
+    box.Relayout(-1);
+    const int32_t x = box.Metrics().ImageX(0) + 8;
+    const int32_t y = box.Metrics().RowTop(0) + box.Metrics().CentringOffset(16) + 8;
+    EXPECT_EQ(box.Canvas().PixelAt(x, y), 0x0000FFu);
+    CByteBuffer broken;
+    broken.Append("not a picture", 13);
+    EXPECT_EQ(box.AddImage(&broken), -1);
+    EXPECT_EQ(box.Images.Count(), 0);
+    EXPECT_EQ(box.ImageSize, 0);
+    EXPECT_EQ(box.AddImage(&png), 0);
+}
+
+TEST_F(TreeBoxPaint, ResizingWithTheButtonHeldRelayoutsOnceAfterTheRelease)
+{
+    Show();
+    Fill({ 0, 0 });
+    input.SetButtons(MouseKeys::Left);
+    const int64_t before = box.PaintPasses();
+    box.Move(0, 0, 380, 280);
+    box.Move(0, 0, 360, 260);
+    clock.Advance(200);
+    EXPECT_EQ(box.PaintPasses(), before);
+    input.SetButtons(0);
+    clock.Advance(50);
+    EXPECT_EQ(box.PaintPasses(), before + 1);
+    clock.Advance(200);
+    EXPECT_EQ(box.PaintPasses(), before + 1);
+    EXPECT_EQ(box.Canvas().GetHeight(), 260);
 }
 
 }

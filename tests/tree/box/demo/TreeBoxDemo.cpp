@@ -36,7 +36,7 @@ void FillTree(rg_TavenorShuXingKuang& box)
     for (int32_t i = 1; i <= 6; ++i)
         box.AppendItem(CWString(u"第") + CWString::FromInt(i) + u"篇 网页文章内容整理稿.txt", 1, 0, 0, 2);
     box.AppendItem(u"聚合结果", 0, 0, 0, 1);
-    box.AppendItem(u"分割结果", 0, 0, 0, 1);
+    box.AppendItem(u"分割结果", 0, 0, 2, 1);
     box.AppendItem(u"一个名字很长很长的文件夹，用来显示横向滚动条和截断后的提示文字", 0, 0, 0, 2);
     box.AppendItem(u"原文件备份", 0, 0, 0, 1);
     box.AppendItem(u"图片", 0, 0, 0, 0);
