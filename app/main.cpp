@@ -2,6 +2,7 @@
 #include "app/StartupClass.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/QtHost.h"
+#include "tree/FolderBrowser.h"
 #include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/SvgImageCache.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     GuardedApplication application(argc, argv);
     QtHost host;
     ScopedHost hostScope(host);
+    // A run that asks for its input folder opens the program's folder browser.
+    InstallFolderBrowserAsFolderChooser();
     QtTimerBackend timers;
     ScopedTimerBackend timerScope(timers);
     ScopedSvgImageCache cache(std::make_unique<SvgImageCache>(ProgramFolder() + u"tavenor.svgs", 1.0));

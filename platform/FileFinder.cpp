@@ -105,7 +105,8 @@ bool IsOctalEscape(const std::string& field, size_t at)
     return field[at] == '\\' && at + 3 < field.size() && octal(field[at + 1]) && octal(field[at + 2]) && octal(field[at + 3]);
 }
 
-// Mount tables write blanks, tabs, newlines and backslashes in names as "\ooo".
+}
+
 std::string UnescapeMountField(const std::string& field)
 {
     std::string plain;
@@ -118,8 +119,6 @@ std::string UnescapeMountField(const std::string& field)
         }
     }
     return plain;
-}
-
 }
 
 bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)

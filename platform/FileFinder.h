@@ -4,6 +4,7 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,5 +49,8 @@ private:
 // systems at places meant for users (such as /home, /media/*, /mnt/*,
 // /run/media/*), each ending in "/", sorted.
 std::vector<CWString> ListMountRoots();
+// A field of a mount table without its "\ooo" escapes (blanks, tabs,
+// newlines and backslashes in names).
+std::string UnescapeMountField(const std::string& field);
 // The same from a mount table in the format of /proc/self/mounts.
 std::vector<CWString> MountRootsFromTable(std::string_view table);

@@ -96,8 +96,22 @@ bool QtHost::IsKeyDown(int32_t virtualKey)
     return modifier != Qt::NoModifier && QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
 }
 
+namespace {
+
+QtHost::FolderChooser& InstalledFolderChooser()
+{
+    static QtHost::FolderChooser chooser;
+    return chooser;
+}
+
+}
+
+void QtHost::SetFolderChooser(FolderChooser chooser) { InstalledFolderChooser() = std::move(chooser); }
+
 CWString QtHost::ChooseFolder(const CWString& title, const CWString& initialFolder)
 {
+    if (InstalledFolderChooser())
+        return InstalledFolderChooser()(title, initialFolder);
     return FromQString(RunFolderDialog(DialogOwner(), title, initialFolder));
 }
 

@@ -31,6 +31,11 @@ public:
     bool OpenWebAddress(const CWString& address) override;
     void SetTopmost(bool topmost) override;
 
+    // The program's own folder browser, which lives above this layer: while
+    // one is installed, ChooseFolder runs it in place of the desktop's dialog.
+    using FolderChooser = std::function<CWString(const CWString& title, const CWString& initialFolder)>;
+    static void SetFolderChooser(FolderChooser chooser);
+
 private:
     // Dialogs belong to the window the user is working in.
     QWidget* DialogOwner() const;

@@ -1,0 +1,141 @@
+#include "tests/tree/DirectoryTreeFixture.h"
+
+#include "platform/gui/QtHost.h"
+#include "platform/gui/QtText.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tree/FolderBrowser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderBrowserTest : public DirectoryTreeFixture {
+protected:
+    FolderBrowserTest() { MakeFolders({ "home/Desktop/甲/乙/丙", "home/Desktop/丁", "home/Documents/文档" }); }
+
+    // Runs the dialog; `act` runs inside its modal loop once it is shown.
+    CWString Run(const CWString& initial, std::function<void(rg_TavenorLiuLanWenJianGaLei&)> act)
+    {
+        rg_TavenorLiuLanWenJianGaLei browser;
+        browser.DirectoryTreeBox().Directory().DriveSource = m_directory.DriveSource;
+        QTimer::singleShot(0, [&] { act(browser); });
+        CWString result = browser.ShowModalForFolder(u"请选择要聚合的文件夹", initial);
+        DeleteClosedWindows();
+        return result;
+    }
+    static void Click(rg_TavenorAnNiu1& button) { button.Clicked.Fire(button); }
+};
+
+TEST_F(FolderBrowserTest, RevealsTheInitialFolderAndOkHandsItsPathBack)
+{
+    CWString shownPath;
+    CWString result = Run(Path("home/Desktop/甲/乙"), [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+        shownPath = browser.PathBox().Text();
+        EXPECT_EQ(browser.DirectoryTreeBox().TreeBox().ShowCheckBoxes, 0);
+        EXPECT_EQ(browser.GetCaption(), CWString(u"选择文件夹"));
+        EXPECT_EQ(browser.PromptLabel().GetCaption(), CWString(u"请选择要聚合的文件夹"));
+        Click(browser.OkButton());
+    });
+    EXPECT_EQ(shownPath, Folder("home/Desktop/甲/乙"));
+    EXPECT_EQ(result, Folder("home/Desktop/甲/乙"));
+}
+
+struct OkCase {
+    const char* name;
+    std::string typed; // relative to the fixture unless absolute or empty
+    bool accepted;
+};
+
+TEST_F(FolderBrowserTest, OkAcceptsWhatExistsAsTypedAndNothingElse)
+{
+    std::ofstream(Native("home/Desktop/丁/file.txt")) << "x";
+    const OkCase cases[] = {
+        { "folder", "home/Desktop/丁", true }, { "folder with /", "home/Desktop/丁/", true },
+        { "file", "home/Desktop/丁/file.txt", true }, { "missing", "home/Desktop/none", false }, { "empty", "", false },
+    };
+    for (const OkCase& c : cases) {
+        CWString typed = c.typed.empty() ? CWString() : Path(c.typed);
+        if (!c.typed.empty() && c.typed.ends_with("/"))
+            typed = Path(c.typed.substr(0, c.typed.size() - 1)) + u"/";
+        CWString result = Run(u"", [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+            browser.PathBox().SetText(typed);
+            Click(browser.OkButton());
+        });
+        EXPECT_EQ(result, c.accepted ? typed : CWString()) << c.name;
+    }
+}
+
+TEST_F(FolderBrowserTest, CancelEscapeAndTheCloseBoxGiveNothing)
+{
+    const std::function<void(rg_TavenorLiuLanWenJianGaLei&)> endings[] = {
+        [](rg_TavenorLiuLanWenJianGaLei& browser) { Click(browser.CancelButton()); },
+        [](rg_TavenorLiuLanWenJianGaLei& browser) {
+            QApplication::setActiveWindow(browser.Widget());
+            QTest::keyClick(browser.PathBox().Widget(), Qt::Key_Escape);
+            if (browser.HasWindow())
+                ADD_FAILURE() << "Escape left the dialog open";
+            if (browser.HasWindow())
+                browser.Close(-1);
+        },
+        [](rg_TavenorLiuLanWenJianGaLei& browser) { browser.Widget()->close(); },
+    };
+    int index = 0;
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(index++);
+        CWString result = Run(Path("home/Desktop/丁"), [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+            EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/丁"));
+            ending(browser);
+        });
+        EXPECT_TRUE(result.IsEmpty());
+    }
+}
+
+TEST_F(FolderBrowserTest, PasteLocatesAndADropRevealsTheFirstItemsFolder)
+{
+    Run(u"", [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+        QGuiApplication::clipboard()->setText(ToQString(u"  " + Path("home/Desktop/甲/乙/丙") + u" "));
+        Click(browser.PasteButton());
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/甲/乙/丙"));
+        rg_WenBenShuZuLei dropped;
+        dropped.Add(Path("home/Documents/文档"));
+        dropped.Add(Path("home/Desktop/丁"));
+        browser.DirectoryTreeBox().FilesDropped.Fire(browser.DirectoryTreeBox(), dropped);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Documents"));
+        // A folder made after the tree was built is found after one rebuild.
+        MakeFolders({ "home/Desktop/丁/later" });
+        QGuiApplication::clipboard()->setText(ToQString(Path("home/Desktop/丁/later")));
+        Click(browser.PasteButton());
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/丁/later"));
+        Click(browser.CancelButton());
+    });
+}
+
+TEST_F(FolderBrowserTest, TheQtHostRunsTheBrowserAsItsFolderChooser)
+{
+    QtHost host;
+    ScopedHost scoped(host);
+    InstallFolderBrowserAsFolderChooser();
+    // The tree's build pumps messages, so the dialog may not be shown yet
+    // when the first check runs: look again until it is.
+    std::function<void()> closeWhenShown = [&closeWhenShown] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == QString("选择文件夹")) {
+                window->close();
+                return;
+            }
+        }
+        QTimer::singleShot(10, closeWhenShown);
+    };
+    QTimer::singleShot(0, closeWhenShown);
+    EXPECT_TRUE(ChooseFolder(u"选择输入文件夹", Path("home/Desktop")).IsEmpty());
+    QtHost::SetFolderChooser({});
+}
+
+}
