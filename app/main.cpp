@@ -2,9 +2,9 @@
 #include "app/StartupClass.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gui/QtHost.h"
-#include "tree/FolderBrowser.h"
 #include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/SvgImageCache.h"
+#include "tree/FolderBrowser.h"
 
 #include <memory>
 
