@@ -11,6 +11,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
+#include "bench/OffscreenApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -29,18 +31,7 @@ namespace {
 constexpr int kFiles = 20000;
 using Clock = std::chrono::steady_clock;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "app_run_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("QT_FONT_DPI", "96", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
+QApplication& Application() { return OffscreenApplication("app_run_bench"); }
 
 const TempFolder& Articles()
 {

@@ -3,6 +3,8 @@
 #include "components/Button.h"
 #include "platform/gui/Container.h"
 
+#include "bench/OffscreenApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -11,18 +13,7 @@
 
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "components_button_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("QT_FONT_DPI", "96", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
+QApplication& Application() { return OffscreenApplication("components_button_bench"); }
 
 void ButtonRedraw(benchmark::State& state)
 {

@@ -7,6 +7,8 @@
 #include "platform/gui/Container.h"
 #include "platform/gui/InputSeam.h"
 
+#include "bench/OffscreenApplication.h"
+
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -17,18 +19,7 @@
 
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "components_combo_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("QT_FONT_DPI", "96", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
+QApplication& Application() { return OffscreenApplication("components_combo_bench"); }
 
 CWString ItemText(int64_t count)
 {

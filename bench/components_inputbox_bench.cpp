@@ -9,6 +9,8 @@
 #include "platform/gui/QtText.h"
 #include "platform/gui/QtTimerBackend.h"
 
+#include "bench/OffscreenApplication.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
@@ -24,18 +26,7 @@
 
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "components_inputbox_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("QT_FONT_DPI", "96", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
+QApplication& Application() { return OffscreenApplication("components_inputbox_bench"); }
 
 double CpuSeconds()
 {

@@ -8,6 +8,8 @@
 #include "platform/gui/Container.h"
 #include "tree/TreeBox.h"
 
+#include "bench/OffscreenApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -21,19 +23,7 @@ enum Shape : int64_t { Wide, Flat, Deep };
 constexpr int32_t kDown = 0x28;
 constexpr int32_t kUp = 0x26;
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "tree_box_bench";
-    static char* argv[] = { name, nullptr };
-    // Kept to the end of the process: windows closed by the scenes are
-    // deleted late, and must find the application still there.
-    static QApplication* application = nullptr;
-    if (application == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QApplication(argc, argv);
-    }
-}
+void EnsureApplication() { OffscreenApplication("tree_box_bench"); }
 
 int32_t LevelOf(int64_t shape, int32_t i)
 {

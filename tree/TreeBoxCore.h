@@ -204,6 +204,8 @@ protected:
 private:
     void FillLocation(int32_t node, LocationHint& hint) const;
     static void SetNoLocation(LocationHint& location);
+    // Hands a related node (or none, below 0) to the caller with its location and marker.
+    int32_t ReportRelated(int32_t related, LocationHint& location, rg_ZhengShuLei& markerPosition) const;
     // The tables when they are of the current generation (a finished build is
     // taken over here); null otherwise.
     const TreeIndexTables* FreshTables() const;

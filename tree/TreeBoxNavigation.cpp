@@ -217,20 +217,24 @@ std::vector<int32_t> TreeBoxCore::AncestorsOf(int32_t node) const
     return ancestors;
 }
 
+int32_t TreeBoxCore::ReportRelated(int32_t related, LocationHint& location, rg_ZhengShuLei& markerPosition) const
+{
+    if (related < 0) {
+        SetNoLocation(location);
+        return -1;
+    }
+    FillLocation(related, location);
+    markerPosition.Value = m_store.MarkerPosition(related);
+    return related;
+}
+
 int32_t TreeBoxCore::GetParent(int32_t node, LocationHint& hint, LocationHint& parentLocation,
     rg_ZhengShuLei& markerPosition)
 {
     markerPosition.Value = -1;
     if (!LocateRecord(node, hint))
         return -1;
-    int32_t parent = ParentOf(node);
-    if (parent < 0) {
-        SetNoLocation(parentLocation);
-        return -1;
-    }
-    FillLocation(parent, parentLocation);
-    markerPosition.Value = m_store.MarkerPosition(parent);
-    return parent;
+    return ReportRelated(ParentOf(node), parentLocation, markerPosition);
 }
 
 int32_t TreeBoxCore::FindParentMarker(int32_t node, LocationHint& hint)
@@ -247,14 +251,7 @@ int32_t TreeBoxCore::GetPrevSibling(int32_t node, LocationHint& hint, LocationHi
     markerPosition.Value = -1;
     if (!LocateRecord(node, hint))
         return -1;
-    int32_t sibling = PrevSiblingOf(node);
-    if (sibling < 0) {
-        SetNoLocation(location);
-        return -1;
-    }
-    FillLocation(sibling, location);
-    markerPosition.Value = m_store.MarkerPosition(sibling);
-    return sibling;
+    return ReportRelated(PrevSiblingOf(node), location, markerPosition);
 }
 
 int32_t TreeBoxCore::GetNextSibling(int32_t node, LocationHint& hint, LocationHint& location,
@@ -263,14 +260,7 @@ int32_t TreeBoxCore::GetNextSibling(int32_t node, LocationHint& hint, LocationHi
     markerPosition.Value = -1;
     if (!LocateRecord(node, hint))
         return -1;
-    int32_t sibling = NextSiblingOf(node);
-    if (sibling < 0) {
-        SetNoLocation(location);
-        return -1;
-    }
-    FillLocation(sibling, location);
-    markerPosition.Value = m_store.MarkerPosition(sibling);
-    return sibling;
+    return ReportRelated(NextSiblingOf(node), location, markerPosition);
 }
 
 int32_t TreeBoxCore::HasChildren(int32_t node, LocationHint& hint)
