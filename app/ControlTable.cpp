@@ -120,9 +120,9 @@ std::u16string_view TextIn(const Table& table, int32_t id)
 
 }
 
-const ControlSpec* SpecOf(int32_t id)
+const ControlDef* DefOf(int32_t id)
 {
-    const auto found = std::ranges::find(kControls, id, &ControlSpec::id);
+    const auto found = std::ranges::find(kControls, id, &ControlDef::id);
     return found == kControls.end() ? nullptr : &*found;
 }
 

@@ -14,7 +14,7 @@ enum class ControlKind : uint8_t { Panel, Frame, Button, CheckMark, List, Banner
 // One control of the main window: its id, kind, parent (0: the window),
 // caption or default text, logical rectangle in the parent and initial state
 // (checked for check and radio boxes, the selected item for lists).
-struct ControlSpec {
+struct ControlDef {
     int32_t id;
     ControlKind kind;
     int32_t parent;
@@ -75,7 +75,7 @@ inline constexpr int32_t Separator = 220;
 using enum ControlKind;
 
 // Every control in creation order, which is the order of the ids.
-inline constexpr auto kControls = std::to_array<ControlSpec>({
+inline constexpr auto kControls = std::to_array<ControlDef>({
     { 101, Panel, kForm, u"", 542, 581, 521, 24 },
     { 102, Button, 101, u"输入关键词..", 397, 0, 115, 22 },
     { 103, CheckBox, 101, u"搜索不到关键词忽略聚合", 198, 0, 218, 22 },
@@ -218,13 +218,13 @@ inline constexpr auto kControls = std::to_array<ControlSpec>({
 constexpr size_t CountOf(ControlKind kind)
 {
     size_t count = 0;
-    for (const ControlSpec& spec : kControls)
-        count += spec.kind == kind ? 1 : 0;
+    for (const ControlDef& def : kControls)
+        count += def.kind == kind ? 1 : 0;
     return count;
 }
 
-// The spec of a control id; nothing for 157 and ids outside the window.
-const ControlSpec* SpecOf(int32_t id);
+// The definition of a control id; nothing for 157 and ids outside the window.
+const ControlDef* DefOf(int32_t id);
 
 // Which control holds an option, in binding order.
 struct OptionControl {

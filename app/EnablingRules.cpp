@@ -17,8 +17,8 @@ bool IsIn(int32_t id, std::initializer_list<int32_t> ids)
 
 void rg_my_main_window::Enable(int32_t id, bool enabled)
 {
-    const ControlSpec* spec = SpecOf(id);
-    if (spec->kind == ControlKind::Button || spec->kind == ControlKind::CheckMark) {
+    const ControlDef* def = DefOf(id);
+    if (def->kind == ControlKind::Button || def->kind == ControlKind::CheckMark) {
         rg_TavenorAnNiu1& button = Button(id);
         if ((button.State == ButtonState::Disabled) == !enabled)
             return;
@@ -26,7 +26,7 @@ void rg_my_main_window::Enable(int32_t id, bool enabled)
         button.Redraw();
         return;
     }
-    if (spec->kind == ControlKind::List) {
+    if (def->kind == ControlKind::List) {
         List(id).SetDisabled(!enabled);
         return;
     }
@@ -59,11 +59,11 @@ void rg_my_main_window::ApplyRawInputRule(bool raw)
 
 int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
 {
-    const ControlSpec* spec = SpecOf(sender.Id());
-    if (!spec || spec->kind != ControlKind::RadioBox)
+    const ControlDef* def = DefOf(sender.Id());
+    if (!def || def->kind != ControlKind::RadioBox)
         return 0;
     auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    switch (spec->parent) {
+    switch (def->parent) {
     case ControlId::Between:
         Enable(ControlId::MiddleString, IsCheckedAndUsable(141));
         Enable(ControlId::MiddleFile, IsCheckedAndUsable(140));

@@ -15,8 +15,8 @@ constexpr size_t Slot(int32_t id)
 
 ControlKind KindOf(int32_t id)
 {
-    const ControlSpec* spec = SpecOf(id);
-    return spec ? spec->kind : ControlKind::Panel;
+    const ControlDef* def = DefOf(id);
+    return def ? def->kind : ControlKind::Panel;
 }
 
 }
@@ -34,10 +34,10 @@ rg_my_main_window::rg_my_main_window()
             const CWString&) { return OnDrop(StartButton::Split, count, index, path); });
 
     std::array<size_t, 10> used {};
-    for (const ControlSpec& spec : kControls) {
-        const size_t n = used[static_cast<size_t>(spec.kind)]++;
+    for (const ControlDef& def : kControls) {
+        const size_t n = used[static_cast<size_t>(def.kind)]++;
         CWinControl* control = nullptr;
-        switch (spec.kind) {
+        switch (def.kind) {
         case ControlKind::Panel: control = &m_panels[n]; break;
         case ControlKind::Frame: control = &m_frames[n]; break;
         case ControlKind::Button: control = &m_buttons[n]; break;
@@ -49,7 +49,7 @@ rg_my_main_window::rg_my_main_window()
         case ControlKind::EditBox: control = &m_editBoxes[n]; break;
         case ControlKind::Label: control = &m_labels[n]; break;
         }
-        m_byId[Slot(spec.id)] = control;
+        m_byId[Slot(def.id)] = control;
     }
 }
 

@@ -73,16 +73,16 @@ protected:
 
 private:
     // Layout.
-    void CreateControl(const ControlSpec& spec);
-    CWinControl& Make(const ControlSpec& spec);
-    void Style(const ControlSpec& spec);
-    void StyleButton(rg_TavenorAnNiu1& button, const ControlSpec& spec);
-    void StyleFrame(rg_TavenorBiaoQian& frame, const ControlSpec& spec);
-    void StyleList(rg_TavenorZuGeKuang1& list, const ControlSpec& spec);
-    void StyleEdit(rg_edit_box& box, const ControlSpec& spec);
-    void StylePanelChild(CWinControl& control, const ControlSpec& spec);
-    void BindHandler(const ControlSpec& spec);
-    void SetInitialState(const ControlSpec& spec);
+    void CreateControl(const ControlDef& def);
+    CWinControl& Make(const ControlDef& def);
+    void Style(const ControlDef& def);
+    void StyleButton(rg_TavenorAnNiu1& button, const ControlDef& def);
+    void StyleFrame(rg_TavenorBiaoQian& frame, const ControlDef& def);
+    void StyleList(rg_TavenorZuGeKuang1& list, const ControlDef& def);
+    void StyleEdit(rg_edit_box& box, const ControlDef& def);
+    void StylePanelChild(CWinControl& control, const ControlDef& def);
+    void BindHandler(const ControlDef& def);
+    void SetInitialState(const ControlDef& def);
 
     // Window events.
     int32_t OnCreated();

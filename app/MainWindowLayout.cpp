@@ -58,8 +58,8 @@ bool IsOnSystemFace(int32_t id)
 
 bool IsPanel(int32_t id)
 {
-    const ControlSpec* spec = SpecOf(id);
-    return spec && spec->kind == ControlKind::Panel;
+    const ControlDef* def = DefOf(id);
+    return def && def->kind == ControlKind::Panel;
 }
 
 }
@@ -69,44 +69,44 @@ void rg_my_main_window::CreateComponents()
     Created.Bind(m_receiver, 0, [this](CWinControl&, int32_t) { return OnCreated(); });
     Resized.Bind(m_receiver, 0, [this](CWinControl&, int32_t) { return OnResized(); });
     Closing.Bind(m_receiver, 0, [this](CWinForm&, int32_t) { return OnClosing(); });
-    for (const ControlSpec& spec : kControls)
-        CreateControl(spec);
+    for (const ControlDef& def : kControls)
+        CreateControl(def);
 }
 
-void rg_my_main_window::CreateControl(const ControlSpec& spec)
+void rg_my_main_window::CreateControl(const ControlDef& def)
 {
-    CWinControl& control = *Control(spec.id);
-    Style(spec);
-    CWinControl* parent = spec.parent == kForm ? static_cast<CWinControl*>(this) : Control(spec.parent);
+    CWinControl& control = *Control(def.id);
+    Style(def);
+    CWinControl* parent = def.parent == kForm ? static_cast<CWinControl*>(this) : Control(def.parent);
     // Panels appear only where their button opens them.
-    if (spec.kind == ControlKind::Panel)
+    if (def.kind == ControlKind::Panel)
         control.SetVisible(false);
-    control.Create(parent, ScaleByDpi(spec.x), ScaleByDpi(spec.y), ScaleByDpi(spec.width), ScaleByDpi(spec.height),
-        spec.id);
-    SetInitialState(spec);
-    const std::u16string_view tooltip = TooltipOf(spec.id);
+    control.Create(parent, ScaleByDpi(def.x), ScaleByDpi(def.y), ScaleByDpi(def.width), ScaleByDpi(def.height),
+        def.id);
+    SetInitialState(def);
+    const std::u16string_view tooltip = TooltipOf(def.id);
     if (!tooltip.empty())
         control.SetTooltip(CWString(tooltip));
-    StylePanelChild(control, spec);
-    BindHandler(spec);
+    StylePanelChild(control, def);
+    BindHandler(def);
 }
 
-void rg_my_main_window::Style(const ControlSpec& spec)
+void rg_my_main_window::Style(const ControlDef& def)
 {
-    CWinControl& control = *Control(spec.id);
-    const CWString text(spec.text);
-    switch (spec.kind) {
+    CWinControl& control = *Control(def.id);
+    const CWString text(def.text);
+    switch (def.kind) {
     case ControlKind::Button:
-    case ControlKind::CheckMark: StyleButton(Button(spec.id), spec); break;
-    case ControlKind::Frame: StyleFrame(*static_cast<rg_TavenorBiaoQian*>(&control), spec); break;
-    case ControlKind::List: StyleList(List(spec.id), spec); break;
-    case ControlKind::EditBox: StyleEdit(EditBox(spec.id), spec); break;
+    case ControlKind::CheckMark: StyleButton(Button(def.id), def); break;
+    case ControlKind::Frame: StyleFrame(*static_cast<rg_TavenorBiaoQian*>(&control), def); break;
+    case ControlKind::List: StyleList(List(def.id), def); break;
+    case ControlKind::EditBox: StyleEdit(EditBox(def.id), def); break;
     case ControlKind::Panel:
     case ControlKind::Banner: break;
     case ControlKind::Label:
-        if (spec.id == 162)
+        if (def.id == 162)
             static_cast<rg_label13&>(control).SetBackColour(0xFFFFFF);
-        if (spec.id == 216)
+        if (def.id == 216)
             static_cast<rg_label13&>(control).SetTextColour(0xFF8800);
         [[fallthrough]];
     default:
@@ -115,13 +115,13 @@ void rg_my_main_window::Style(const ControlSpec& spec)
     }
 }
 
-void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlSpec& spec)
+void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlDef& def)
 {
-    const ButtonLook look = LookOf(spec.id);
+    const ButtonLook look = LookOf(def.id);
     if (!look.font.empty())
         button.SetFont(CWString(look.font));
-    button.SetCaption(CWString(spec.text));
-    if (spec.kind == ControlKind::CheckMark)
+    button.SetCaption(CWString(def.text));
+    if (def.kind == ControlKind::CheckMark)
         button.SetFaceAndBorderColours(0xFFFFFF);
     if (look.faceAndBorder != 0xFFFFFFFF)
         button.SetFaceAndBorderColours(look.faceAndBorder);
@@ -135,15 +135,15 @@ void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlSpec&
         button.SetIcon(look.icon);
     if (look.transparent != 0)
         button.SetTransparentColour(look.transparent);
-    if (const std::optional<Option> option = OptionOf(spec.id))
+    if (const std::optional<Option> option = OptionOf(def.id))
         button.SetNameText(CWString(InfoOf(*option).preset));
 }
 
-void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlSpec& spec)
+void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlDef& def)
 {
-    const bool heading = spec.id == ControlId::SplitHeading || spec.id == ControlId::AggregateHeading;
+    const bool heading = def.id == ControlId::SplitHeading || def.id == ControlId::AggregateHeading;
     frame.SetFont(CWString(heading ? kHeadingFont : kFont));
-    frame.SetText(CWString(spec.text));
+    frame.SetText(CWString(def.text));
     frame.SetColour(heading ? 0xFF0090 : 0x8050FF);
     if (heading)
         return;
@@ -152,80 +152,80 @@ void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlSpec&
     frame.SetTopLineShort(false);
 }
 
-void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlSpec& spec)
+void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlDef& def)
 {
     list.SetFont(CWString(kFont));
-    list.SetCaption(CWString(spec.text));
+    list.SetCaption(CWString(def.text));
     list.SetListOnly();
-    list.SetItems(CWString(ListItemsOf(spec.id)));
-    if (spec.id == ControlId::InputEncoding || spec.id == ControlId::OutputEncoding)
+    list.SetItems(CWString(ListItemsOf(def.id)));
+    if (def.id == ControlId::InputEncoding || def.id == ControlId::OutputEncoding)
         list.defaultIcon = 506;
 }
 
-void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlSpec& spec)
+void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlDef& def)
 {
     box.SetFont(CWString(kFont));
-    box.SetText(CWString(spec.text));
+    box.SetText(CWString(def.text));
 }
 
-void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlSpec& spec)
+void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlDef& def)
 {
-    if (spec.kind == ControlKind::Panel)
-        FillBackground(control.Widget(), PanelColour(spec.id));
-    if (spec.kind == ControlKind::Banner)
+    if (def.kind == ControlKind::Panel)
+        FillBackground(control.Widget(), PanelColour(def.id));
+    if (def.kind == ControlKind::Banner)
         m_banner.SetHomePage(BrandAddress::kProductPage);
-    const bool takesPanelColour = spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioBox
-        || spec.kind == ControlKind::Label;
-    if (takesPanelColour && IsPanel(spec.parent))
-        FillBackground(control.Widget(), PanelColour(spec.parent));
-    if (IsOnSystemFace(spec.id))
+    const bool takesPanelColour = def.kind == ControlKind::CheckBox || def.kind == ControlKind::RadioBox
+        || def.kind == ControlKind::Label;
+    if (takesPanelColour && IsPanel(def.parent))
+        FillBackground(control.Widget(), PanelColour(def.parent));
+    if (IsOnSystemFace(def.id))
         FillBackground(control.Widget(), kSystemFace);
-    if (spec.kind == ControlKind::Label && IsCentredLabel(spec.id)) {
+    if (def.kind == ControlKind::Label && IsCentredLabel(def.id)) {
         if (auto* label = qobject_cast<QLabel*>(control.Widget()))
             label->setAlignment(Qt::AlignCenter);
     }
-    if (spec.kind != ControlKind::EditBox)
+    if (def.kind != ControlKind::EditBox)
         return;
     if (QLineEdit* line = LineOf(control.Widget())) {
-        line->setAlignment(spec.id == 196 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        const std::u16string_view cue = CueBanner(spec.id);
+        line->setAlignment(def.id == 196 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        const std::u16string_view cue = CueBanner(def.id);
         if (!cue.empty())
             line->setPlaceholderText(QString::fromUtf16(cue.data(), static_cast<qsizetype>(cue.size())));
     }
 }
 
-void rg_my_main_window::SetInitialState(const ControlSpec& spec)
+void rg_my_main_window::SetInitialState(const ControlDef& def)
 {
-    switch (spec.kind) {
+    switch (def.kind) {
     case ControlKind::CheckBox:
-    case ControlKind::RadioBox: CheckButton(spec.id).SetChecked(spec.initial == 1); break;
+    case ControlKind::RadioBox: CheckButton(def.id).SetChecked(def.initial == 1); break;
     case ControlKind::List:
-        List(spec.id).SetSelectedIndex(spec.initial);
-        if (List(spec.id).defaultIcon != 0)
-            List(spec.id).LoadItemIcon();
+        List(def.id).SetSelectedIndex(def.initial);
+        if (List(def.id).defaultIcon != 0)
+            List(def.id).LoadItemIcon();
         break;
     default: break;
     }
 }
 
-void rg_my_main_window::BindHandler(const ControlSpec& spec)
+void rg_my_main_window::BindHandler(const ControlDef& def)
 {
-    switch (spec.kind) {
+    switch (def.kind) {
     case ControlKind::CheckBox:
-        CheckButton(spec.id).Clicked.Bind(m_receiver, 0,
+        CheckButton(def.id).Clicked.Bind(m_receiver, 0,
             [this](CWinControl& sender, int32_t) { return OnCheckBoxClick(sender); });
         break;
     case ControlKind::RadioBox:
-        CheckButton(spec.id).Clicked.Bind(m_receiver, 0,
+        CheckButton(def.id).Clicked.Bind(m_receiver, 0,
             [this](CWinControl& sender, int32_t) { return OnRadioClick(sender); });
         break;
     case ControlKind::Button:
     case ControlKind::CheckMark:
-        Button(spec.id).SetClickedHandler(
+        Button(def.id).SetClickedHandler(
             [this](rg_TavenorAnNiu1& sender, int32_t) { return OnButtonClick(sender); }, m_receiver, 0);
         break;
     case ControlKind::List:
-        List(spec.id).SetSelectionChangedHandler(
+        List(def.id).SetSelectionChangedHandler(
             [this](rg_TavenorZuGeKuang1& sender, int32_t) { return OnInputEncodingChanged(sender); }, m_receiver);
         break;
     default: break;

@@ -49,9 +49,9 @@ void rg_my_main_window::KeepOneRadioPerGroup()
 {
     std::map<int32_t, std::vector<int32_t>> groups;
     for (const OptionControl& entry : OptionControls()) {
-        const ControlSpec* spec = SpecOf(entry.id);
-        if (spec->kind == ControlKind::RadioBox)
-            groups[spec->parent].push_back(entry.id);
+        const ControlDef* def = DefOf(entry.id);
+        if (def->kind == ControlKind::RadioBox)
+            groups[def->parent].push_back(entry.id);
     }
     for (const auto& [parent, members] : groups) {
         int32_t chosen = 0;
@@ -60,7 +60,7 @@ void rg_my_main_window::KeepOneRadioPerGroup()
                 chosen = id;
         }
         for (int32_t id : members) {
-            if (chosen == 0 && SpecOf(id)->initial == 1)
+            if (chosen == 0 && DefOf(id)->initial == 1)
                 chosen = id;
         }
         for (int32_t id : members)

@@ -38,18 +38,18 @@ TEST_F(LayoutTest, EveryControlSitsWhereItsRowPutsItInItsParent)
 {
     rg_my_main_window& window = Start();
     std::set<int32_t> seen;
-    for (const ControlSpec& spec : kControls) {
-        SCOPED_TRACE(spec.id);
-        const CWinControl* control = window.Control(spec.id);
+    for (const ControlDef& def : kControls) {
+        SCOPED_TRACE(def.id);
+        const CWinControl* control = window.Control(def.id);
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->HasWindow());
-        EXPECT_EQ(control->Id(), spec.id);
-        EXPECT_EQ(control->Parent(), spec.parent == kForm ? &window : window.Control(spec.parent));
-        if (spec.kind == ControlKind::Banner)
+        EXPECT_EQ(control->Id(), def.id);
+        EXPECT_EQ(control->Parent(), def.parent == kForm ? &window : window.Control(def.parent));
+        if (def.kind == ControlKind::Banner)
             continue;
-        EXPECT_EQ(control->GetLeft(), spec.x);
-        EXPECT_EQ(control->GetTop(), spec.y);
-        seen.insert(spec.id);
+        EXPECT_EQ(control->GetLeft(), def.x);
+        EXPECT_EQ(control->GetTop(), def.y);
+        seen.insert(def.id);
     }
     EXPECT_EQ(window.Control(157), nullptr);
     for (const Rect& rect : kSpotChecks) {
@@ -92,26 +92,26 @@ TEST_F(LayoutTest, AtOneAndAHalfEveryValueIsScaledAndRounded)
 TEST_F(LayoutTest, AFreshStartShowsEveryDefaultWithTheDependentControlsDisabled)
 {
     rg_my_main_window& window = Start();
-    for (const ControlSpec& spec : kControls) {
-        SCOPED_TRACE(spec.id);
-        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::RadioBox) {
-            EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), spec.initial == 1);
-        } else if (spec.kind == ControlKind::EditBox) {
-            EXPECT_EQ(window.EditBox(spec.id).Text(), CWString(spec.text));
-        } else if (spec.kind == ControlKind::List) {
-            EXPECT_EQ(window.List(spec.id).GetSelectedIndex(), spec.initial);
-        } else if (spec.kind == ControlKind::Panel) {
-            EXPECT_FALSE(window.Control(spec.id)->IsVisible());
+    for (const ControlDef& def : kControls) {
+        SCOPED_TRACE(def.id);
+        if (def.kind == ControlKind::CheckBox || def.kind == ControlKind::RadioBox) {
+            EXPECT_EQ(window.CheckButton(def.id).IsChecked(), def.initial == 1);
+        } else if (def.kind == ControlKind::EditBox) {
+            EXPECT_EQ(window.EditBox(def.id).Text(), CWString(def.text));
+        } else if (def.kind == ControlKind::List) {
+            EXPECT_EQ(window.List(def.id).GetSelectedIndex(), def.initial);
+        } else if (def.kind == ControlKind::Panel) {
+            EXPECT_FALSE(window.Control(def.id)->IsVisible());
         }
     }
     const std::set<int32_t> disabled { 134, 136, 138, 139, 177, 178, 179, 180, 183, 198, 204, 208, 214, 215, 220, 148,
         205, 209, 218, 231, 232, 237, 110, 116, 135, 150, 151, 171, 196, 197, 221, 223, 225, 229, 236, 233 };
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Frame || spec.kind == ControlKind::Panel
-            || spec.kind == ControlKind::Banner)
+    for (const ControlDef& def : kControls) {
+        if (def.kind == ControlKind::Label || def.kind == ControlKind::Frame || def.kind == ControlKind::Panel
+            || def.kind == ControlKind::Banner)
             continue;
-        SCOPED_TRACE(spec.id);
-        EXPECT_EQ(window.IsUsable(spec.id), !disabled.contains(spec.id));
+        SCOPED_TRACE(def.id);
+        EXPECT_EQ(window.IsUsable(def.id), !disabled.contains(def.id));
     }
 }
 
@@ -159,13 +159,13 @@ namespace {
 TEST_F(LayoutTest, EveryControlInAFrameTakesTheClicksAtItsCentre)
 {
     rg_my_main_window& window = Start();
-    for (const ControlSpec& spec : kControls) {
-        const ControlSpec* parent = SpecOf(spec.parent);
+    for (const ControlDef& def : kControls) {
+        const ControlDef* parent = DefOf(def.parent);
         if (!parent || parent->kind != ControlKind::Frame)
             continue;
-        SCOPED_TRACE(spec.id);
-        const QWidget* widget = window.Control(spec.id)->Widget();
-        QWidget* frame = window.Control(spec.parent)->Widget();
+        SCOPED_TRACE(def.id);
+        const QWidget* widget = window.Control(def.id)->Widget();
+        QWidget* frame = window.Control(def.parent)->Widget();
         QWidget* hit = frame->childAt(widget->geometry().center());
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == widget || widget->isAncestorOf(hit));

@@ -28,17 +28,17 @@ CWString ChangedText(int32_t id)
 void ChangeEverything(rg_my_main_window& window)
 {
     for (const OptionControl& entry : OptionControls()) {
-        const ControlSpec& spec = *SpecOf(entry.id);
-        switch (spec.kind) {
-        case ControlKind::CheckBox: window.CheckButton(spec.id).SetChecked(spec.initial != 1); break;
+        const ControlDef& def = *DefOf(entry.id);
+        switch (def.kind) {
+        case ControlKind::CheckBox: window.CheckButton(def.id).SetChecked(def.initial != 1); break;
         case ControlKind::RadioBox:
-            window.CheckButton(spec.id).SetChecked(kOtherRadio.at(spec.parent) == spec.id);
+            window.CheckButton(def.id).SetChecked(kOtherRadio.at(def.parent) == def.id);
             break;
-        case ControlKind::EditBox: window.EditBox(spec.id).SetText(ChangedText(spec.id)); break;
-        case ControlKind::List: window.List(spec.id).SetSelectedIndex(spec.initial == 0 ? 2 : 3); break;
-        case ControlKind::CheckMark: window.CheckMark(spec.id).SetChecked(true); break;
-        case ControlKind::Button: window.Button(spec.id).SetNameText(ChangedText(spec.id)); break;
-        default: FAIL() << spec.id;
+        case ControlKind::EditBox: window.EditBox(def.id).SetText(ChangedText(def.id)); break;
+        case ControlKind::List: window.List(def.id).SetSelectedIndex(def.initial == 0 ? 2 : 3); break;
+        case ControlKind::CheckMark: window.CheckMark(def.id).SetChecked(true); break;
+        case ControlKind::Button: window.Button(def.id).SetNameText(ChangedText(def.id)); break;
+        default: FAIL() << def.id;
         }
     }
 }
@@ -46,22 +46,22 @@ void ChangeEverything(rg_my_main_window& window)
 void ExpectEverythingChanged(rg_my_main_window& window)
 {
     for (const OptionControl& entry : OptionControls()) {
-        const ControlSpec& spec = *SpecOf(entry.id);
-        SCOPED_TRACE(spec.id);
-        switch (spec.kind) {
-        case ControlKind::CheckBox: EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), spec.initial != 1); break;
+        const ControlDef& def = *DefOf(entry.id);
+        SCOPED_TRACE(def.id);
+        switch (def.kind) {
+        case ControlKind::CheckBox: EXPECT_EQ(window.CheckButton(def.id).IsChecked(), def.initial != 1); break;
         case ControlKind::RadioBox:
-            EXPECT_EQ(window.CheckButton(spec.id).IsChecked(), kOtherRadio.at(spec.parent) == spec.id);
+            EXPECT_EQ(window.CheckButton(def.id).IsChecked(), kOtherRadio.at(def.parent) == def.id);
             break;
         case ControlKind::EditBox:
-            EXPECT_EQ(window.EditBox(spec.id).Text(),
-                spec.id == ControlId::PinyinRatio ? CWString(u"5%") : ChangedText(spec.id));
+            EXPECT_EQ(window.EditBox(def.id).Text(),
+                def.id == ControlId::PinyinRatio ? CWString(u"5%") : ChangedText(def.id));
             break;
         case ControlKind::List:
-            EXPECT_EQ(window.List(spec.id).GetSelectedIndex(), spec.initial == 0 ? 2 : 3);
+            EXPECT_EQ(window.List(def.id).GetSelectedIndex(), def.initial == 0 ? 2 : 3);
             break;
-        case ControlKind::CheckMark: EXPECT_TRUE(window.CheckMark(spec.id).IsChecked()); break;
-        case ControlKind::Button: EXPECT_EQ(window.Button(spec.id).NameText(), ChangedText(spec.id)); break;
+        case ControlKind::CheckMark: EXPECT_TRUE(window.CheckMark(def.id).IsChecked()); break;
+        case ControlKind::Button: EXPECT_EQ(window.Button(def.id).NameText(), ChangedText(def.id)); break;
         default: break;
         }
     }
@@ -74,19 +74,19 @@ TEST_F(SettingsBindingTest, EveryOptionMapsToOneControlOfItsKind)
         SCOPED_TRACE(static_cast<int>(info.option));
         const int32_t id = ControlOf(info.option);
         EXPECT_TRUE(ids.insert(id).second);
-        const ControlSpec* spec = SpecOf(id);
-        ASSERT_NE(spec, nullptr);
+        const ControlDef* def = DefOf(id);
+        ASSERT_NE(def, nullptr);
         const std::map<OptionKind, ControlKind> kinds {
             { OptionKind::RadioBox, ControlKind::RadioBox }, { OptionKind::CheckBox, ControlKind::CheckBox },
             { OptionKind::EditBox, ControlKind::EditBox }, { OptionKind::ComboBox, ControlKind::List },
             { OptionKind::CheckMark, ControlKind::CheckMark }, { OptionKind::Button, ControlKind::Button },
             { OptionKind::LongTextButton, ControlKind::Button },
         };
-        EXPECT_EQ(spec->kind, kinds.at(info.kind));
+        EXPECT_EQ(def->kind, kinds.at(info.kind));
         // Controls bound by caption are bound under the caption they show.
         if (info.kind == OptionKind::RadioBox || info.kind == OptionKind::CheckBox
             || info.kind == OptionKind::CheckMark) {
-            EXPECT_EQ(spec->text, info.key);
+            EXPECT_EQ(def->text, info.key);
         }
     }
     EXPECT_EQ(ids.size(), 103u);
