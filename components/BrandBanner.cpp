@@ -162,7 +162,7 @@ void rg_TavenorPinPaiHengFuLei1::CreateLink(rg_ChaoJiLianJieKuang& link, int32_t
 
 void rg_TavenorPinPaiHengFuLei1::CreatePictureButtons()
 {
-    struct Spec {
+    struct ButtonPlace {
         rg_TavenorAnNiu1* button;
         int32_t x;
         int32_t y;
@@ -170,19 +170,19 @@ void rg_TavenorPinPaiHengFuLei1::CreatePictureButtons()
         int32_t height;
         int32_t id;
     };
-    const Spec specs[] = {
+    const ButtonPlace places[] = {
         { &m_logoButton, 424, 8, 210, 70, 106 },
         { &m_homePageButton, 212, 1, 96, 64, 107 },
         { &m_contactButton, 112, 1, 96, 64, 108 },
         { &m_helpButton, 12, 1, 96, 64, 109 },
     };
-    for (const Spec& spec : specs) {
-        rg_TavenorAnNiu1& button = *spec.button;
-        button.RightClicked.Bind(m_target, spec.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
+    for (const ButtonPlace& place : places) {
+        rg_TavenorAnNiu1& button = *place.button;
+        button.RightClicked.Bind(m_target, place.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
             OnPictureRightClicked(sender);
             return 0;
         });
-        button.Clicked.Bind(m_target, spec.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
+        button.Clicked.Bind(m_target, place.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
             OnPictureClicked(sender);
             return 0;
         });
@@ -193,8 +193,8 @@ void rg_TavenorPinPaiHengFuLei1::CreatePictureButtons()
             button.BorderColours[look] = kWhite;
         }
         button.HoverBrightness = 30;
-        button.Create(this, ScaleByDpi(spec.x), ScaleByDpi(spec.y), ScaleByDpi(spec.width), ScaleByDpi(spec.height),
-            spec.id);
+        button.Create(this, ScaleByDpi(place.x), ScaleByDpi(place.y), ScaleByDpi(place.width), ScaleByDpi(place.height),
+            place.id);
         button.StretchPicture = false;
         button.Redraw();
     }

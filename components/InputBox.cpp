@@ -212,7 +212,7 @@ void rg_TavenorShuRuKuangLei::CreateComponents()
 
 void rg_TavenorShuRuKuangLei::CreateButtons()
 {
-    struct Spec {
+    struct ButtonPlace {
         rg_TavenorAnNiu1* button;
         CWinControl* parent;
         int32_t id;
@@ -224,7 +224,7 @@ void rg_TavenorShuRuKuangLei::CreateButtons()
         const char16_t* caption;
     };
     const bool input = m_mode == Mode::Input;
-    const Spec specs[] = {
+    const ButtonPlace places[] = {
         { &m_restoreButton, &m_buttonArea, 102, 0, 0, 96, 32, 511, u"恢复" },
         { &m_clearButton, &m_buttonArea, 103, 101, 0, 96, 28, 512, u"清空" },
         { &m_pasteButton, &m_buttonArea, 104, 202, 0, 96, 28, 513, u"粘贴" },
@@ -233,15 +233,15 @@ void rg_TavenorShuRuKuangLei::CreateButtons()
         { &m_okButton, this, 107, 611, 339, 96, 28, 516, u"确定" },
         { &m_closeButton, this, 111, 714, 339, 96, 28, 517, input ? u"取消" : u"关闭" },
     };
-    for (const Spec& spec : specs) {
-        rg_TavenorAnNiu1& button = *spec.button;
+    for (const ButtonPlace& place : places) {
+        rg_TavenorAnNiu1& button = *place.button;
         button.SetFont(kButtonFont);
-        button.Create(spec.parent, ScaleByDpi(spec.x), ScaleByDpi(spec.y), ScaleByDpi(spec.width), ScaleByDpi(45),
-            spec.id);
-        button.SetCaption(spec.caption);
-        button.SetIconSize(spec.iconSize);
-        button.SetIcon(spec.icon);
-        button.Clicked.Bind(m_target, spec.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
+        button.Create(place.parent, ScaleByDpi(place.x), ScaleByDpi(place.y), ScaleByDpi(place.width), ScaleByDpi(45),
+            place.id);
+        button.SetCaption(place.caption);
+        button.SetIconSize(place.iconSize);
+        button.SetIcon(place.icon);
+        button.Clicked.Bind(m_target, place.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
             OnButtonClicked(sender);
             return 0;
         });

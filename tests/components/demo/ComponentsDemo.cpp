@@ -43,7 +43,7 @@ Options ReadOptions(const QStringList& arguments)
     return options;
 }
 
-struct ButtonSpec {
+struct ButtonLook {
     const char16_t* caption;
     int32_t icon;
     ButtonState look;
@@ -75,19 +75,19 @@ private:
 
     void MakeButtons()
     {
-        const std::array<ButtonSpec, 4> specs { {
+        const std::array<ButtonLook, 4> places { {
             { u"开始聚合", 507, ButtonState::Normal },
             { u"开始分割", 505, ButtonState::Hover },
             { u"确定", 516, ButtonState::Pressed },
             { u"取消", 517, ButtonState::Disabled },
         } };
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < places.size(); ++i) {
             rg_TavenorAnNiu1& button = m_buttons[i];
             button.HoverBrightness = 30;
             button.Create(&m_form, 10 + static_cast<int32_t>(i) * 175, 56, 165, 40);
-            button.SetCaption(specs[i].caption);
-            button.SetIcon(specs[i].icon);
-            button.State = specs[i].look;
+            button.SetCaption(places[i].caption);
+            button.SetIcon(places[i].icon);
+            button.State = places[i].look;
             button.Redraw();
         }
         m_twoLines.Create(&m_form, 10, 106, 340, 62);
