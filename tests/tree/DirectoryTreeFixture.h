@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 // A tree box with the component's selection rules and nothing drawn.
@@ -68,7 +70,8 @@ class DirectoryTreeFixture : public testing::Test {
 protected:
     DirectoryTreeFixture()
     {
-        std::filesystem::path scratch = std::filesystem::current_path() / "directory-tree-scratch";
+        m_scratch = ScratchRoot() / "lumaset-directory-tree-scratch";
+        std::filesystem::path scratch = m_scratch;
         std::filesystem::create_directories(scratch);
         m_env.Set("TMPDIR", scratch.string());
         m_temp = std::make_unique<TempFolder>();
@@ -94,6 +97,24 @@ protected:
     {
         SettingsStore().Close();
         SetProgramFolder(CWString());
+        m_temp.reset();
+        std::error_code ignored;
+        std::filesystem::remove(m_scratch, ignored); // only when no other test still uses it
+    }
+
+    // Mount points under the system's own folders (/tmp, /var, ...) or hidden
+    // ones are never listed as drives, so the test's mount table needs a folder
+    // a user browses: the working folder when it is one, else the user's home.
+    static std::filesystem::path ScratchRoot()
+    {
+        static const std::set<std::string> kSystem { "bin", "boot", "dev", "etc", "lib", "lib32", "lib64",
+            "libx32", "opt", "proc", "run", "sbin", "snap", "sys", "tmp", "usr", "var" };
+        const std::filesystem::path here = std::filesystem::current_path();
+        const std::string top = here.has_relative_path() ? here.relative_path().begin()->string() : std::string();
+        if (!kSystem.contains(top) && here.string().find("/.") == std::string::npos)
+            return here;
+        const char* home = std::getenv("HOME");
+        return home != nullptr && *home != '\0' ? std::filesystem::path(home) : here;
     }
 
     std::filesystem::path Native(const std::string& relative) const { return m_temp->Native() / relative; }
@@ -126,6 +147,7 @@ protected:
     }
 
     ScopedEnvironment m_env;
+    std::filesystem::path m_scratch;
     std::unique_ptr<TempFolder> m_temp;
     std::string m_mountTable;
     BareTreeBox m_box;
