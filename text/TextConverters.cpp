@@ -356,21 +356,9 @@ std::u16string_view TextUpToZero(std::u16string_view text)
 CByteBuffer TextToAnsiBytes(std::u16string_view text)
 {
     text = TextUpToZero(text);
-    const std::vector<uint16_t>& codes = AnsiCodes();
     std::vector<uint8_t> out;
     ResizeElements(out, text.size() * 2);
-    uint8_t* at = out.data();
-    for (char16_t unit : text) {
-        uint16_t code = codes[unit];
-        if (code < 0x100) {
-            *at++ = static_cast<uint8_t>(code);
-        } else {
-            at[0] = static_cast<uint8_t>(code >> 8);
-            at[1] = static_cast<uint8_t>(code);
-            at += 2;
-        }
-    }
-    out.resize(static_cast<size_t>(at - out.data()));
+    out.resize(EncodeAnsiInto(text, out.data()));
     return CByteBuffer(std::move(out));
 }
 
