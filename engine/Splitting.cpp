@@ -419,10 +419,11 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
-    // Parts cut by size or number read no option and draw no number while
-    // they are cut, so they may wait, complete, for the answer that lets
-    // them be placed, in order; other cuts wait for it at their first part.
-    const bool mayWait = Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize);
+    // Finished parts may wait, sealed, for the answer that lets them be
+    // placed, in order, when placing them later draws the same numbers in
+    // the same order as placing them at once; other cuts wait for it at
+    // their first part.
+    const bool mayWait = PartsMayWaitForPlacing();
     std::vector<SplitPart::Sealed> waiting;
     int32_t partNumber = 0;
     auto place = [&](StagedFile& file, const CWString& text) {
@@ -462,6 +463,25 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
         placeWaiting();
     // A source that could not be read to its end is not split whole, and stays.
     m_partFailed = m_partFailed || reader.Failed();
+}
+
+// Cuts by size or number draw no number; cuts by lines or characters draw
+// theirs while cutting, so their parts may wait only when naming a part
+// draws none (a sentence or a custom title would draw between them).
+bool ArticleEngine::PartsMayWaitForPlacing() const
+{
+    if (Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize))
+        return true;
+    const bool byCount = Options().IsChecked(Option::SplitByLines) || Options().IsChecked(Option::SplitByChars);
+    return byCount && !PartNamingDrawsNumbers();
+}
+
+// Mirrors the order in which PartTitle reads the naming options.
+bool ArticleEngine::PartNamingDrawsNumbers() const
+{
+    if (Options().IsChecked(Option::PartNameNumbered))
+        return false;
+    return Options().IsChecked(Option::PartNameSentence) || Options().IsChecked(Option::PartNameCustom);
 }
 
 void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/TextFunctions.h"
+#include "text/Utf8Units.h"
 
 #include <algorithm>
 #include <array>
@@ -74,21 +75,14 @@ struct Utf8Text {
     // A lead or ASCII byte starts one unit, a four-byte lead two.
     static uint64_t UnitsOf(uint8_t byte) { return static_cast<uint64_t>((byte & 0xC0) != 0x80) + (byte >= 0xF0); }
 
-    // A plain loop over whole stretches, which the compiler turns into vector code.
-    static uint64_t CountUnits(std::span<const Unit> text)
-    {
-        uint64_t units = 0;
-        for (uint8_t byte : text)
-            units += UnitsOf(byte);
-        return units;
-    }
+    static uint64_t CountUnits(std::span<const Unit> text) { return Utf16UnitsOfUtf8(text); }
 
     static std::pair<size_t, uint64_t> Advance(std::span<const Unit> text, uint64_t units)
     {
         size_t at = 0;
         uint64_t taken = 0;
         // Stretches that cannot hold the cut are counted in one go, long ones first.
-        for (size_t stretch : { size_t { 4096 }, size_t { 64 } }) {
+        for (size_t stretch : { size_t { 65536 }, size_t { 4096 }, size_t { 64 } }) {
             while (at + stretch <= text.size()) {
                 const uint64_t counted = CountUnits(text.subspan(at, stretch));
                 if (taken + counted >= units)

@@ -6,14 +6,148 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+// What one read of a block gave.
+struct BlockFill {
+    size_t bytes = 0;
+    bool ended = false;
+    bool failed = false;
+};
+
+namespace {
+
+// Reads at an offset, so a read ahead never moves a file position that
+// another read relies on. A short read is not yet the end: only a read of
+// nothing is.
+BlockFill ReadAt(int fd, uint8_t* buffer, size_t size, int64_t offset)
+{
+    BlockFill filled;
+    while (filled.bytes < size && !filled.ended) {
+        ssize_t n = ::pread(fd, buffer + filled.bytes, size - filled.bytes, offset + static_cast<int64_t>(filled.bytes));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            filled = { filled.bytes, true, n < 0 };
+        else
+            filled.bytes += static_cast<size_t>(n);
+    }
+    return filled;
+}
+
+}
+
+// One thread that reads one block at a time when asked, for as long as the
+// reader lives.
+class BlockReadAhead {
+public:
+    BlockReadAhead() : m_thread([this] { Run(); }) { }
+
+    ~BlockReadAhead()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    BlockReadAhead(const BlockReadAhead&) = delete;
+    BlockReadAhead& operator=(const BlockReadAhead&) = delete;
+
+    bool Pending() const { return m_pending; }
+
+    // A block asked for and not yet taken is taken and thrown away, so that
+    // its buffer may be read into again.
+    void Drop()
+    {
+        if (std::exchange(m_pending, false))
+            Wait();
+    }
+
+    // Reads the block at the offset into the buffer, which stays untouched by
+    // the caller until the block is taken or dropped.
+    void Ask(int fd, uint8_t* buffer, size_t size, int64_t offset)
+    {
+        m_pending = true;
+        Start(fd, buffer, size, offset);
+    }
+
+    BlockFill Take()
+    {
+        m_pending = false;
+        return Wait();
+    }
+
+private:
+    void Start(int fd, uint8_t* buffer, size_t size, int64_t offset)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = Job { fd, buffer, size, offset };
+            m_done.reset();
+        }
+        m_wake.notify_all();
+    }
+
+    // The block asked for last; it must have been asked for.
+    BlockFill Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_done.has_value(); });
+        BlockFill filled = *m_done;
+        m_done.reset();
+        return filled;
+    }
+
+    struct Job {
+        int fd;
+        uint8_t* buffer;
+        size_t size;
+        int64_t offset;
+    };
+
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stopping || m_job.has_value(); });
+            if (m_stopping)
+                return;
+            const Job job = *std::exchange(m_job, std::nullopt);
+            lock.unlock();
+            BlockFill filled = ReadAt(job.fd, job.buffer, job.size, job.offset);
+            lock.lock();
+            m_done = filled;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Job> m_job;
+    std::optional<BlockFill> m_done;
+    bool m_stopping = false;
+    // Touched only by the reader's own thread.
+    bool m_pending = false;
+    std::thread m_thread;
+};
 
 BlockReader::BlockReader(size_t blockBytes)
     : m_buffer(new uint8_t[std::max<size_t>(blockBytes, 1)]), m_blockBytes(std::max<size_t>(blockBytes, 1))
 {
 }
 
+BlockReader::~BlockReader() = default;
+
 bool BlockReader::Open(const CWString& path)
 {
+    m_ahead.reset();
     m_size = 0;
     if (!m_file.Open(path, FileOpenMode::ReadOnly))
         return false;
@@ -21,34 +155,50 @@ bool BlockReader::Open(const CWString& path)
     if (::fstat(m_file.Descriptor(), &info) == 0)
         m_size = info.st_size;
     ::posix_fadvise(m_file.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A file of one or two blocks is read at once: a thread would cost more
+    // than it saves, and a run may split thousands of small files.
+    if (m_size > 2 * static_cast<int64_t>(m_blockBytes)) {
+        m_spare.reset(new uint8_t[m_blockBytes]);
+        m_ahead = std::make_unique<BlockReadAhead>();
+    }
     return Rewind();
 }
 
 bool BlockReader::Rewind()
 {
+    if (m_ahead)
+        m_ahead->Drop();
     m_position = 0;
     m_atEnd = !IsOpen();
     m_failed = false;
-    return IsOpen() && ::lseek(m_file.Descriptor(), 0, SEEK_SET) == 0;
+    return IsOpen();
+}
+
+BlockFill BlockReader::ReadBlock()
+{
+    if (m_ahead && m_ahead->Pending()) {
+        std::swap(m_buffer, m_spare);
+        return m_ahead->Take();
+    }
+    return ReadAt(m_file.Descriptor(), m_buffer.get(), m_blockBytes, m_position);
+}
+
+void BlockReader::ReadNextAhead()
+{
+    if (m_ahead && !m_atEnd)
+        m_ahead->Ask(m_file.Descriptor(), m_spare.get(), m_blockBytes, m_position);
 }
 
 std::span<const uint8_t> BlockReader::Next()
 {
-    size_t filled = 0;
-    // A short read is not yet the end: only a read of nothing is.
-    while (IsOpen() && !m_atEnd && filled < m_blockBytes) {
-        ssize_t n = ::read(m_file.Descriptor(), m_buffer.get() + filled, m_blockBytes - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_atEnd = true;
-            m_failed = n < 0;
-        }
-        else
-            filled += static_cast<size_t>(n);
-    }
-    m_position += static_cast<int64_t>(filled);
+    if (!IsOpen() || m_atEnd)
+        return {};
+    const BlockFill filled = ReadBlock();
+    m_atEnd = filled.ended;
+    m_failed = filled.failed;
+    m_position += static_cast<int64_t>(filled.bytes);
     if (m_position >= m_size)
         m_atEnd = true;
-    return { m_buffer.get(), filled };
+    ReadNextAhead();
+    return { m_buffer.get(), filled.bytes };
 }

@@ -8,13 +8,21 @@
 #include <memory>
 #include <span>
 
-// Reads one file front to back in blocks of a fixed size, each into the same
-// buffer, so that a file of any size is read in the memory of one block.
+class BlockReadAhead;
+struct BlockFill;
+
+// Reads one file front to back in blocks of a fixed size, so that a file of
+// any size is read in the memory of two blocks: while the caller works on
+// one block, the next is read on another thread (for files of more than two
+// blocks), so the system's copying overlaps the caller's work.
 class BlockReader {
 public:
     static constexpr size_t kDefaultBlockBytes = size_t { 4 } << 20;
 
     explicit BlockReader(size_t blockBytes = kDefaultBlockBytes);
+    ~BlockReader();
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
 
     // Only regular files open; false when the file cannot be read.
     bool Open(const CWString& path);
@@ -33,9 +41,15 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
+    BlockFill ReadBlock();
+    void ReadNextAhead();
+
     FileHandleHolder m_file;
-    // Not initialised: every block is read over it before it is looked at.
+    // Not initialised: every block is read over them before it is looked at.
+    // The first is handed out, the second is read into ahead.
     std::unique_ptr<uint8_t[]> m_buffer;
+    std::unique_ptr<uint8_t[]> m_spare;
+    std::unique_ptr<BlockReadAhead> m_ahead;
     size_t m_blockBytes;
     int64_t m_size = 0;
     int64_t m_position = 0;

@@ -3,6 +3,7 @@
 #include "platform/Memory.h"
 #include "text/CodePageTable.h"
 #include "text/Utf8Census.h"
+#include "text/Utf8Units.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -229,14 +230,6 @@ size_t FirstZeroUnit(const uint8_t* units, size_t count)
     return count;
 }
 
-// The code units that valid UTF-8 decodes to: one per lead byte, two for a four-byte lead.
-size_t UnitsOfValidUtf8(std::span<const uint8_t> bytes)
-{
-    size_t units = 0;
-    for (uint8_t byte : bytes)
-        units += static_cast<size_t>((byte & 0xC0) != 0x80) + static_cast<size_t>(byte >= 0xF0);
-    return units;
-}
 
 size_t MostUtf8BytesOf(std::u16string_view text)
 {
@@ -250,7 +243,7 @@ template <class Out>
 void DecodeUtf8(std::span<const uint8_t> bytes, Out& out)
 {
     bytes = UpToZeroByte(bytes.first(std::min(bytes.size(), kMostBytes)));
-    size_t capacity = UnitsOfValidUtf8(bytes);
+    size_t capacity = static_cast<size_t>(Utf16UnitsOfUtf8(bytes));
     while (true) {
         ResizeUnits(out, capacity);
         int32_t length = 0;

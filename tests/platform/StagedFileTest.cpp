@@ -100,6 +100,9 @@ TEST(BlockReader, ReadsAFileInBlocksAgainAndAgain)
     for (size_t blockBytes : { size_t { 1 }, size_t { 7 }, size_t { 1000 }, size_t { 4096 } }) {
         BlockReader reader(blockBytes);
         ASSERT_TRUE(reader.Open(temp.Path(u"in.bin")));
+        // A pass left halfway, while the next block is being read ahead, and whole passes after it.
+        for (int block = 0; block < 3 && !reader.AtEnd(); ++block)
+            ASSERT_FALSE(reader.Next().empty());
         for (int pass = 0; pass < 2; ++pass) {
             ASSERT_TRUE(reader.Rewind());
             Bytes read;

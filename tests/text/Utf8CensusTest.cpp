@@ -2,6 +2,7 @@
 #include "text/Encoding.h"
 #include "text/TextConverters.h"
 #include "text/Utf8Census.h"
+#include "text/Utf8Units.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,38 @@ TEST(Utf8Census, ALargeBufferIsJudgedInSharesAsOneWhole)
         EXPECT_FALSE(IsCleanUtf8(bytes)) << at;
         bytes[at] = kept;
     }
+}
+
+// The count of UTF-16 units is what decoding gives, for clean text of every
+// sequence length at every alignment and length around the vector blocks,
+// and for any bytes it stays one per lead byte plus one per four-byte lead.
+TEST(Utf16UnitsOfUtf8, CountsWhatDecodingGives)
+{
+    const std::u16string text = u"a中\u00e9\U0001F600b\r\n";
+    const Bytes utf8 = TextToUtf8Bytes(text).Vector();
+    Bytes long_;
+    for (int32_t copy = 0; copy < 700; ++copy)
+        long_.insert(long_.end(), utf8.begin(), utf8.end());
+    for (size_t start = 0; start < 40; ++start) {
+        for (size_t length : { size_t { 0 }, size_t { 15 }, size_t { 16 }, size_t { 17 }, size_t { 2031 }, size_t { 2032 }, size_t { 5000 } }) {
+            // Whole characters only: the piece runs from a lead byte to before the next one.
+            size_t from = start;
+            while (from < long_.size() && IsContinuation(long_[from]))
+                ++from;
+            size_t to = std::min(long_.size(), from + length);
+            while (to < long_.size() && IsContinuation(long_[to]))
+                ++to;
+            const Bytes piece(long_.begin() + static_cast<std::ptrdiff_t>(from), long_.begin() + static_cast<std::ptrdiff_t>(to));
+            EXPECT_EQ(Utf16UnitsOfUtf8(piece), static_cast<uint64_t>(Utf8BytesToText(piece).Length()))
+                << "from " << from << ", length " << length;
+        }
+    }
+    std::mt19937 random(7);
+    Bytes noise(100000);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    uint64_t plain = 0;
+    for (uint8_t byte : noise)
+        plain += static_cast<uint64_t>(!IsContinuation(byte)) + static_cast<uint64_t>(byte >= 0xF0);
+    EXPECT_EQ(Utf16UnitsOfUtf8(noise), plain);
 }
