@@ -95,8 +95,11 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     CWString sentence;
     CWString text;
     std::span<const uint8_t> unchanged;
-    if (!raw && !(ArticlePassesThrough() && ReadUnchangedUtf8(file, name, markFound, unchanged)))
-        text = ReadArticle(file, name, markFound, sentence);
+    // One buffer serves every article of the run: no room is allocated or
+    // cleared per article. A file that cannot be read reads as empty.
+    (void)ReadWholeFile(file, m_articleBytes);
+    if (!raw && !(ArticlePassesThrough() && PassesUnchangedUtf8(name, markFound, unchanged)))
+        text = DecodeArticle(name, markFound, sentence);
     ++BatchArticleIndex;
     ApplyTitleStep(file, keyword, sentence);
     m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
@@ -105,7 +108,7 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     if (!unchanged.empty())
         WriteArticleUnchanged(unchanged, markFound);
     else if (text.IsEmpty())
-        WriteArticleBytes(file);
+        WriteArticleBytes();
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
     // Inputs leave their place only with a batch that was written whole; only
@@ -176,9 +179,9 @@ int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
     return size > left || size == 0 ? left : size;
 }
 
-CWString ArticleEngine::ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence)
+CWString ArticleEngine::DecodeArticle(CWString& name, bool& markFound, CWString& sentence)
 {
-    CWString text = ReadTextFile(file, name, &markFound);
+    CWString text = DecodeTextFileBytes(ArticleBytes(), name, &markFound);
     if (Options().IsChecked(Option::WinLineBreaks))
         NormalizeLineBreaks(text);
     const bool titleFromSentence = Options().IsChecked(Option::TitleSentence)
@@ -198,16 +201,18 @@ bool ArticleEngine::ArticlePassesThrough() const
     return true;
 }
 
-bool ArticleEngine::ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound,
-    std::span<const uint8_t>& bytes)
+std::span<const uint8_t> ArticleEngine::ArticleBytes() const
+{
+    return { m_articleBytes.data(), m_articleBytes.size() };
+}
+
+bool ArticleEngine::PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const
 {
     bytes = {};
     // Only UTF-8 written as UTF-8 passes unchanged.
     if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
         return false;
-    // One buffer serves every article of the run: no room is allocated or cleared per article.
-    ReadWholeFile(file, m_articleBytes);
-    const std::span<const uint8_t> read(m_articleBytes.data(), m_articleBytes.size());
+    const std::span<const uint8_t> read = ArticleBytes();
     const ByteOrderMark mark = FindByteOrderMark(read);
     const size_t markLength = mark.name == CWString(u"UTF-8") ? static_cast<size_t>(mark.length) : 0;
     const std::span<const uint8_t> text = read.subspan(markLength);
@@ -296,17 +301,17 @@ void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool m
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleBytes(const CWString& file)
+void ArticleEngine::WriteArticleBytes()
 {
-    CByteBuffer bytes = CByteBuffer::FromFile(file);
+    std::span<const uint8_t> bytes = ArticleBytes();
     // A mark alone is no text: between two articles it would break the
     // encoding of the whole output. Raw input is copied as it is.
     const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
-    if (!raw && MarkLengthAtStart(bytes.Bytes()) == bytes.Size())
-        bytes.Clear();
+    if (!raw && static_cast<size_t>(MarkLengthAtStart(bytes)) == bytes.size())
+        bytes = {};
     if (BatchArticleIndex == 1)
-        MarkLength = MarkLengthAtStart(bytes.Bytes());
-    WriteToBatch(bytes.Bytes());
+        MarkLength = MarkLengthAtStart(bytes);
+    WriteToBatch(bytes);
     KeepMiddleFileUnlessLast();
 }
 

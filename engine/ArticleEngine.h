@@ -147,6 +147,8 @@ private:
     };
     bool SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
         int32_t fileIndex);
+    [[nodiscard]] bool PartsMayWaitForPlacing() const;
+    [[nodiscard]] bool PartNamingDrawsNumbers() const;
     void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
@@ -180,16 +182,17 @@ private:
     bool OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
     CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
     int32_t DrawBatchSize(int32_t count, int32_t index) const;
-    CWString ReadArticle(const CWString& file, CWString& name, bool& markFound, CWString& sentence);
+    CWString DecodeArticle(CWString& name, bool& markFound, CWString& sentence);
     bool ArticlePassesThrough() const;
     // The article's bytes after their mark, when they pass unchanged; they
     // lie in a buffer of the engine until the next article is read.
-    bool ReadUnchangedUtf8(const CWString& file, CWString& name, bool& markFound, std::span<const uint8_t>& bytes);
+    std::span<const uint8_t> ArticleBytes() const;
+    bool PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const;
     void TransformArticle(CWString& text);
     void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
     void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
     void ReleaseLargeArticleRoom();
-    void WriteArticleBytes(const CWString& file);
+    void WriteArticleBytes();
     // The middle content after an article that is not the batch's last one
     // waits until the next article comes, so that a batch closed early never
     // ends with it.

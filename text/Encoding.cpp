@@ -153,16 +153,21 @@ CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out)
     return {};
 }
 
-int32_t LooksLikeUtf8(const CByteBuffer& bytes)
+int32_t LooksLikeUtf8(std::span<const uint8_t> bytes)
 {
     // Clean UTF-8, by far the most common, is weighed in one vector pass;
     // anything else byte by byte.
     Utf8Census census;
-    census.Add(bytes.Bytes());
+    census.Add(bytes);
     census.Finish();
     if (census.IsClean())
         return census.LooksLikeUtf8() ? 1 : 0;
-    return WeighUtf8Bytewise(bytes.Bytes()) ? 1 : 0;
+    return WeighUtf8Bytewise(bytes) ? 1 : 0;
+}
+
+int32_t LooksLikeUtf8(const CByteBuffer& bytes)
+{
+    return LooksLikeUtf8(bytes.Bytes());
 }
 
 ByteOrderMark FindByteOrderMark(std::span<const uint8_t> bytes)
@@ -177,14 +182,19 @@ ByteOrderMark FindByteOrderMark(std::span<const uint8_t> bytes)
 
 CWString DetectTextEncoding(const CByteBuffer& bytes, int32_t& markLength)
 {
-    ByteOrderMark mark = FindByteOrderMark(bytes.Bytes());
+    return DetectTextEncoding(bytes.Bytes(), markLength);
+}
+
+CWString DetectTextEncoding(std::span<const uint8_t> bytes, int32_t& markLength)
+{
+    ByteOrderMark mark = FindByteOrderMark(bytes);
     markLength = mark.length;
     if (mark.length != 0)
         return mark.name;
-    if (bytes.Size() > 1) {
-        if (bytes.ByteAt(1) == 0)
+    if (bytes.size() > 1) {
+        if (bytes[1] == 0)
             return u"UTF-16";
-        if (bytes.ByteAt(0) == 0)
+        if (bytes[0] == 0)
             return u"UTF-16BE";
     }
     if (LooksLikeUtf8(bytes) == 1)

@@ -44,12 +44,14 @@ CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out = nu
 // that fit no sequence; 0 for pure ASCII, an empty buffer, or four-byte
 // sequences only.
 int32_t LooksLikeUtf8(const CByteBuffer& bytes);
+int32_t LooksLikeUtf8(std::span<const uint8_t> bytes);
 
 // The encoding of bytes of undeclared encoding: a byte-order mark first (its
 // length goes to `markLength`, else 0), then a zero among the first two bytes
 // (UTF-16 without a mark), then the UTF-8 test, and at last the system charset
 // as the code-page table names it (for example "gbk").
 CWString DetectTextEncoding(const CByteBuffer& bytes, int32_t& markLength);
+CWString DetectTextEncoding(std::span<const uint8_t> bytes, int32_t& markLength);
 
 // 1 when the item equals one of the pieces of the list cut at any of the
 // separators (pieces trimmed of code points 0-32, empty ones dropped).

@@ -61,10 +61,31 @@ void ConvertDirectly(CByteBuffer& bytes, const CWString& from, const CWString& t
 }
 
 // A given name is never second-guessed: only its own mark counts.
-int32_t MarkLengthOfNamedEncoding(const CByteBuffer& bytes, const CWString& name)
+int32_t MarkLengthOfNamedEncoding(std::span<const uint8_t> bytes, const CWString& name)
 {
-    CByteBuffer mark = BomForEncoding(name, 1);
-    return !mark.IsEmpty() && bytes.Left(mark.Size()) == mark ? mark.Size() : 0;
+    const CByteBuffer mark = BomForEncoding(name, 1);
+    const std::span<const uint8_t> expected = mark.Bytes();
+    const bool found = !expected.empty() && bytes.size() >= expected.size()
+        && std::equal(expected.begin(), expected.end(), bytes.begin());
+    return found ? mark.Size() : 0;
+}
+
+// Text in one of the charsets decoded straight into code units; any other
+// charset through UTF-16LE bytes, as ConvertCharset converts it.
+CWString DecodeNormalisedCharset(std::span<const uint8_t> bytes, const CWString& name, const CWString& systemCharset)
+{
+    const CWString upper = UpperCased(name);
+    if (upper == u"UTF-8")
+        return Utf8BytesToText(bytes);
+    if (upper == u"UTF-16" || upper == u"UTF-16LE")
+        return Utf16BytesToText(bytes);
+    if (upper == systemCharset)
+        return AnsiBytesToText(bytes);
+    CByteBuffer units(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    CWString from = name;
+    CWString utf16 = u"UTF-16";
+    ConvertCharset(units, from, utf16, 0);
+    return Utf16BytesToText(units.Bytes());
 }
 
 CByteBuffer MarkedBytes(CByteBuffer mark, const CByteBuffer& bytes)
@@ -115,7 +136,7 @@ void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool
     if (name.IsEmpty())
         name = DetectTextEncoding(out, markLength);
     else
-        markLength = MarkLengthOfNamedEncoding(out, name);
+        markLength = MarkLengthOfNamedEncoding(out.Bytes(), name);
     if (markFound)
         *markFound = markLength != 0;
     CWString utf16 = u"UTF-16";
@@ -124,9 +145,24 @@ void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool
 
 CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound)
 {
-    CByteBuffer units;
-    DecodeTextFile(units, path, name, markFound);
-    return Utf16BytesToText(units.Bytes());
+    std::vector<uint8_t> bytes;
+    if (!path.IsEmpty())
+        (void)ReadWholeFile(path, bytes);
+    return DecodeTextFileBytes(bytes, name, markFound);
+}
+
+CWString DecodeTextFileBytes(std::span<const uint8_t> bytes, CWString& name, bool* markFound)
+{
+    int32_t markLength = 0;
+    if (name.IsEmpty())
+        name = DetectTextEncoding(bytes, markLength);
+    else
+        markLength = MarkLengthOfNamedEncoding(bytes, name);
+    if (markFound)
+        *markFound = markLength != 0;
+    const CWString systemCharset = UpperCased(CharsetNameForCodePage(GetACP()));
+    NormaliseCharsetName(name, systemCharset);
+    return DecodeNormalisedCharset(bytes.subspan(static_cast<size_t>(markLength)), name, systemCharset);
 }
 
 int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark)

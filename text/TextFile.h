@@ -4,6 +4,7 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <span>
 
 // Replaces the bytes in charset `from` by the same text in charset `to`,
 // without a byte-order mark, after dropping the first `skip` bytes (the length
@@ -27,6 +28,9 @@ void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool
 // the encoding used afterwards; `markFound` (when given) whether the file
 // began with a byte-order mark. A file that cannot be read gives an empty text.
 CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound = nullptr);
+// The bytes of a text file decoded as ReadTextFile decodes the file, straight
+// into the text's code units.
+CWString DecodeTextFileBytes(std::span<const uint8_t> bytes, CWString& name, bool* markFound = nullptr);
 
 // Writes the text up to its first zero unit as the whole file in the named
 // encoding, with the encoding's byte-order mark first when `withMark` is
