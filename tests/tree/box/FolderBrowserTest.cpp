@@ -2,11 +2,13 @@
 
 #include "platform/gui/QtHost.h"
 #include "platform/gui/QtText.h"
+#include "tests/support/Printers.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tree/FolderBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -30,7 +32,16 @@ protected:
         DeleteClosedWindows();
         return result;
     }
-    static void Click(rg_TavenorAnNiu1& button) { button.Clicked.Fire(button); }
+    // Types text key by key; a character off the keyboard comes as the text of an unknown key.
+    static void Type(QWidget* widget, const QString& text)
+    {
+        for (QChar ch : text) {
+            const auto key = ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
+        }
+    }
+    // A press and release of the left button on the button's face, as the desktop sends them.
+    static void Click(rg_TavenorAnNiu1& button) { QTest::mouseClick(button.Display().Widget(), Qt::LeftButton, {}, QPoint(10, 10)); }
 };
 
 TEST_F(FolderBrowserTest, RevealsTheInitialFolderAndOkHandsItsPathBack)
@@ -115,6 +126,52 @@ TEST_F(FolderBrowserTest, PasteLocatesAndADropRevealsTheFirstItemsFolder)
         EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/丁/later"));
         Click(browser.CancelButton());
     });
+}
+
+TEST_F(FolderBrowserTest, NewFolderOpensItsNameAndEnterRenamesItWithoutReplacingAnything)
+{
+    struct Case {
+        const char* name;
+        std::string parent; // revealed first; its sub-folders are listed or not
+        const char* typed;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { "under an unlisted folder", "home/Desktop/甲/乙", "第二批 文章", true },
+        { "under a listed folder, onto an empty sibling", "home/Desktop", "丁", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string made;
+        CWString result = Run(Path("home/Desktop/甲/乙"), [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+            rg_TavenorShuXingKuang& box = browser.DirectoryTreeBox().TreeBox();
+            const int32_t parent = browser.DirectoryTreeBox().LocatePath(Path(c.parent));
+            LocationHint hint;
+            Click(browser.NewFolderButton());
+            const int32_t node = box.GetCurrentIndex();
+            made = box.GetItemText(node, hint).ToUtf8();
+            EXPECT_TRUE(made.starts_with("新文件夹")) << made;
+            EXPECT_TRUE(fs::is_directory(Native(c.parent + "/" + made)));
+            EXPECT_EQ(box.ParentOf(node), parent);
+            EXPECT_EQ(box.GetNextSibling(node, hint, *std::make_unique<LocationHint>(), *std::make_unique<rg_ZhengShuLei>()), -1)
+                << "the last child";
+            EXPECT_EQ(browser.PathBox().Text(), Folder(c.parent + "/" + made));
+            ASSERT_TRUE(box.IsEditing());
+            EXPECT_EQ(box.LabelEdit().Text(), CWString::FromUtf8(made));
+
+            QLineEdit* edit = qobject_cast<QLineEdit*>(box.LabelEdit().Widget());
+            Type(edit, QString::fromUtf8(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_FALSE(box.IsEditing());
+            EXPECT_EQ(box.GetItemText(node, hint).ToUtf8(), c.renamed ? c.typed : made);
+            Click(browser.OkButton());
+        });
+        const std::string kept = c.parent + "/" + (c.renamed ? std::string(c.typed) : made);
+        EXPECT_EQ(result, Folder(kept)) << "OK hands back the folder as it is now named";
+        EXPECT_TRUE(fs::is_directory(Native(kept)));
+        EXPECT_EQ(fs::exists(Native(c.parent + "/" + made)), !c.renamed);
+    }
+    EXPECT_TRUE(fs::is_empty(Native("home/Desktop/丁"))) << "the sibling was not replaced";
 }
 
 TEST_F(FolderBrowserTest, TheQtHostRunsTheBrowserAsItsFolderChooser)
