@@ -243,7 +243,8 @@ TEST_F(DirectoryTreeBoxTest, ShortcutKeysRunTheCommandsTheMenuOffersForTheCurren
     Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Clipboard(), CWString(u"文章"));
     Key(Qt::Key_F7);
-    EXPECT_EQ(tree.Directory().GetNodePath(Node(u"文章", Box().FindFirstTopNodeWithImage2())), Folder("home/Desktop/文章"));
+    const int32_t favourite = Node(u"文章", Box().FindFirstTopNodeWithImage2());
+    EXPECT_EQ(tree.Directory().GetNodePath(favourite), Folder("home/Desktop/文章"));
     m_host.answers = { MessageAnswer::Cancel };
     Key(Qt::Key_Delete);
     ASSERT_EQ(m_host.messages.size(), 1u);

@@ -47,7 +47,10 @@ protected:
         }
     }
     // A press and release of the left button on the button's face, as the desktop sends them.
-    static void Click(rg_TavenorAnNiu1& button) { QTest::mouseClick(button.Display().Widget(), Qt::LeftButton, {}, QPoint(10, 10)); }
+    static void Click(rg_TavenorAnNiu1& button)
+    {
+        QTest::mouseClick(button.Display().Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    }
 };
 
 TEST_F(FolderBrowserTest, RevealsTheInitialFolderAndOkHandsItsPathBack)
@@ -159,8 +162,9 @@ TEST_F(FolderBrowserTest, NewFolderOpensItsNameAndEnterRenamesItWithoutReplacing
             EXPECT_TRUE(made.starts_with("新文件夹")) << made;
             EXPECT_TRUE(fs::is_directory(Native(c.parent + "/" + made)));
             EXPECT_EQ(box.ParentOf(node), parent);
-            EXPECT_EQ(box.GetNextSibling(node, hint, *std::make_unique<LocationHint>(), *std::make_unique<rg_ZhengShuLei>()), -1)
-                << "the last child";
+            LocationHint sibling;
+            rg_ZhengShuLei marker;
+            EXPECT_EQ(box.GetNextSibling(node, hint, sibling, marker), -1) << "the last child";
             EXPECT_EQ(browser.PathBox().Text(), Folder(c.parent + "/" + made));
             ASSERT_TRUE(box.IsEditing());
             EXPECT_EQ(box.LabelEdit().Text(), CWString::FromUtf8(made));
