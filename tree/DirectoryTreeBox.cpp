@@ -74,7 +74,7 @@ void rg_TavenorMuLuShuKuang1::BindTreeEvents()
     });
     m_tree.LabelEditedEvent.Bind(m_target, 0,
         [this](rg_TavenorShuXingKuang&, int32_t, int32_t node, const CWString& oldText, const CWString& newText) {
-            return m_directory.RenameNode(node, oldText, newText);
+            return RenameNode(node, oldText, newText);
         });
     m_tree.KeyPressedEvent.Bind(m_target, 0, [this](rg_TavenorShuXingKuang&, int32_t, int32_t key, int32_t modifiers) {
         return OnTreeKeyDown(key, modifiers);
@@ -126,6 +126,21 @@ int32_t rg_TavenorMuLuShuKuang1::LoadIconsAndBuild()
     m_tree.AutoRedraw = 1;
     m_directory.BuildTree();
     return 0;
+}
+
+// The owner keeps the chosen folder's path: renaming it or a folder above it
+// must reach the owner, or "确定" would hand on a path that is gone. The new
+// name is written here, so the path can be compared before the owner hears.
+int32_t rg_TavenorMuLuShuKuang1::RenameNode(int32_t node, const CWString& oldText, const CWString& newText)
+{
+    const CWString chosen = GetCurrentPath();
+    if (m_directory.RenameNode(node, oldText, newText) != 0)
+        return 1;
+    LocationHint hint;
+    m_tree.SetItem(node, &newText, kKeepState, kKeepState, hint);
+    if (GetCurrentPath() != chosen)
+        m_directory.FireFolderSelected(static_cast<int32_t>(SelectCause::Program));
+    return 1;
 }
 
 void rg_TavenorMuLuShuKuang1::UpdateMenuStates()

@@ -42,6 +42,9 @@ public:
     void UpdateMenuStates();
     void OnMenuCommand(int32_t id) { m_directory.OnMenuCommand(id); }
     int32_t OnTreeKeyDown(int32_t virtualKey, int32_t modifiers);
+    // The label edit's end: 1 in every case, as the new name, when taken, is
+    // written here.
+    int32_t RenameNode(int32_t node, const CWString& oldText, const CWString& newText);
 
     // Events (handler(directory tree box, id, ...)).
     EventSlot<rg_TavenorMuLuShuKuang1, const rg_WenBenShuZuLei&> FilesDropped;

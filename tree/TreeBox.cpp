@@ -20,11 +20,14 @@ constexpr int32_t kBackBufferId = 106;
 constexpr int32_t kCanvasId = 107;
 constexpr char16_t kSurfaceFont[] = u"微软雅黑, 11, 0, 0, 0, 0, 0";
 
-// Alt reaches the key handler only through the keyboard state: the window
-// events carry the mouse-key flags (Shift, Control).
+// The window events carry mouse-key flags, which the owners of the key
+// handler would not take for Ctrl or Shift; Alt reaches it only through the
+// keyboard state.
 int32_t KeyModifiers(int32_t mouseKeys)
 {
-    return mouseKeys | (QApplication::queryKeyboardModifiers() & Qt::AltModifier ? kAltModifier : 0);
+    int32_t modifiers = (mouseKeys & MouseKeys::Control) != 0 ? kCtrlModifier : 0;
+    modifiers |= (mouseKeys & MouseKeys::Shift) != 0 ? kShiftModifier : 0;
+    return modifiers | (QApplication::queryKeyboardModifiers() & Qt::AltModifier ? kAltModifier : 0);
 }
 
 }

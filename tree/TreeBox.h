@@ -22,8 +22,11 @@ enum class SelectCause : int32_t { Program = 0, LeftClick = 1, Keyboard = 2, Rig
 // Which mouse button a press came from, as OnMouseDown takes it.
 enum class PressButton : int32_t { Left = 0, Right = -1 };
 
-// Modifier flag of the Alt key in OnKeyDown (Left and Right with Alt scroll sideways).
+// Modifier flags of OnKeyDown and KeyPressedEvent (Left and Right with Alt
+// scroll sideways; the owner's shortcuts read Ctrl and Shift).
+inline constexpr int32_t kCtrlModifier = 0x2000;
 inline constexpr int32_t kAltModifier = 0x4000;
+inline constexpr int32_t kShiftModifier = 0x8000;
 
 // Device-pixel metrics of one paint, from the font, the options and the DPI
 // factor. Every x here is logical: measured from the left edge of the whole

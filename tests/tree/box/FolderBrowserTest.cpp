@@ -1,12 +1,20 @@
 #include "tests/tree/DirectoryTreeFixture.h"
 
+#include "platform/gui/DpiScale.h"
 #include "platform/gui/QtHost.h"
 #include "platform/gui/QtText.h"
+#include "tests/support/Printers.h"
+#include "tests/platform/gui/ModalHelper.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/TestEngine.h"
 #include "tree/FolderBrowser.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,7 +38,19 @@ protected:
         DeleteClosedWindows();
         return result;
     }
-    static void Click(rg_TavenorAnNiu1& button) { button.Clicked.Fire(button); }
+    // Types text key by key; a character off the keyboard comes as the text of an unknown key.
+    static void Type(QWidget* widget, const QString& text)
+    {
+        for (QChar ch : text) {
+            const auto key = ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
+        }
+    }
+    // A press and release of the left button on the button's face, as the desktop sends them.
+    static void Click(rg_TavenorAnNiu1& button)
+    {
+        QTest::mouseClick(button.Display().Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    }
 };
 
 TEST_F(FolderBrowserTest, RevealsTheInitialFolderAndOkHandsItsPathBack)
@@ -117,6 +137,53 @@ TEST_F(FolderBrowserTest, PasteLocatesAndADropRevealsTheFirstItemsFolder)
     });
 }
 
+TEST_F(FolderBrowserTest, NewFolderOpensItsNameAndEnterRenamesItWithoutReplacingAnything)
+{
+    struct Case {
+        const char* name;
+        std::string parent; // revealed first; its sub-folders are listed or not
+        const char* typed;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { "under an unlisted folder", "home/Desktop/甲/乙", "第二批 文章", true },
+        { "under a listed folder, onto an empty sibling", "home/Desktop", "丁", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string made;
+        CWString result = Run(Path("home/Desktop/甲/乙"), [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+            rg_TavenorShuXingKuang& box = browser.DirectoryTreeBox().TreeBox();
+            const int32_t parent = browser.DirectoryTreeBox().LocatePath(Path(c.parent));
+            LocationHint hint;
+            Click(browser.NewFolderButton());
+            const int32_t node = box.GetCurrentIndex();
+            made = box.GetItemText(node, hint).ToUtf8();
+            EXPECT_TRUE(made.starts_with("新文件夹")) << made;
+            EXPECT_TRUE(fs::is_directory(Native(c.parent + "/" + made)));
+            EXPECT_EQ(box.ParentOf(node), parent);
+            LocationHint sibling;
+            rg_ZhengShuLei marker;
+            EXPECT_EQ(box.GetNextSibling(node, hint, sibling, marker), -1) << "the last child";
+            EXPECT_EQ(browser.PathBox().Text(), Folder(c.parent + "/" + made));
+            ASSERT_TRUE(box.IsEditing());
+            EXPECT_EQ(box.LabelEdit().Text(), CWString::FromUtf8(made));
+
+            QLineEdit* edit = qobject_cast<QLineEdit*>(box.LabelEdit().Widget());
+            Type(edit, QString::fromUtf8(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_FALSE(box.IsEditing());
+            EXPECT_EQ(box.GetItemText(node, hint).ToUtf8(), c.renamed ? c.typed : made);
+            Click(browser.OkButton());
+        });
+        const std::string kept = c.parent + "/" + (c.renamed ? std::string(c.typed) : made);
+        EXPECT_EQ(result, Folder(kept)) << "OK hands back the folder as it is now named";
+        EXPECT_TRUE(fs::is_directory(Native(kept)));
+        EXPECT_EQ(fs::exists(Native(c.parent + "/" + made)), !c.renamed);
+    }
+    EXPECT_TRUE(fs::is_empty(Native("home/Desktop/丁"))) << "the sibling was not replaced";
+}
+
 TEST_F(FolderBrowserTest, TheQtHostRunsTheBrowserAsItsFolderChooser)
 {
     QtHost host;
@@ -138,4 +205,96 @@ TEST_F(FolderBrowserTest, TheQtHostRunsTheBrowserAsItsFolderChooser)
     QtHost::SetFolderChooser({});
 }
 
+}
+
+namespace {
+
+// Acts once `act` finds what it waits for (it says so by returning true),
+// looking from the event loop every few milliseconds: the stand-in for a
+// user in front of a modal window that blocks the test's own code.
+void WhenReady(std::function<bool()> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (!act())
+            return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// The path box is the browser's own line edit (the tree's label edit lies deeper).
+QLineEdit* PathBoxOf(QWidget& dialog) { return dialog.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+}
+
+TEST_F(FolderBrowserTest, AnAggregationRunTakesItsFolderFromTheBrowser)
+{
+    // "abc汉字" in three encodings; the batch keeps each article's own bytes.
+    const Bytes utf16 = { 0xFF, 0xFE, 'a', 0, 'b', 0, 'c', 0, 0x49, 0x6C, 0x57, 0x5B };
+    const Bytes gbk = { 'a', 'b', 'c', 0xBA, 0xBA, 0xD7, 0xD6 };
+    const Bytes utf8 = { 'a', 'b', 'c', 0xE6, 0xB1, 0x89, 0xE5, 0xAD, 0x97 };
+    MakeFolders({ "home/Desktop/文章素材", "home/Desktop/其他" });
+    TempFolder::WriteBytes(Path("home/Desktop/文章素材/a.txt"), utf16);
+    TempFolder::WriteBytes(Path("home/Desktop/文章素材/b.txt"), gbk);
+    TempFolder::WriteBytes(Path("home/Desktop/文章素材/c.txt"), Concat({ { 0xEF, 0xBB, 0xBF }, utf8 }));
+    TempFolder::WriteBytes(Path("home/Desktop/其他/d.txt"), utf8);
+
+    std::vector<QUrl> opened;
+    QtHost host([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ScopedHost scoped(host);
+    InstallFolderBrowserAsFolderChooser();
+    TestEngine engine;
+    engine.options.Choose(Option::TitleFolder, { Option::TitleFileName, Option::TitleTwoFileNames,
+        Option::TitleFileNameSentence, Option::TitleFolderSequence, Option::TitleSentence, Option::TitleCustom,
+        Option::TitleFolder, Option::TitleFolderShortName, Option::TitleFolderSentence });
+    // The folder of the last run is where the browser opens.
+    engine.options.SetDataText(Option::StartAggregate, Path("home/Desktop/其他"));
+
+    QString revealed;
+    QString prompt;
+    WhenReady([&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QLineEdit* pathBox = dialog != nullptr ? PathBoxOf(*dialog) : nullptr;
+        if (pathBox == nullptr || pathBox->text().isEmpty())
+            return false;
+        revealed = pathBox->text();
+        if (auto* label = dialog->findChild<QLabel*>())
+            prompt = label->text();
+        QTest::keyClick(pathBox, Qt::Key_A, Qt::ControlModifier);
+        Type(pathBox, ToQString(Path("home/Desktop/文章素材")));
+        // The summary at the end of the run offers the result folder: take it.
+        WhenModal<QMessageBox>([](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+        const QPoint okCentre(ScaleByDpi(263 + 136 / 2), ScaleByDpi(542 + 48 / 2));
+        QWidget* ok = dialog->childAt(okCentre);
+        if (ok == nullptr)
+            ADD_FAILURE() << "nothing under OK";
+        else
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->mapFrom(dialog, okCentre));
+        return true;
+    });
+    engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+    QtHost::SetFolderChooser({});
+
+    EXPECT_EQ(FromQString(revealed), Folder("home/Desktop/其他"));
+    EXPECT_EQ(FromQString(prompt), CWString(u"选择要聚合的文件所在文件夹\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）"));
+    EXPECT_EQ(engine.options.DataText(Option::StartAggregate), Path("home/Desktop/文章素材"));
+    EXPECT_EQ(TempFolder::ReadBytes(Path("home/Desktop/文章素材/聚合结果/文章素材.txt")), Concat({ utf16, gbk, utf8 }));
+    EXPECT_FALSE(fs::exists(Native("home/Desktop/其他/聚合结果")));
+    EXPECT_EQ(opened, std::vector<QUrl> { QUrl::fromLocalFile(ToQString(Path("home/Desktop/文章素材/聚合结果"))) });
 }
