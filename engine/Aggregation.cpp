@@ -327,10 +327,29 @@ void ArticleEngine::WritePendingMiddle()
     m_pendingMiddle.Clear();
 }
 
+// Small articles are gathered and written a mebibyte at a time: one write per
+// article would cost a system call each, more than the copy.
 void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
 {
-    if (!bytes.empty() && !OutputFile.Write(bytes))
+    constexpr size_t kGatheredBytes = size_t { 1 } << 20;
+    if (m_batchGathered.size() + bytes.size() > kGatheredBytes)
+        FlushBatch();
+    if (bytes.size() >= kGatheredBytes) {
+        if (!OutputFile.Write(bytes))
+            MarkBatchFailed();
+        return;
+    }
+    if (m_batchGathered.capacity() < kGatheredBytes)
+        m_batchGathered.reserve(kGatheredBytes);
+    m_batchGathered.insert(m_batchGathered.end(), bytes.begin(), bytes.end());
+}
+
+// Before the batch file is read, moved in or closed, it holds every byte written to it.
+void ArticleEngine::FlushBatch()
+{
+    if (!m_batchGathered.empty() && !OutputFile.Write(m_batchGathered))
         MarkBatchFailed();
+    m_batchGathered.clear();
 }
 
 void ArticleEngine::MarkBatchFailed()
@@ -343,6 +362,7 @@ void ArticleEngine::MarkBatchFailed()
 void ArticleEngine::FinishBatch(const CWString& outputName)
 {
     m_pendingMiddle.Clear();
+    FlushBatch();
     if (m_batchWritten && Options().IsChecked(Option::FinalParagraphCount))
         ApplyFinalParagraphCount(outputName);
     if (m_batchWritten && Options().IsChecked(Option::InsertNavigation))

@@ -199,6 +199,7 @@ private:
     void KeepMiddleFileUnlessLast();
     void WritePendingMiddle();
     void WriteToBatch(std::span<const uint8_t> bytes);
+    void FlushBatch();
     // Moves the input into the backup folder when "删除原文件" is checked.
     void BackUpInput(const CWString& file);
     void FinishBatch(const CWString& outputName);
@@ -216,6 +217,8 @@ private:
     // False once a write into the batch file failed: the batch is not counted.
     bool m_batchWritten = false;
     UninitializedBytes m_articleBytes;
+    // Bytes of the open batch not yet written to its file.
+    UninitializedBytes m_batchGathered;
     // Why the first failed write of the batch failed.
     int32_t m_batchError = 0;
     // The inputs of the open batch; they go to the backup once it is whole.

@@ -238,6 +238,7 @@ void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
             CWString name = outputName;
             OutputFile.SeekTo(OutputFile.GetSize());
             WriteToBatch(EncodeText(u"\r\n" + back, name).Bytes());
+            FlushBatch();
         }
     }
 }
