@@ -1,16 +1,17 @@
 #include "platform/FileFinder.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,24 +48,40 @@ bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
     return p == pattern.size();
 }
 
-bool IsOfKind(const fs::directory_entry& entry, FindKind kind)
+struct CloseFolder {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+using FolderStream = std::unique_ptr<DIR, CloseFolder>;
+
+// The listing names the kind of most entries itself; a link, and an entry of
+// a file system that does not say, are asked for, so that a link counts as
+// what it points to and a dangling one as nothing.
+bool IsOfKind(DIR* folder, const dirent& entry, FindKind kind)
 {
-    std::error_code error;
-    return kind == FindKind::Folders ? entry.is_directory(error) : entry.is_regular_file(error);
+    mode_t type = 0;
+    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
+        struct stat info {};
+        type = ::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0 ? info.st_mode & S_IFMT : 0;
+    } else {
+        type = DTTOIF(entry.d_type);
+    }
+    return type == (kind == FindKind::Folders ? S_IFDIR : S_IFREG);
 }
 
 // Calls `take` with each visible matching name until it returns false.
-// False when the folder cannot be read.
+// False when the folder cannot be read. Read straight from the system: a
+// folder expanded in a tree tests each of its thousands of sub-folders.
 template <class Take>
 bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, Take take)
 {
-    std::error_code error;
-    fs::directory_iterator it(NativePath(folder), fs::directory_options::skip_permission_denied, error);
-    if (error)
+    FolderStream stream(::opendir(NativePath(folder).c_str()));
+    if (!stream)
         return false;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        CWString name = PathFromNative(it->path().filename());
-        if (name.StartsWith(u".") || !MatchesFilePattern(name, pattern) || !IsOfKind(*it, kind))
+    while (const dirent* entry = ::readdir(stream.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        CWString name(DecodeUtf8(entry->d_name, Utf8Errors::EscapeBytes));
+        if (!MatchesFilePattern(name, pattern) || !IsOfKind(stream.get(), *entry, kind))
             continue;
         if (!take(std::move(name)))
             break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // The command set's file object: the platform's file class under the command
 // set's class name. Copies share one file, closed when the last copy goes.
@@ -30,6 +31,10 @@ int32_t FindFilesInFolder(const CWString& folder, const CWString& filter, rg_Wen
 
 // 1 when the folder holds at least one visible sub-folder, else 0.
 int32_t HasSubfolders(const CWString& folder);
+// HasSubfolders of every folder, as 0 or 1 in the folders' order. The folders
+// are tested side by side on a few threads: each test waits on the file
+// system, and a tree tests every sub-folder of a folder it expands.
+std::vector<uint8_t> HasSubfoldersEach(const rg_WenBenShuZuLei& folders);
 
 // Writes the bytes as the whole file, creating its missing folders first.
 // 1 on success; 0 on failure, with any previous content left whole.

@@ -165,10 +165,12 @@ void DirectoryTree::ListSubfolders(int32_t node)
     FindFilesInFolder(path, u"*.*", folders, 1);
     LocationHint hint;
     int32_t level = Tree().GetItemLevel(node, hint);
+    // The path is absolute, and so are its sub-folders'.
+    const std::vector<uint8_t> withSubfolders = HasSubfoldersEach(folders);
     TreeRecordBlock block;
-    for (const CWString& folder : folders) {
-        Tree().BuildRecord(block, GetPathFileName(folder), Folder, FolderOpen, level + 1);
-        if (HasVisibleSubfolders(folder))
+    for (int32_t i = 0; i < folders.Count(); ++i) {
+        Tree().BuildRecord(block, GetPathFileName(folders[i]), Folder, FolderOpen, level + 1);
+        if (withSubfolders[static_cast<size_t>(i)] != 0)
             Tree().BuildRecord(block, kPlaceholderText, Placeholder, Placeholder, level + 2);
     }
     int32_t removed = Tree().ReplaceChildren(node, 2, block, hint);

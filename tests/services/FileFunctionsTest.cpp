@@ -6,7 +6,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "tests/support/Printers.h"
 
@@ -112,6 +117,98 @@ TEST_F(FolderListing, HasSubfoldersCountsOnlyVisibleFolders)
     fs::create_directory(m_temp.Native() / "子目录" / ".hidden");
     EXPECT_EQ(HasSubfolders(In(u"子目录") + u"/"), 0);
     EXPECT_EQ(HasSubfolders(In(u"missing")), 0);
+}
+
+// One folder per case, made of the entries named: "name/" a folder,
+// "name->target" a link, "|name" a FIFO, anything else a file.
+struct SubfolderCase {
+    const char* folder;
+    std::vector<std::string> entries;
+    int32_t expected;
+};
+
+void MakeEntry(const fs::path& folder, const std::string& entry)
+{
+    const size_t arrow = entry.find("->");
+    if (arrow != std::string::npos)
+        fs::create_symlink(entry.substr(arrow + 2), folder / entry.substr(0, arrow));
+    else if (entry.ends_with("/"))
+        fs::create_directories(folder / entry);
+    else if (entry.starts_with("|"))
+        ::mkfifo((folder / entry.substr(1)).c_str(), 0600);
+    else
+        TempFolder::WriteBytes(PathFromNative(folder / entry), { 'x' });
+}
+
+const std::vector<SubfolderCase>& SubfolderCases()
+{
+    static const std::vector<SubfolderCase> cases = {
+        { "empty", {}, 0 },
+        { "files only", { "a.txt", "b", "c.htm" }, 0 },
+        { "dot folders only", { ".git/", ".cache/x/" }, 0 },
+        { "a link to a folder", { "link->../a folder among files" }, 1 },
+        { "a link to a file", { "link->../files only/a.txt" }, 0 },
+        { "a dangling link", { "link->../none" }, 0 },
+        { "a FIFO", { "|pipe" }, 0 },
+        { "a folder among files", { "a.txt", "b.txt", "子目录/", "z.txt" }, 1 },
+        { "a folder under a dot folder only", { ".hidden/visible/" }, 0 },
+    };
+    return cases;
+}
+
+TEST(HasSubfolders, CountsVisibleFoldersAndLinksToThemOnly)
+{
+    TempFolder temp;
+    for (const SubfolderCase& c : SubfolderCases()) {
+        fs::create_directories(temp.Native() / c.folder);
+        for (const std::string& entry : c.entries)
+            MakeEntry(temp.Native() / c.folder, entry);
+    }
+    for (const SubfolderCase& c : SubfolderCases()) {
+        const CWString folder = temp.Path(CWString::FromUtf8(c.folder));
+        EXPECT_EQ(HasSubfolders(folder), c.expected) << c.folder;
+        EXPECT_EQ(HasSubfolders(folder + u"/"), c.expected) << c.folder << "/";
+    }
+    EXPECT_EQ(HasSubfolders(temp.Path(u"missing")), 0);
+    EXPECT_EQ(HasSubfolders(temp.Path(u"files only/a.txt")), 0) << "a file is no folder";
+    EXPECT_EQ(HasSubfolders(temp.Path(u"a link to a folder/link")), 1) << "a link is followed to its folder";
+    EXPECT_EQ(HasSubfolders(temp.Path(u"a folder among files/子目录/..")), 1);
+}
+
+TEST(HasSubfolders, AnUnreadableFolderHasNone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: permissions do not keep root out, so the case cannot be shown";
+    TempFolder temp;
+    fs::create_directories(temp.Native() / "locked" / "inner");
+    ::chmod((temp.Native() / "locked").c_str(), 0);
+    const int32_t found = HasSubfolders(temp.Path(u"locked"));
+    ::chmod((temp.Native() / "locked").c_str(), 0700);
+    EXPECT_EQ(found, 0);
+}
+
+// Enough folders to be shared among threads; the results must still come in
+// the folders' order, each as the single test gives it.
+TEST(HasSubfolders, EachFolderTestedInOrderAsAlone)
+{
+    TempFolder temp;
+    rg_WenBenShuZuLei folders;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        folders.Add(temp.Path(CWString::FromUtf8(name)));
+        if (i % 7 == 6)
+            continue; // missing
+        fs::create_directories(temp.Native() / name / (i % 3 == 0 ? "sub" : ".dot"));
+        if (i % 11 == 10)
+            fs::create_directory_symlink(temp.Native() / "f0", temp.Native() / name / "link");
+    }
+    std::vector<uint8_t> alone;
+    for (const CWString& folder : folders)
+        alone.push_back(static_cast<uint8_t>(HasSubfolders(folder)));
+    ASSERT_GT(std::count(alone.begin(), alone.end(), 1), 300);
+    ASSERT_GT(std::count(alone.begin(), alone.end(), 0), 300);
+    EXPECT_EQ(HasSubfoldersEach(folders), alone);
+    EXPECT_TRUE(HasSubfoldersEach(rg_WenBenShuZuLei()).empty());
 }
 
 TEST(FindFilesInFolder, ListsDistinctNamesWhoseHashesCollide)
