@@ -8,13 +8,15 @@
 // size (AMOUNT bytes of UTF-16 text per part, as "大小" in bytes), parts
 // (AMOUNT parts), raw-size (AMOUNT bytes per part of raw bytes), raw-parts.
 // INPUT and OUTPUT name the encodings ("" detects / writes as read, "ANSI",
-// "UTF-8", "UTF-16", "UTF-16BE"); both default to "".
+// "UTF-8", "UTF-16", "UTF-16BE"); both default to "". BLOCK_KB in the
+// environment sets the size of the blocks read, for measuring its effect.
 
 #include "platform/FileSystem.h"
 #include "tests/support/TestEngine.h"
 #include "text/PathFunctions.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     run.InputEncodingName = argc > 4 ? CWString::FromUtf8(argv[4]) : CWString();
     run.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
     run.BaseFolder = GetPathDirectory(file);
+    if (const char* block = std::getenv("BLOCK_KB"))
+        run.SplitBlockBytes = static_cast<size_t>(std::atol(block)) << 10;
     run.SplitOneFile(file, 1, 1);
     std::fprintf(stderr, "%d parts\n", run.OutputCount);
     return run.OutputCount > 0 ? 0 : 1;

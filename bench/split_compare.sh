@@ -157,10 +157,18 @@ for mb in $curve; do
   rm -rf "$work/curve/分割结果"
   sync
   /usr/bin/time -v "$cli" "$work/curve/articles.txt" size "$size_amount" UTF-8 UTF-8 2> "$work/time.txt" >/dev/null
-  awk -F': ' -v mb="$mb" '
+  rm -rf "$work/curve/分割结果"
+  # split -b on the same file after the same sync: past the size the page
+  # cache takes without writing back, the disk sets the pace of both.
+  mkdir -p "$work/curve/peer"
+  sync
+  peer_start=$(date +%s.%N)
+  split -b "$((part_bytes * 3 / 2))" "$work/curve/articles.txt" "$work/curve/peer/x"
+  peer_seconds=$(awk -v from="$peer_start" -v to="$(date +%s.%N)" 'BEGIN { print to - from }')
+  awk -F': ' -v mb="$mb" -v peer="$peer_seconds" '
     /Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
     /Maximum resident set size/ { rss = $2 }
-    END { printf "%6d MB | %7.2f s | %6.1f MB/s | peak %6.1f MB\n", mb, s, mb / s, rss / 1024 }' "$work/time.txt" >> "$curve_table"
+    END { printf "%6d MB | %7.2f s | %6.1f MB/s | peak %6.1f MB | split -b %7.2f s | ratio %5.2f\n", mb, s, mb / s, rss / 1024, peer, s / peer }' "$work/time.txt" >> "$curve_table"
   rm -rf "$work/curve"
 done
 

@@ -3,6 +3,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/PathHashSet.h"
 #include "platform/Arrays.h"
+#include "platform/BlockReader.h"
 #include "platform/BoxedInt.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
@@ -22,7 +23,6 @@
 #include <span>
 #include <vector>
 
-class BlockReader;
 class SplitPart;
 class StagedFile;
 
@@ -101,7 +101,7 @@ public:
     int32_t GroupedCount = 0;
     // How many bytes of a source a split reads at a time, and the size from
     // which a source that starts as UTF-8 is cut while its detection goes on.
-    size_t SplitBlockBytes = size_t { 4 } << 20;
+    size_t SplitBlockBytes = BlockReader::kDefaultBlockBytes;
     int64_t SplitGuessBytes = int64_t { 16 } << 20;
     CObjectArray KeywordGroups;
     rg_WenBenShuZuLei Keywords;

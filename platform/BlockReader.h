@@ -17,7 +17,10 @@ struct BlockFill;
 // blocks), so the system's copying overlaps the caller's work.
 class BlockReader {
 public:
-    static constexpr size_t kDefaultBlockBytes = size_t { 4 } << 20;
+    // Small enough that a block is still in the processor's caches when it
+    // is written out again, large enough that handing blocks between the
+    // threads costs next to nothing: measured faster than 4 MiB or 256 KiB.
+    static constexpr size_t kDefaultBlockBytes = size_t { 1 } << 20;
 
     explicit BlockReader(size_t blockBytes = kDefaultBlockBytes);
     ~BlockReader();
