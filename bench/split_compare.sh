@@ -13,7 +13,8 @@
 # Needs the release build:
 #   cmake --preset release && cmake --build --preset release
 # Environment: SIZE_MB (default 1024), CURVE (sizes in MB, default
-# "100 1024 4096"; a size the disk cannot hold is left out), PART_MB (default
+# "100 1024 4096"; a size the disk cannot hold is left out), CURVE_RUNS
+# (default 3), PART_MB (default
 # 20), LINES (lines per part, default 100000), RUNS (default 5), WORK (folder
 # for the generated files, default a new one below /tmp, removed at the end),
 # CLI (the split program).
@@ -144,29 +145,27 @@ for source in gbk utf16; do
 done
 rm -rf "$work/gbk" "$work/utf16"
 
-# The curve: splitting by size at each size, one run each, time and memory.
+# The curve: splitting by size at each size beside split -b, medians of
+# CURVE_RUNS runs each (a single run of a few GB varies by 2x with the
+# system's writing back), and our peak memory.
 echo "== by size, UTF-8 named, time and peak memory by input size"
 curve_table=$work/curve.txt
 : > "$curve_table"
+curve_runs=${CURVE_RUNS:-3}
 for mb in $curve; do
   free_mb=$(df -Pm "$work" | awk 'NR == 2 { print $4 }')
   if [ $((mb * 3 + 1024)) -gt "$free_mb" ]; then echo "curve: $mb MB left out, not enough disk"; continue; fi
   mkdir -p "$work/curve"
   "$here/make_article_text.sh" "$mb" > "$work/curve/articles.txt"
-  cat "$work/curve/articles.txt" > /dev/null
-  rm -rf "$work/curve/分割结果"
-  sync
+  hyperfine --style basic --warmup 1 --runs "$curve_runs" --export-csv "$work/curve.csv" \
+    --prepare "rm -rf '$work/curve/分割结果' '$work/curve/peer'; mkdir -p '$work/curve/peer'; sync" \
+    -n lumaset "'$cli' '$work/curve/articles.txt' size $size_amount UTF-8 UTF-8" \
+    -n split "split -b $((part_bytes * 3 / 2)) '$work/curve/articles.txt' '$work/curve/peer/x'" >/dev/null
+  rm -rf "$work/curve/分割结果" "$work/curve/peer"
   /usr/bin/time -v "$cli" "$work/curve/articles.txt" size "$size_amount" UTF-8 UTF-8 2> "$work/time.txt" >/dev/null
-  rm -rf "$work/curve/分割结果"
-  # split -b on the same file after the same sync: past the size the page
-  # cache takes without writing back, the disk sets the pace of both.
-  mkdir -p "$work/curve/peer"
-  sync
-  peer_start=$(date +%s.%N)
-  split -b "$((part_bytes * 3 / 2))" "$work/curve/articles.txt" "$work/curve/peer/x"
-  peer_seconds=$(awk -v from="$peer_start" -v to="$(date +%s.%N)" 'BEGIN { print to - from }')
-  awk -F': ' -v mb="$mb" -v peer="$peer_seconds" '
-    /Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i] }
+  ours=$(awk -F, '$1 == "lumaset" { print $4 }' "$work/curve.csv")
+  peer=$(awk -F, '$1 == "split" { print $4 }' "$work/curve.csv")
+  awk -F': ' -v mb="$mb" -v s="$ours" -v peer="$peer" '
     /Maximum resident set size/ { rss = $2 }
     END { printf "%6d MB | %7.2f s | %6.1f MB/s | peak %6.1f MB | split -b %7.2f s | ratio %5.2f\n", mb, s, mb / s, rss / 1024, peer, s / peer }' "$work/time.txt" >> "$curve_table"
   rm -rf "$work/curve"
