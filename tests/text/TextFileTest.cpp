@@ -307,3 +307,43 @@ TEST(TextFile, WrittenFilesReadBackExactlyInEveryEncoding)
         }
     }
 }
+
+// Decoding bytes straight into the text gives what DecodeTextFile gives by
+// way of UTF-16LE bytes, with the same name handed back, for every name a
+// run passes (empty, upper- and lower-cased, aliases, a general charset, an
+// unknown one) and bytes that are marked, unmarked, odd, broken or zeroed.
+TEST(TextFile, DecodingBytesStraightIntoTheTextGivesWhatTheFileDecodingGives)
+{
+    TempFolder temp;
+    const CWString path = temp.Path(u"in.txt");
+    const std::vector<Bytes> contents {
+        {},
+        Encoded(kArticle, u"UTF-8").Vector(),
+        Concat({ 0xEF, 0xBB, 0xBF }, Encoded(kArticle, u"UTF-8")),
+        Concat({ 0xFF, 0xFE }, Encoded(kArticle, u"UTF-16")),
+        Concat({ 0xFE, 0xFF }, Encoded(kArticle, u"UTF-16BE")),
+        Encoded(kArticle, u"UTF-16BE").Vector(),
+        Encoded(kAnsiArticle, u"ANSI").Vector(),
+        Encoded(kBig5Article, u"big5").Vector(),
+        { 'a', 0xE4, 0xB8, 'b', 0xFF, 0x00, 'c' },
+        { 'a', 0x00, 'b', 0x00, 'c' },
+        { 0xEF, 0xBB, 0xBF },
+    };
+    const char16_t* names[] = { u"", u"UTF-8", u"utf8", u"ANSI", u"gbk", u"UTF-16", u"utf-16le", u"UTF-16BE", u"big5",
+        u"no-such-charset" };
+    for (size_t c = 0; c < contents.size(); ++c) {
+        TempFolder::WriteBytes(path, contents[c]);
+        for (const char16_t* given : names) {
+            CWString fileName = given;
+            bool fileMark = false;
+            CByteBuffer units;
+            DecodeTextFile(units, path, fileName, &fileMark);
+            CWString bytesName = given;
+            bool bytesMark = false;
+            const CWString text = DecodeTextFileBytes(contents[c], bytesName, &bytesMark);
+            EXPECT_EQ(text, Utf16BytesToText(units.Bytes())) << "content " << c << ", name \"" << CWString(given).ToUtf8() << "\"";
+            EXPECT_EQ(bytesName, fileName) << "content " << c;
+            EXPECT_EQ(bytesMark, fileMark) << "content " << c;
+        }
+    }
+}
