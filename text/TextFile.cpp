@@ -70,6 +70,20 @@ int32_t MarkLengthOfNamedEncoding(std::span<const uint8_t> bytes, const CWString
     return found ? mark.Size() : 0;
 }
 
+// An empty name is replaced by the detected encoding; the length of the
+// mark the bytes begin with, for the named or detected encoding.
+int32_t NameEncodingAndFindMark(std::span<const uint8_t> bytes, CWString& name, bool* markFound)
+{
+    int32_t markLength = 0;
+    if (name.IsEmpty())
+        name = DetectTextEncoding(bytes, markLength);
+    else
+        markLength = MarkLengthOfNamedEncoding(bytes, name);
+    if (markFound)
+        *markFound = markLength != 0;
+    return markLength;
+}
+
 // Text in one of the charsets decoded straight into code units; any other
 // charset through UTF-16LE bytes, as ConvertCharset converts it.
 CWString DecodeNormalisedCharset(std::span<const uint8_t> bytes, const CWString& name, const CWString& systemCharset)
@@ -132,13 +146,7 @@ void DecodeTextFile(CByteBuffer& out, const CWString& path, CWString& name, bool
             raw->Vector() = out.Vector();
         }
     }
-    int32_t markLength = 0;
-    if (name.IsEmpty())
-        name = DetectTextEncoding(out, markLength);
-    else
-        markLength = MarkLengthOfNamedEncoding(out.Bytes(), name);
-    if (markFound)
-        *markFound = markLength != 0;
+    const int32_t markLength = NameEncodingAndFindMark(out.Bytes(), name, markFound);
     CWString utf16 = u"UTF-16";
     ConvertCharset(out, name, utf16, markLength);
 }
@@ -153,13 +161,7 @@ CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound)
 
 CWString DecodeTextFileBytes(std::span<const uint8_t> bytes, CWString& name, bool* markFound)
 {
-    int32_t markLength = 0;
-    if (name.IsEmpty())
-        name = DetectTextEncoding(bytes, markLength);
-    else
-        markLength = MarkLengthOfNamedEncoding(bytes, name);
-    if (markFound)
-        *markFound = markLength != 0;
+    const int32_t markLength = NameEncodingAndFindMark(bytes, name, markFound);
     const CWString systemCharset = UpperCased(CharsetNameForCodePage(GetACP()));
     NormaliseCharsetName(name, systemCharset);
     return DecodeNormalisedCharset(bytes.subspan(static_cast<size_t>(markLength)), name, systemCharset);
