@@ -11,6 +11,7 @@
 # Environment: COUNTS (numbers of files, default "1000 10000 100000"), FILE_KB
 # (default 10), RUNS (default 5), CLI (the aggregation program).
 set -euo pipefail
+"$(dirname "$0")/load_average.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=${CLI:-$root/build/release/bench/aggregate_cli}

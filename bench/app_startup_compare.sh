@@ -5,6 +5,7 @@
 #
 #   bench/app_startup_compare.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+"$(dirname "$0")/load_average.sh"
 build=${1:-build/release}
 runs=${2:-15}
 probe="$build/bench/app_startup_probe"

@@ -6,6 +6,7 @@
 #   cmake --preset release && cmake --build --preset release
 # Environment: SIZE_MB (default 100), RUNS (default 10), BENCH (the benchmark program).
 set -euo pipefail
+"$(dirname "$0")/load_average.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=${BENCH:-$root/build/release/bench/text_encoding_bench}

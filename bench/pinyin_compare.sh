@@ -6,6 +6,7 @@
 #
 # PINYIN_CLI defaults to build/release/bench/pinyin_cli (build the release preset first).
 set -euo pipefail
+"$(dirname "$0")/load_average.sh"
 cd "$(dirname "$0")/.."
 
 cli=${1:-build/release/bench/pinyin_cli}

@@ -19,6 +19,7 @@
 # for the generated files, default a new one below /tmp, removed at the end),
 # CLI (the split program).
 set -euo pipefail
+"$(dirname "$0")/load_average.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
