@@ -1,6 +1,7 @@
 #include "components/ComboBox.h"
 
 #include "platform/Host.h"
+#include "platform/gui/AccessibleLook.h"
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/DpiScale.h"
 #include "platform/gui/FontText.h"
@@ -254,6 +255,24 @@ void rg_TavenorZuGeKuang1::SetCaption(const CWString& caption)
     m_captionWidth = 0;
 }
 
+void rg_TavenorZuGeKuang1::ApplyCaption()
+{
+    CWinControl::ApplyCaption();
+    PublishLook();
+}
+
+void rg_TavenorZuGeKuang1::PublishLook()
+{
+    if (!HasWindow())
+        return;
+    PublishAccessibleLook(*Widget(),
+        { .role = AccessibleRole::ComboBox,
+            .name = GetCaption(),
+            .checked = false,
+            .disabled = m_disabled,
+            .value = GetCurrentText() });
+}
+
 void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)
 {
     m_tooltipText = text;
@@ -314,6 +333,7 @@ void rg_TavenorZuGeKuang1::RequestRepaint()
 
 void rg_TavenorZuGeKuang1::LayoutAndPaint()
 {
+    PublishLook();
     if (!paintingEnabled || !m_shown || !HasWindow())
         return;
     ++m_paintCount;
