@@ -145,6 +145,24 @@ TEST(ProgramExit, ClosingTheMainWindowEndsTheProcessWithZeroAfterSavingTheSettin
     EXPECT_TRUE(fs::exists(folder.Native() / "软件配置.ini"));
 }
 
+TEST(ProgramLanguage, QtsOwnDialogTextsAreChinese)
+{
+    TempFolder folder;
+    const fs::path written = folder.Native() / "qt-texts.txt";
+    const Ending ending = RunProgramInChild(folder.Native(), [written] {
+        std::ofstream out(written, std::ios::binary);
+        for (const auto& [context, text] : { std::pair { "QFileDialog", "Look in:" }, { "QFileDialog", "File &name:" },
+                 { "QPlatformTheme", "Cancel" } })
+            out << QCoreApplication::translate(context, text).toStdString() << "\n";
+        out.close();
+        CloseAsTheCloseBoxDoes(MainWindowPointer());
+    });
+    ASSERT_TRUE(ending.ended) << "the program was still running";
+    std::ifstream in(written, std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(texts, "查找范围：\n文件名称(&N)：\n取消\n");
+}
+
 TEST(ProgramExit, AClosingDuringARunStopsTheRunThenEndsTheProcessWithZero)
 {
     TempFolder folder;
