@@ -168,6 +168,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
     m_textWindow.LeftButtonUp.Bind(m_target, 0,
         [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
     m_textWindow.ContentChanged.Bind(m_target, 0, [this](CWinControl&, int32_t) {
+        PublishLook();
         if (type == static_cast<int32_t>(ComboType::Editable) && colourMode == 0)
             TextChanged.Fire(*this);
         return 0;

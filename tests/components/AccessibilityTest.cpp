@@ -6,6 +6,7 @@
 #include "tests/components/InputEvents.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 
 // Screen readers and UI automation tools see the owner-drawn controls as the
 // controls they look like, named by their captions.
@@ -86,4 +87,12 @@ TEST_F(Accessibility, NameStateAndValueFollowTheControl)
 
     list.SetSelectedIndex(1);
     EXPECT_EQ(Of(list)->text(QAccessible::Value), QStringLiteral("GBK"));
+
+    // What is typed into an editable box is its value at once.
+    rg_TavenorZuGeKuang1 editable;
+    editable.type = static_cast<int32_t>(ComboType::Editable);
+    editable.Create(&form, 200, 60, 300, 30);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("自定义"));
+    QApplication::sendEvent(editable.TextWindow().Widget(), &typed);
+    EXPECT_EQ(Of(editable)->text(QAccessible::Value), QStringLiteral("自定义"));
 }
