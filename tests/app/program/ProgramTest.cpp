@@ -73,6 +73,10 @@ Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> wh
         std::exit(RunProgram(1, argv));
     }
     Ending ending;
+    if (child < 0) {
+        ADD_FAILURE() << "no child process";
+        return ending;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -185,7 +189,10 @@ TEST(ProgramExit, AClosingDuringARunStopsTheRunThenEndsTheProcessWithZero)
             CloseAsTheCloseBoxDoes(MainWindowPointer());
         });
         closer->start(0);
-        DropFiles(ControlNamed(QStringLiteral("开始分割")), files);
+        QWidget* start = ControlNamed(QStringLiteral("开始分割"));
+        if (start == nullptr)
+            std::_Exit(3); // no start button to drop on: the parent sees the status
+        DropFiles(start, files);
     });
     ASSERT_TRUE(ending.ended) << "the program was still running";
     EXPECT_TRUE(ending.exited);
