@@ -1,6 +1,7 @@
 #include "components/Button.h"
 
 #include "platform/Host.h"
+#include "platform/gui/AccessibleLook.h"
 #include "platform/gui/AppInstance.h"
 #include "platform/gui/BitmapUtility.h"
 #include "platform/gui/ColourRef.h"
@@ -140,6 +141,24 @@ int32_t rg_TavenorAnNiu1::MeasureSample(bool upperFirst) const
 }
 
 // --- setters ---
+
+void rg_TavenorAnNiu1::ApplyCaption()
+{
+    CWinControl::ApplyCaption();
+    PublishLook();
+}
+
+void rg_TavenorAnNiu1::PublishLook()
+{
+    if (!HasWindow())
+        return;
+    PublishAccessibleLook(*Widget(),
+        { .role = CheckMode ? AccessibleRole::CheckBox : AccessibleRole::PushButton,
+            .name = GetCaption(),
+            .checked = m_checked,
+            .disabled = State == ButtonState::Disabled,
+            .value = {} });
+}
 
 void rg_TavenorAnNiu1::SetCaption(const CWString& caption)
 {
@@ -527,6 +546,7 @@ int32_t rg_TavenorAnNiu1::PictureRasterMode() const
 
 void rg_TavenorAnNiu1::Redraw()
 {
+    PublishLook();
     if (!m_shown || !m_drawingEnabled)
         return;
     if (Look() == ButtonState::Hover)

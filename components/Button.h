@@ -138,6 +138,7 @@ public:
 
 protected:
     void CreateComponents() override;
+    void ApplyCaption() override;
     // Height of the sample text in the back buffer's font.
     int32_t MeasureSample(bool upperFirst) const;
 
@@ -158,6 +159,8 @@ private:
     void OnRightButtonUp(int32_t x, int32_t y, int32_t keys);
     // The click step of a left press: flip, veto, repaint, report.
     void HandleClick();
+    // Tells screen readers the caption, the kind and the state the button shows.
+    void PublishLook();
     void ShowPressed();
     void ShowReleased();
     // Lets the window process its messages; false when the button or its

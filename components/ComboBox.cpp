@@ -1,6 +1,7 @@
 #include "components/ComboBox.h"
 
 #include "platform/Host.h"
+#include "platform/gui/AccessibleLook.h"
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/DpiScale.h"
 #include "platform/gui/FontText.h"
@@ -167,6 +168,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
     m_textWindow.LeftButtonUp.Bind(m_target, 0,
         [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
     m_textWindow.ContentChanged.Bind(m_target, 0, [this](CWinControl&, int32_t) {
+        PublishLook();
         if (type == static_cast<int32_t>(ComboType::Editable) && colourMode == 0)
             TextChanged.Fire(*this);
         return 0;
@@ -254,6 +256,24 @@ void rg_TavenorZuGeKuang1::SetCaption(const CWString& caption)
     m_captionWidth = 0;
 }
 
+void rg_TavenorZuGeKuang1::ApplyCaption()
+{
+    CWinControl::ApplyCaption();
+    PublishLook();
+}
+
+void rg_TavenorZuGeKuang1::PublishLook()
+{
+    if (!HasWindow())
+        return;
+    PublishAccessibleLook(*Widget(),
+        { .role = AccessibleRole::ComboBox,
+            .name = GetCaption(),
+            .checked = false,
+            .disabled = m_disabled,
+            .value = GetCurrentText() });
+}
+
 void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)
 {
     m_tooltipText = text;
@@ -314,6 +334,7 @@ void rg_TavenorZuGeKuang1::RequestRepaint()
 
 void rg_TavenorZuGeKuang1::LayoutAndPaint()
 {
+    PublishLook();
     if (!paintingEnabled || !m_shown || !HasWindow())
         return;
     ++m_paintCount;

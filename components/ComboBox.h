@@ -159,6 +159,7 @@ public:
 
 protected:
     void CreateComponents() override;
+    void ApplyCaption() override;
 
 private:
     friend class ComboAppWatcher;
@@ -180,6 +181,8 @@ private:
     void PlaceTextWindow();
     void SelectTypedText();
     void OnCreated();
+    // Tells screen readers the caption and the text on the face.
+    void PublishLook();
     void OnShown();
     void OnResized();
     void OnMouseMove(int32_t x, int32_t y, int32_t keys);

@@ -1,5 +1,6 @@
 #include "platform/gui/Form.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -114,4 +115,15 @@ bool CWinForm::CloseRequested()
 {
     Close(0);
     return true;
+}
+
+int32_t RunMessageLoop(const CWinForm& mainWindow)
+{
+    if (!mainWindow.HasWindow())
+        return 0;
+    // The window is deleted from the loop once it was closed; a loop that
+    // runs nested at that moment (a modal box) ends as well.
+    QObject guard;
+    QObject::connect(mainWindow.Widget(), &QObject::destroyed, &guard, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
 }

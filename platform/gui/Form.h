@@ -52,3 +52,8 @@ private:
     QEventLoop* m_modalLoop = nullptr;
     int32_t m_result = 0;
 };
+
+// The program's message loop: runs until the main window's window has gone
+// (however it went), then gives 0; at once when the form has no window.
+// Only the main window ends it, so closing any other window never ends the program.
+int32_t RunMessageLoop(const CWinForm& mainWindow);

@@ -1,0 +1,206 @@
+#include "app/ProgramEntry.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/WindowHelpers.h"
+#include "tests/support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the child does once the program's main window is up (child only).
+std::function<void()> g_whenUp;
+
+// Run by the application object while it is made: from its first turn of the
+// loop on, waits for the main window, then runs the action once.
+void WatchForTheMainWindow()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            auto* poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+                QWidget* window = MainWindowPointer();
+                if (window == nullptr || !window->isVisible())
+                    return;
+                poll->stop();
+                g_whenUp();
+            });
+            poll->start(10);
+        },
+        Qt::QueuedConnection);
+}
+
+struct Ending {
+    bool ended = false;
+    bool exited = false;
+    int status = -1;
+};
+
+// The real program, from its own entry, in a child process with the folder as
+// its program folder. The bound is generous: it only catches a program that
+// never ends.
+Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SetProgramFolder(PathFromNative(programFolder) + u"/");
+        g_whenUp = std::move(whenUp);
+        qAddPreRoutine(WatchForTheMainWindow);
+        char name[] = "lumaset";
+        char* argv[] = { name, nullptr };
+        std::exit(RunProgram(1, argv));
+    }
+    Ending ending;
+    if (child < 0) {
+        ADD_FAILURE() << "no child process";
+        return ending;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            ending.ended = true;
+            ending.exited = WIFEXITED(status);
+            ending.status = ending.exited ? WEXITSTATUS(status) : -1;
+            return ending;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return ending;
+}
+
+// Closes the window as its close box does: the window system asks the
+// window to close.
+void CloseAsTheCloseBoxDoes(QWidget* window)
+{
+    window->windowHandle()->close();
+}
+
+QWidget* ControlNamed(const QString& name)
+{
+    for (QWidget* widget : MainWindowPointer()->findChildren<QWidget*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}
+
+void DropFiles(QWidget* target, const std::vector<fs::path>& files)
+{
+    QList<QUrl> urls;
+    for (const fs::path& file : files)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+size_t FilesIn(const fs::path& folder)
+{
+    std::error_code error;
+    size_t count = 0;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        count += it->is_regular_file() ? 1 : 0;
+    return count;
+}
+
+bool HasFileStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    std::error_code error;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        if (it->path().filename().string().starts_with(prefix))
+            return true;
+    return false;
+}
+
+TEST(ProgramExit, ClosingTheMainWindowEndsTheProcessWithZeroAfterSavingTheSettings)
+{
+    TempFolder folder;
+    const Ending ending = RunProgramInChild(folder.Native(), [] { CloseAsTheCloseBoxDoes(MainWindowPointer()); });
+    ASSERT_TRUE(ending.ended) << "the program was still running";
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_TRUE(fs::exists(folder.Native() / "软件配置.ini"));
+}
+
+TEST(ProgramLanguage, QtsOwnDialogTextsAreChinese)
+{
+    TempFolder folder;
+    const fs::path written = folder.Native() / "qt-texts.txt";
+    const Ending ending = RunProgramInChild(folder.Native(), [written] {
+        std::ofstream out(written, std::ios::binary);
+        for (const auto& [context, text] : { std::pair { "QFileDialog", "Look in:" }, { "QFileDialog", "File &name:" },
+                 { "QPlatformTheme", "Cancel" } })
+            out << QCoreApplication::translate(context, text).toStdString() << "\n";
+        out.close();
+        CloseAsTheCloseBoxDoes(MainWindowPointer());
+    });
+    ASSERT_TRUE(ending.ended) << "the program was still running";
+    std::ifstream in(written, std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(texts, "查找范围：\n文件名称(&N)：\n取消\n");
+}
+
+TEST(ProgramExit, AClosingDuringARunStopsTheRunThenEndsTheProcessWithZero)
+{
+    TempFolder folder;
+    const fs::path articles = folder.Native() / "articles";
+    fs::create_directories(articles);
+    std::vector<fs::path> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back(articles / ("p" + std::to_string(i) + "q.txt"));
+        std::ofstream(files.back(), std::ios::binary) << "第" << i << "篇文章的第一段。\r\n这是第二段，内容很短。\r\n";
+    }
+    const fs::path output = articles / "分割结果";
+    const Ending ending = RunProgramInChild(folder.Native(), [&] {
+        // Closed as soon as the run has written its first part, from the
+        // messages the run lets through between its files.
+        auto* closer = new QTimer(QCoreApplication::instance());
+        QObject::connect(closer, &QTimer::timeout, closer, [closer, output] {
+            if (FilesIn(output) == 0)
+                return;
+            closer->stop();
+            CloseAsTheCloseBoxDoes(MainWindowPointer());
+        });
+        closer->start(0);
+        QWidget* start = ControlNamed(QStringLiteral("开始分割"));
+        if (start == nullptr)
+            std::_Exit(3); // no start button to drop on: the parent sees the status
+        DropFiles(start, files);
+    });
+    ASSERT_TRUE(ending.ended) << "the program was still running";
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_TRUE(fs::exists(folder.Native() / "软件配置.ini"));
+    // The parts are named after their input: the run stopped before the last input.
+    EXPECT_GT(FilesIn(output), 0u);
+    EXPECT_FALSE(HasFileStartingWith(output, "p39q")) << "the run was not stopped";
+}
+
+}
