@@ -58,11 +58,13 @@ Qt::KeyboardModifier ModifierOfKey(int32_t virtualKey)
 
 QtHost::QtHost(UrlOpener opener)
     : m_opener(opener ? std::move(opener) : UrlOpener(&QDesktopServices::openUrl))
+    , m_title([this](const CWString& hint) { WriteTitle(hint); })
 {
 }
 
 int32_t QtHost::ShowMessage(const CWString& text, const CWString& caption, uint32_t style)
 {
+    ShowWaitingTitle();
     const auto box = MakeMessageBox(text, caption, style, DialogOwner());
     box->exec();
     return AnswerOf(*box, style);
@@ -83,11 +85,20 @@ void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
     if (!m_savedTitle)
         m_savedTitle = FromQString(window->windowTitle());
     if (hint.IsEmpty()) {
-        window->setWindowTitle(ToQString(*m_savedTitle));
+        m_title.ShowNow(CWString());
         return;
     }
     const CWString wait = LeadingNumber(seconds) > 0 ? u"等待 " + seconds + u" 秒后，" : CWString();
-    window->setWindowTitle(ToQString(*m_savedTitle) + LiteralTitle(u" - " + wait + hint));
+    m_title.Show(u" - " + wait + hint);
+}
+
+void QtHost::WriteTitle(const CWString& hint)
+{
+    // The window may have gone while its hint waited for the next tick.
+    QWidget* window = MainWindowPointer();
+    if (!window || !m_savedTitle)
+        return;
+    window->setWindowTitle(hint.IsEmpty() ? ToQString(*m_savedTitle) : ToQString(*m_savedTitle) + LiteralTitle(hint));
 }
 
 bool QtHost::IsKeyDown(int32_t virtualKey)
@@ -110,6 +121,7 @@ void QtHost::SetFolderChooser(FolderChooser chooser) { InstalledFolderChooser() 
 
 CWString QtHost::ChooseFolder(const CWString& title, const CWString& initialFolder)
 {
+    ShowWaitingTitle();
     if (InstalledFolderChooser())
         return InstalledFolderChooser()(title, initialFolder);
     return FromQString(RunFolderDialog(DialogOwner(), title, initialFolder));
@@ -118,6 +130,7 @@ CWString QtHost::ChooseFolder(const CWString& title, const CWString& initialFold
 bool QtHost::ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
     std::vector<CWString>& files)
 {
+    ShowWaitingTitle();
     files.clear();
     for (const QString& file : RunOpenFileDialog(DialogOwner(), title, filter, initialFolder, FileChoice::Many))
         files.push_back(FromQString(file));
@@ -127,6 +140,7 @@ bool QtHost::ChooseFiles(const CWString& title, const CWString& filter, const CW
 std::optional<CWString> QtHost::ChooseFile(const CWString& title, const CWString& filter,
     const CWString& initialPath)
 {
+    ShowWaitingTitle();
     const QStringList chosen = RunOpenFileDialog(DialogOwner(), title, filter, initialPath, FileChoice::One);
     if (chosen.isEmpty())
         return std::nullopt;

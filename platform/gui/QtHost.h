@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Host.h"
+#include "platform/gui/PacedWindowTitle.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -9,7 +10,7 @@
 
 // The desktop of the program: Qt's message boxes and file dialogs, its event
 // loop as the message pump, and the title of the main window (the window of
-// MainWindowPointer) for progress hints.
+// MainWindowPointer) for progress hints, written at the pace of the screen.
 class QtHost : public Host {
 public:
     // Hands a URL to the desktop; true when it was taken.
@@ -39,10 +40,17 @@ public:
 private:
     // Dialogs belong to the window the user is working in.
     QWidget* DialogOwner() const;
+    // A dialog or message box stops the run's pace: the title it is shown
+    // over is the latest hint.
+    void ShowWaitingTitle() { m_title.Flush(); }
+    // The saved title with the hint (" - " and the text) behind it; the saved
+    // title alone for an empty hint.
+    void WriteTitle(const CWString& hint);
 
     UrlOpener m_opener;
     // The main window's own title, taken at the first hint (even when it is
     // empty, so that a hint never becomes part of it); every hint is shown
     // behind it and an empty hint restores it.
     std::optional<CWString> m_savedTitle;
+    PacedWindowTitle m_title;
 };
