@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <charconv>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -54,10 +55,17 @@ Qt::KeyboardModifier ModifierOfKey(int32_t virtualKey)
     }
 }
 
+int64_t SteadyMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-QtHost::QtHost(UrlOpener opener)
+}
+
+QtHost::QtHost(UrlOpener opener, PumpClock clock)
     : m_opener(opener ? std::move(opener) : UrlOpener(&QDesktopServices::openUrl))
+    , m_clock(clock ? std::move(clock) : PumpClock(&SteadyMicroseconds))
     , m_title([this](const CWString& hint) { WriteTitle(hint); })
 {
 }
@@ -72,8 +80,13 @@ int32_t QtHost::ShowMessage(const CWString& text, const CWString& caption, uint3
 
 void QtHost::ProcessPendingMessages()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    const int64_t now = m_clock();
+    if (m_lastPump && now - *m_lastPump < kPumpIntervalUs)
+        return;
+    m_lastPump = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)

@@ -84,6 +84,9 @@ class DesktopRunTest : public RunTest {
 protected:
     class DesktopHost : public QtHost {
     public:
+        // A millisecond passes at every pump, so that every pump asks the event loop.
+        DesktopHost() : QtHost({}, [this] { return m_now += QtHost::kPumpIntervalUs; }) { }
+
         CWString ChooseFolder(const CWString&, const CWString&) override { return folder; }
         void ProcessPendingMessages() override
         {
@@ -113,6 +116,9 @@ protected:
         QWidget* pressTarget = nullptr;
         rg_TavenorAnNiu1* pressButton = nullptr;
         CWString captionAfterPress;
+
+    private:
+        int64_t m_now = 0;
     };
 
     // What the summary box showed, and the window's title behind it; the

@@ -371,6 +371,33 @@ TEST(QtHost, ThePumpRunsWhatIsPending)
     EXPECT_TRUE(ran);
 }
 
+TEST(QtHost, ThePumpAsksTheEventLoopAtMostOncePerInterval)
+{
+    int64_t now = 5'000'000;
+    QtHost host({}, [&now] { return now; });
+    int ran = 0;
+    const auto post = [&ran] { QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection); };
+    struct Step {
+        int64_t later; // microseconds since the step before
+        int ranAfter;
+    };
+    // The first pump asks at once; within the interval a pump leaves what
+    // is pending to the next one that is due, which runs all of it.
+    const Step steps[] = {
+        { 0, 1 },
+        { QtHost::kPumpIntervalUs - 1, 1 },
+        { 1, 3 },
+        { 0, 3 },
+        { 10 * QtHost::kPumpIntervalUs, 5 },
+    };
+    for (const Step& step : steps) {
+        now += step.later;
+        post();
+        host.ProcessPendingMessages();
+        EXPECT_EQ(ran, step.ranAfter) << step.later;
+    }
+}
+
 TEST(FileDialogs, FilterTextBecomesNameFilters)
 {
     struct Case {
