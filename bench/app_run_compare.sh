@@ -3,7 +3,8 @@
 # display: title writes and the message pump go to the X server) beside the
 # same run of the headless engine, at every number of small files of COUNTS:
 # medians of wall and CPU time from the press of "开始聚合" to the summary,
-# their ratios, and a check that both wrote the same bytes.
+# their ratios, a check that both wrote the same bytes, and the longest time
+# the window's event loop went unasked during a run.
 #
 #   bench/app_run_compare.sh [BUILD_DIR]
 # Environment: COUNTS (default "10000 20000"), RUNS (runs of each, default 7).
@@ -38,7 +39,8 @@ PY
     /^median window/ { w = $3; wc = $6 }
     /^median headless/ { h = $3; hc = $6 }
     /^ratio/ { r = $5; rc = $7 }
-    END { printf "%6d files | window %7.1f ms cpu %7.1f | headless %7.1f ms cpu %7.1f | ratio %s wall %s cpu\n", c, w, wc, h, hc, r, rc }' \
+    /^longest/ { g = $(NF - 1) }
+    END { printf "%6d files | window %7.1f ms cpu %7.1f | headless %7.1f ms cpu %7.1f | ratio %s wall %s cpu | event loop unasked at most %s ms\n", c, w, wc, h, hc, r, rc, g }' \
     "$work/out.txt" >> "$summary"
   rm -rf "$work/in$count"
 done

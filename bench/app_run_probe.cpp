@@ -7,7 +7,9 @@
 //
 //   app_run_probe FOLDER RUNS
 //
-// Prints one line per run, then the medians, their ratio and the pumps.
+// Prints one line per run, then the medians, their ratio, and the longest
+// time the window's event loop went unasked during a run (how long a press
+// could wait).
 #include "app/StartupClass.h"
 #include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
@@ -18,6 +20,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -184,6 +187,16 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     const QString title = window.Widget()->windowTitle();
 
+    // Every ask of the event loop wakes its dispatcher.
+    QElapsedTimer sinceAsk;
+    double longestUnasked = 0;
+    bool watching = false;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] {
+        if (watching && sinceAsk.isValid())
+            longestUnasked = std::max(longestUnasked, static_cast<double>(sinceAsk.nsecsElapsed()) / 1e6);
+        sinceAsk.start();
+    });
+
     std::optional<Outputs> expected;
     Series windowSeries;
     Series headlessSeries;
@@ -201,7 +214,10 @@ int main(int argc, char** argv)
                 windowHost.messages.clear();
                 windowHost.pumps = 0;
                 clock.Start();
+                sinceAsk.start();
+                watching = true;
                 window.OnButtonClick(window.Button(ControlId::StartAggregate));
+                watching = false;
                 if (!Record("window", run, clock, windowSeries))
                     return 1;
                 windowPumps = windowHost.pumps;
@@ -241,9 +257,10 @@ int main(int argc, char** argv)
     const double windowCpu = Median(windowSeries.cpu);
     const double headlessCpu = Median(headlessSeries.cpu);
     std::printf("outputs: the same bytes in every run (%zu file(s))\n", expected->size());
-    std::printf("median window:   %8.1f ms  cpu %8.1f ms  (%lld pumps a run)\n", windowWall, windowCpu,
+    std::printf("median window:   %8.1f ms  cpu %8.1f ms  (%lld pump calls a run)\n", windowWall, windowCpu,
         static_cast<long long>(windowPumps));
     std::printf("median headless: %8.1f ms  cpu %8.1f ms\n", headlessWall, headlessCpu);
+    std::printf("longest the window's event loop went unasked in a run: %.1f ms\n", longestUnasked);
     std::printf("ratio window / headless: %.2f wall, %.2f cpu\n", windowWall / headlessWall, windowCpu / headlessCpu);
 
     ScopedHost scope(windowHost);

@@ -30,8 +30,6 @@ public:
     // Writes the text now, in place of any that waits.
     void ShowNow(const CWString& text);
 
-    bool HasPending() const { return m_pending.has_value(); }
-
 private:
     void OnTick();
     void Stop();
