@@ -122,8 +122,9 @@ std::u16string_view TextIn(const Table& table, int32_t id)
 
 const ControlDef* DefOf(int32_t id)
 {
-    const auto found = std::ranges::find(kControls, id, &ControlDef::id);
-    return found == kControls.end() ? nullptr : &*found;
+    // The engine reads options a score of times per file: the table is in id order.
+    const auto found = std::ranges::lower_bound(kControls, id, {}, &ControlDef::id);
+    return found == kControls.end() || found->id != id ? nullptr : &*found;
 }
 
 std::span<const OptionControl> OptionControls()

@@ -14,12 +14,13 @@
 int RunProgram(int argc, char** argv)
 {
     GuardedApplication application(argc, argv);
+    // The timers outlive the host, whose title may still wait for a tick.
+    QtTimerBackend timers;
+    ScopedTimerBackend timerScope(timers);
     QtHost host;
     ScopedHost hostScope(host);
     // A run that asks for its input folder opens the program's folder browser.
     InstallFolderBrowserAsFolderChooser();
-    QtTimerBackend timers;
-    ScopedTimerBackend timerScope(timers);
     ScopedSvgImageCache cache(std::make_unique<SvgImageCache>(ProgramFolder() + u"tavenor.svgs", 1.0));
     // The window lives until the start-up object goes, after the event loop.
     rg_startup_class startup;

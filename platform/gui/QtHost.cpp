@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <charconv>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -54,15 +55,24 @@ Qt::KeyboardModifier ModifierOfKey(int32_t virtualKey)
     }
 }
 
+int64_t SteadyMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-QtHost::QtHost(UrlOpener opener)
+}
+
+QtHost::QtHost(UrlOpener opener, PumpClock clock)
     : m_opener(opener ? std::move(opener) : UrlOpener(&QDesktopServices::openUrl))
+    , m_clock(clock ? std::move(clock) : PumpClock(&SteadyMicroseconds))
+    , m_title([this](const CWString& hint) { WriteTitle(hint); })
 {
 }
 
 int32_t QtHost::ShowMessage(const CWString& text, const CWString& caption, uint32_t style)
 {
+    ShowWaitingTitle();
     const auto box = MakeMessageBox(text, caption, style, DialogOwner());
     box->exec();
     return AnswerOf(*box, style);
@@ -70,8 +80,13 @@ int32_t QtHost::ShowMessage(const CWString& text, const CWString& caption, uint3
 
 void QtHost::ProcessPendingMessages()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    const int64_t now = m_clock();
+    if (m_lastPump && now - *m_lastPump < kPumpIntervalUs)
+        return;
+    m_lastPump = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
@@ -83,11 +98,20 @@ void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)
     if (!m_savedTitle)
         m_savedTitle = FromQString(window->windowTitle());
     if (hint.IsEmpty()) {
-        window->setWindowTitle(ToQString(*m_savedTitle));
+        m_title.ShowNow(CWString());
         return;
     }
     const CWString wait = LeadingNumber(seconds) > 0 ? u"等待 " + seconds + u" 秒后，" : CWString();
-    window->setWindowTitle(ToQString(*m_savedTitle) + LiteralTitle(u" - " + wait + hint));
+    m_title.Show(u" - " + wait + hint);
+}
+
+void QtHost::WriteTitle(const CWString& hint)
+{
+    // The window may have gone while its hint waited for the next tick.
+    QWidget* window = MainWindowPointer();
+    if (!window || !m_savedTitle)
+        return;
+    window->setWindowTitle(hint.IsEmpty() ? ToQString(*m_savedTitle) : ToQString(*m_savedTitle) + LiteralTitle(hint));
 }
 
 bool QtHost::IsKeyDown(int32_t virtualKey)
@@ -110,6 +134,7 @@ void QtHost::SetFolderChooser(FolderChooser chooser) { InstalledFolderChooser() 
 
 CWString QtHost::ChooseFolder(const CWString& title, const CWString& initialFolder)
 {
+    ShowWaitingTitle();
     if (InstalledFolderChooser())
         return InstalledFolderChooser()(title, initialFolder);
     return FromQString(RunFolderDialog(DialogOwner(), title, initialFolder));
@@ -118,6 +143,7 @@ CWString QtHost::ChooseFolder(const CWString& title, const CWString& initialFold
 bool QtHost::ChooseFiles(const CWString& title, const CWString& filter, const CWString& initialFolder,
     std::vector<CWString>& files)
 {
+    ShowWaitingTitle();
     files.clear();
     for (const QString& file : RunOpenFileDialog(DialogOwner(), title, filter, initialFolder, FileChoice::Many))
         files.push_back(FromQString(file));
@@ -127,6 +153,7 @@ bool QtHost::ChooseFiles(const CWString& title, const CWString& filter, const CW
 std::optional<CWString> QtHost::ChooseFile(const CWString& title, const CWString& filter,
     const CWString& initialPath)
 {
+    ShowWaitingTitle();
     const QStringList chosen = RunOpenFileDialog(DialogOwner(), title, filter, initialPath, FileChoice::One);
     if (chosen.isEmpty())
         return std::nullopt;

@@ -173,3 +173,19 @@ TEST_F(LayoutTest, EveryControlInAFrameTakesTheClicksAtItsCentre)
 }
 
 }
+
+TEST(ControlTable, EveryIdFindsItsOwnRowAndNoOtherIdFindsOne)
+{
+    std::set<int32_t> ids;
+    for (const ControlDef& def : kControls) {
+        EXPECT_EQ(DefOf(def.id), &def) << def.id;
+        ids.insert(def.id);
+    }
+    for (int32_t id = kFirstControlId - 2; id <= kLastControlId + 2; ++id) {
+        if (!ids.contains(id)) {
+            EXPECT_EQ(DefOf(id), nullptr) << id;
+        }
+    }
+    EXPECT_EQ(DefOf(0), nullptr);
+    EXPECT_EQ(DefOf(-1), nullptr);
+}

@@ -1,8 +1,11 @@
 #include "tests/app/MainWindowFixture.h"
 
+#include "platform/gui/QtHost.h"
 #include "platform/gui/QtText.h"
+#include "tests/platform/gui/ModalHelper.h"
 
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 
@@ -72,6 +75,136 @@ protected:
         return false;
     }
 };
+
+// The desktop's own host under the run: the window's title, its message
+// pump, the events it delivers and the summary's message box are Qt's; only
+// the folder choice is answered. The timer is the fixture's, which runs only
+// when told.
+class DesktopRunTest : public RunTest {
+protected:
+    class DesktopHost : public QtHost {
+    public:
+        // A millisecond passes at every pump, so that every pump asks the event loop.
+        DesktopHost() : QtHost({}, [this] { return m_now += QtHost::kPumpIntervalUs; }) { }
+
+        CWString ChooseFolder(const CWString&, const CWString&) override { return folder; }
+        void ProcessPendingMessages() override
+        {
+            // A press handled in this pump pumps again from inside it.
+            const int64_t pump = ++pumps;
+            if (pump == pressAtPump)
+                PostClick(*pressTarget);
+            QtHost::ProcessPendingMessages();
+            if (pump == pressAtPump)
+                captionAfterPress = pressButton->GetCaption();
+        }
+
+        // A press and release queued as the display server queues them.
+        static void PostClick(QWidget& widget)
+        {
+            const QPointF centre = QRectF(widget.rect()).center();
+            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+                QCoreApplication::postEvent(&widget,
+                    new QMouseEvent(type, centre, widget.mapToGlobal(centre), Qt::LeftButton, held, Qt::NoModifier));
+            }
+        }
+
+        CWString folder;
+        int64_t pumps = 0;
+        int64_t pressAtPump = -1;
+        QWidget* pressTarget = nullptr;
+        rg_TavenorAnNiu1* pressButton = nullptr;
+        CWString captionAfterPress;
+
+    private:
+        int64_t m_now = 0;
+    };
+
+    // What the summary box showed, and the window's title behind it; the
+    // user answers Cancel (the result folder is not opened).
+    struct Summary {
+        QString text;
+        QString titleBehind;
+    };
+    void AnswerTheSummary()
+    {
+        WhenModal<QMessageBox>([this](QMessageBox& box) {
+            summaries.push_back({ box.text(), Window().Widget()->windowTitle() });
+            box.button(QMessageBox::Cancel)->click();
+        });
+    }
+
+    // Counts the writes of the window's title.
+    class TitleWrites : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            count += event->type() == QEvent::WindowTitleChange ? 1 : 0;
+            return QObject::eventFilter(watched, event);
+        }
+        int count = 0;
+    };
+
+    QString Title() { return Window().Widget()->windowTitle(); }
+
+    DesktopHost desktop;
+    std::vector<Summary> summaries;
+};
+
+TEST_F(DesktopRunTest, TheSummaryShowsOverTheLastProgressAndTheTitleIsRestoredAfter)
+{
+    desktop.folder = MakeArticles(6);
+    rg_my_main_window& window = Start();
+    const QString title = Title();
+    TitleWrites writes;
+    window.Widget()->installEventFilter(&writes);
+    AnswerTheSummary();
+    {
+        ScopedHost scope(desktop);
+        window.OnButtonClick(window.Button(ControlId::StartAggregate));
+    }
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_TRUE(summaries[0].text.startsWith(u"已聚合 1 个！"_qs));
+    EXPECT_EQ(summaries[0].titleBehind, title + u" - (6:6) 已聚合 1 个"_qs);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(window.Button(ControlId::StartAggregate).GetCaption(), CWString(u"开始聚合"));
+    // Six files within one tick of the pace: the first hint, the last before
+    // the summary, and the restore.
+    EXPECT_EQ(writes.count, 3);
+    // No hint waits to overwrite the restored title.
+    clock.Advance(1000);
+    EXPECT_EQ(Title(), title);
+}
+
+TEST_F(DesktopRunTest, APressQueuedDuringTheRunReachesItThroughThePump)
+{
+    desktop.folder = MakeArticles(40);
+    rg_my_main_window& window = Start();
+    const QString title = Title();
+    ClickControl(189);
+    QWidget* button = window.Control(ControlId::StartAggregate)->Widget();
+    QWidget* inside = button->childAt(button->rect().center());
+    desktop.pressTarget = inside ? inside : button;
+    desktop.pressButton = &window.Button(ControlId::StartAggregate);
+    desktop.pressAtPump = 30;
+    AnswerTheSummary();
+    {
+        ScopedHost scope(desktop);
+        window.OnButtonClick(window.Button(ControlId::StartAggregate));
+    }
+    EXPECT_EQ(desktop.captionAfterPress, CWString(u"正在停止"));
+    const size_t written = FilesIn(temp.Native() / "文章" / "聚合结果");
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 40u);
+    ASSERT_EQ(summaries.size(), 1u);
+    const QString count = QString::number(written);
+    EXPECT_TRUE(summaries[0].text.startsWith(u"已聚合 "_qs + count + u" 个！"_qs));
+    // The progress behind the summary is that of the file the stop let finish.
+    EXPECT_EQ(summaries[0].titleBehind, title + u" - (40:"_qs + count + u") 已聚合 "_qs + count + u" 个"_qs);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(window.Button(ControlId::StartAggregate).GetCaption(), CWString(u"开始聚合"));
+}
 
 TEST_F(RunTest, AFolderDroppedOnAggregateRunsTheEngineEndToEnd)
 {

@@ -1,3 +1,4 @@
+#include "platform/ManualTimerBackend.h"
 #include "platform/gui/AddressPolicy.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageBoxes.h"
@@ -177,6 +178,97 @@ TEST_F(MainWindowTest, AnEmptyTitleIsTakenToo)
     EXPECT_EQ(window->windowTitle(), QString());
 }
 
+namespace {
+
+// Counts the writes of a window's title.
+class TitleWrites : public QObject {
+public:
+    explicit TitleWrites(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        count += event->type() == QEvent::WindowTitleChange ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
+
+}
+
+TEST_F(MainWindowTest, HintsFasterThanTheTimerAreWrittenOncePerTickTheLatestLast)
+{
+    ManualTimerBackend clock;
+    ScopedTimerBackend timers(clock);
+    TitleWrites writes(*window);
+    // The first hint of a run shows at once; the hints of the files that
+    // follow within the same tick wait, each in place of the one before.
+    host.ShowTitleHint(u"(1000:1) 已聚合 0 个", u"");
+    EXPECT_EQ(window->windowTitle(), u"主窗口 - (1000:1) 已聚合 0 个"_qs);
+    for (int i = 2; i <= 1000; ++i)
+        host.ShowTitleHint(u"(1000:" + CWString::FromInt(i) + u") 已聚合 0 个", u"");
+    EXPECT_EQ(writes.count, 1);
+    clock.Advance(PacedWindowTitle::kPaceMs);
+    EXPECT_EQ(window->windowTitle(), u"主窗口 - (1000:1000) 已聚合 0 个"_qs);
+    EXPECT_EQ(writes.count, 2);
+    // A tick with nothing new ends the pace: the next hint shows at once.
+    clock.Advance(PacedWindowTitle::kPaceMs);
+    EXPECT_EQ(clock.RunningCount(), 0);
+    host.ShowTitleHint(u"归类文章中", u"");
+    EXPECT_EQ(window->windowTitle(), u"主窗口 - 归类文章中"_qs);
+    EXPECT_EQ(writes.count, 3);
+    // The restore is written at once and no waiting hint comes after it.
+    host.ShowTitleHint(u"过时的", u"");
+    host.ShowTitleHint(u"", u"");
+    clock.Advance(3 * PacedWindowTitle::kPaceMs);
+    EXPECT_EQ(window->windowTitle(), u"主窗口"_qs);
+}
+
+TEST_F(MainWindowTest, AWaitingHintIsShownBeforeAMessageBoxOrADialog)
+{
+    ManualTimerBackend clock;
+    ScopedTimerBackend timers(clock);
+    QtHost real;
+    real.ShowTitleHint(u"(2:1) 已聚合 0 个", u"");
+    real.ShowTitleHint(u"(2:2) 已聚合 1 个", u"");
+    QString titleUnderTheBox;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        titleUnderTheBox = window->windowTitle();
+        box.button(QMessageBox::Ok)->click();
+    });
+    real.ShowMessage(u"已聚合 1 个！", u"信息:", MessageStyle::OkCancel | MessageStyle::IconInformation);
+    EXPECT_EQ(titleUnderTheBox, u"主窗口 - (2:2) 已聚合 1 个"_qs);
+
+    real.ShowTitleHint(u"(3:1) 已分割 0 个", u"");
+    real.ShowTitleHint(u"(3:2) 已分割 2 个", u"");
+    QString titleUnderTheBrowser;
+    QtHost::SetFolderChooser([&](const CWString&, const CWString&) {
+        titleUnderTheBrowser = window->windowTitle();
+        return CWString();
+    });
+    real.ChooseFolder(u"选择文件夹", u"");
+    QtHost::SetFolderChooser({});
+    EXPECT_EQ(titleUnderTheBrowser, u"主窗口 - (3:2) 已分割 2 个"_qs);
+}
+
+TEST_F(MainWindowTest, AHintWaitingWhenTheHostOrTheWindowGoesIsDropped)
+{
+    ManualTimerBackend clock;
+    ScopedTimerBackend timers(clock);
+    {
+        QtHost real;
+        real.ShowTitleHint(u"第一", u"");
+        real.ShowTitleHint(u"第二", u"");
+    }
+    clock.Advance(PacedWindowTitle::kPaceMs);
+    EXPECT_EQ(window->windowTitle(), u"主窗口 - 第一"_qs);
+    window->setWindowTitle(u"主窗口"_qs);
+    host.ShowTitleHint(u"第三", u"");
+    host.ShowTitleHint(u"第四", u"");
+    SetMainWindowPointer(nullptr);
+    clock.Advance(2 * PacedWindowTitle::kPaceMs);
+    EXPECT_EQ(window->windowTitle(), u"主窗口 - 第三"_qs);
+    EXPECT_EQ(clock.RunningCount(), 0);
+}
+
 TEST(QtHost, ATitleHintWithoutMainWindowDoesNothing)
 {
     RecordingQtHost host;
@@ -277,6 +369,33 @@ TEST(QtHost, ThePumpRunsWhatIsPending)
     QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
     host.ProcessPendingMessages();
     EXPECT_TRUE(ran);
+}
+
+TEST(QtHost, ThePumpAsksTheEventLoopAtMostOncePerInterval)
+{
+    int64_t now = 5'000'000;
+    QtHost host({}, [&now] { return now; });
+    int ran = 0;
+    const auto post = [&ran] { QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection); };
+    struct Step {
+        int64_t later; // microseconds since the step before
+        int ranAfter;
+    };
+    // The first pump asks at once; within the interval a pump leaves what
+    // is pending to the next one that is due, which runs all of it.
+    const Step steps[] = {
+        { 0, 1 },
+        { QtHost::kPumpIntervalUs - 1, 1 },
+        { 1, 3 },
+        { 0, 3 },
+        { 10 * QtHost::kPumpIntervalUs, 5 },
+    };
+    for (const Step& step : steps) {
+        now += step.later;
+        post();
+        host.ProcessPendingMessages();
+        EXPECT_EQ(ran, step.ranAfter) << step.later;
+    }
 }
 
 TEST(FileDialogs, FilterTextBecomesNameFilters)
