@@ -99,7 +99,7 @@ constexpr auto kListItems = std::to_array<IdText>({
 
 constexpr auto kButtonLooks = std::to_array<ButtonLook>({
     { .id = 102, .icon = 500, .iconSize = 16 },
-    { .id = 108, .icon = 501, .iconSize = 15, .margin = 0, .faceAndBorder = 0x9DCEFF },
+    { .id = 108, .icon = 501, .iconSize = 15, .margin = 0, .normalFaceAndBorder = 0x9DCEFF },
     { .id = 134, .icon = 502, .iconSize = 16, .gap = 3 },
     { .id = 136, .icon = 503, .iconSize = 16, .gap = 3 },
     { .id = 138, .icon = 504, .iconSize = 16, .margin = 0, .font = u"" },
@@ -164,6 +164,11 @@ uint32_t PanelColour(int32_t id)
     case ControlId::ExtractionPanel: return 0xFFE1C1;
     default: return 0xFFE3FF;
     }
+}
+
+bool ShowsItemIcon(int32_t listId)
+{
+    return listId == ControlId::InputEncoding || listId == ControlId::OutputEncoding;
 }
 
 ButtonLook LookOf(int32_t buttonId)

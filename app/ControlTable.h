@@ -242,6 +242,8 @@ std::u16string_view TooltipOf(int32_t id);
 std::u16string_view ListItemsOf(int32_t id);
 // The background of a panel, in COLORREF.
 uint32_t PanelColour(int32_t id);
+// Whether a list loads the item icon: only the two encoding lists show one.
+bool ShowsItemIcon(int32_t listId);
 
 // How a button looks beyond its caption.
 struct ButtonLook {
@@ -252,7 +254,8 @@ struct ButtonLook {
     int32_t margin = -1;
     std::u16string_view font = u"微软雅黑, 11, 0, 0, 0, 0, 0";
     uint32_t transparent = 0;
-    uint32_t faceAndBorder = 0xFFFFFFFF;
+    // Of the normal look only: hover and pressed keep their own colours.
+    uint32_t normalFaceAndBorder = 0xFFFFFFFF;
     bool centred = true;
 };
 ButtonLook LookOf(int32_t buttonId);

@@ -123,8 +123,10 @@ void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlDef& 
     button.SetCaption(CWString(def.text));
     if (def.kind == ControlKind::CheckMark)
         button.SetFaceAndBorderColours(0xFFFFFF);
-    if (look.faceAndBorder != 0xFFFFFFFF)
-        button.SetFaceAndBorderColours(look.faceAndBorder);
+    if (look.normalFaceAndBorder != 0xFFFFFFFF) {
+        button.SetFaceColour(look.normalFaceAndBorder);
+        button.SetBorderColour(look.normalFaceAndBorder);
+    }
     if (look.margin >= 0)
         button.SetMargin(look.margin);
     if (look.gap >= 0)
@@ -158,8 +160,6 @@ void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlDef& 
     list.SetCaption(CWString(def.text));
     list.SetListOnly();
     list.SetItems(CWString(ListItemsOf(def.id)));
-    if (def.id == ControlId::InputEncoding || def.id == ControlId::OutputEncoding)
-        list.defaultIcon = 506;
 }
 
 void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlDef& def)
@@ -201,7 +201,7 @@ void rg_my_main_window::SetInitialState(const ControlDef& def)
     case ControlKind::RadioBox: CheckButton(def.id).SetChecked(def.initial == 1); break;
     case ControlKind::List:
         List(def.id).SetSelectedIndex(def.initial);
-        if (List(def.id).defaultIcon != 0)
+        if (ShowsItemIcon(def.id))
             List(def.id).LoadItemIcon();
         break;
     default: break;

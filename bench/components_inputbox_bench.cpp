@@ -4,6 +4,7 @@
 // sits beside the bare Qt operation it is built on.
 #include "components/BrandBanner.h"
 #include "components/InputBox.h"
+#include "platform/HeadlessHost.h"
 #include "platform/ManualTimerBackend.h"
 #include "platform/gui/Container.h"
 #include "platform/gui/QtText.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -134,6 +136,93 @@ void ShowingOfLargeText(benchmark::State& state)
     }
 }
 BENCHMARK(ShowingOfLargeText)->Unit(benchmark::kMillisecond);
+
+enum class LineBreaks { CrLf, Lf };
+
+// About 1 MB of UTF-16 article text, the size of a long keyword list.
+CWString OneMegabyteText(LineBreaks breaks)
+{
+    std::u16string text;
+    const std::u16string line = std::u16string(u"这是一段用于测试的文章内容，包含标点符号和 ASCII words 123。")
+        + (breaks == LineBreaks::CrLf ? u"\r\n" : u"\n");
+    while (text.size() * 2 < 1024 * 1024)
+        text += line;
+    return CWString(text);
+}
+
+enum class CloseWay { CloseBox, CancelButton };
+
+// The user's click on a button of the box, press and release.
+void ClickButton(rg_TavenorAnNiu1& button)
+{
+    QWidget* surface = button.Display().Widget();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        const QPointF at(5, 5);
+        QMouseEvent event(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+        if (!button.HasWindow())
+            break;
+    }
+}
+
+// From the user's close of a box holding an unchanged 1 MB text until the
+// window is gone and the caller has its answer: what the user waits for.
+void CloseUnchangedLargeText(benchmark::State& state)
+{
+    Application();
+    QtTimerBackend timers;
+    ScopedTimerBackend timerScope(timers);
+    HeadlessHost host;
+    ScopedHost hostScope(host);
+    const auto way = static_cast<CloseWay>(state.range(0));
+    CWString text = OneMegabyteText(static_cast<LineBreaks>(state.range(1)));
+    const CWString original = text;
+    for (auto _ : state) {
+        std::chrono::steady_clock::time_point start;
+        QTimer::singleShot(0, [&] {
+            rg_TavenorShuRuKuangLei* box = ShowingInputBox();
+            QCoreApplication::processEvents();
+            start = std::chrono::steady_clock::now();
+            if (way == CloseWay::CloseBox)
+                box->Widget()->close();
+            else
+                ClickButton(box->Button(InputBoxButton::Close));
+        });
+        const int32_t answer = ShowInputBox(text, u"提示", u"", &text);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (answer != 0 || text != original || ShowingInputBox() != nullptr || !host.messages.empty())
+            state.SkipWithError("the unchanged box did not close as cancelled without a question");
+    }
+}
+BENCHMARK(CloseUnchangedLargeText)
+    ->ArgNames({ "cancel", "lf" })
+    ->ArgsProduct({ { static_cast<int>(CloseWay::CloseBox), static_cast<int>(CloseWay::CancelButton) },
+        { static_cast<int>(LineBreaks::CrLf), static_cast<int>(LineBreaks::Lf) } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: reading the same text once out of a bare Qt edit and deleting it.
+void BareQtReadOnceAndClose(benchmark::State& state)
+{
+    Application();
+    const QString text = ToQtLines(OneMegabyteText(LineBreaks::CrLf));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* edit = new QPlainTextEdit;
+        edit->resize(874, 480);
+        edit->setPlainText(text);
+        edit->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (edit->toPlainText().size() != text.size())
+            state.SkipWithError("the text came back changed");
+        edit->close();
+        delete edit;
+    }
+}
+BENCHMARK(BareQtReadOnceAndClose)->Unit(benchmark::kMillisecond);
 
 // One tick of the drift: the logo moves by a pixel and nothing else changes.
 void BannerTick(benchmark::State& state)

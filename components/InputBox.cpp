@@ -143,10 +143,11 @@ rg_TavenorShuRuKuangLei::rg_TavenorShuRuKuangLei(InputBoxState& state, Mode mode
     BindFormEvents();
 }
 
-// The text goes back to the process-wide state, for a showing that keeps it.
+// The text goes back to the process-wide state, for a showing that keeps it:
+// moved, since the window is gone and a copy of a large text holds up the close.
 rg_TavenorShuRuKuangLei::~rg_TavenorShuRuKuangLei()
 {
-    m_state.text = m_editingArea.GetText();
+    m_state.text = m_editingArea.TakeText();
 }
 
 int32_t rg_TavenorShuRuKuangLei::DefaultWidth() const
@@ -327,12 +328,24 @@ void rg_TavenorShuRuKuangLei::OnResized()
 
 int32_t rg_TavenorShuRuKuangLei::OnClosing()
 {
-    if (m_editingArea.IsReadOnly() || m_editingArea.GetText() == m_state.openingText)
+    if (m_editingArea.IsReadOnly() || IsUnchanged())
         return 0;
     // Owned by the box, or the box, always on top, would hide the question.
     ScopedDialogOwner owner(Widget());
     const int32_t answer = ShowMessageBox(kDiscardQuestion, kInfoCaption, kDiscardStyle);
     return answer == MessageAnswer::Cancel ? 1 : 0;
+}
+
+// The text as the window gives it back equals the opening text unless the
+// user changed it; a text never touched still has its line breaks as it was
+// given, and differs in length from the opening text when those are not all
+// CR LF. So the text is read through once at most.
+bool rg_TavenorShuRuKuangLei::IsUnchanged() const
+{
+    const CWString& text = m_editingArea.GetText();
+    if (text == m_state.openingText)
+        return true;
+    return m_state.text.Length() != m_state.openingText.Length() && text == m_state.text;
 }
 
 // Whole paths, one a line, in place of the text.

@@ -73,6 +73,7 @@ private:
     void MeasureCell();
     void OnResized();
     int32_t OnClosing();
+    bool IsUnchanged() const;
     void OnFilesDropped(const std::vector<CWString>& paths);
     void OnButtonClicked(const rg_TavenorAnNiu1& sender);
 

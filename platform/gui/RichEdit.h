@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 class QPlainTextEdit;
 
 // The multi-line edit box with the edit commands of a context menu. Plain
@@ -11,7 +13,10 @@ class QPlainTextEdit;
 // dropped on it arrive through FilesDropped once SetAcceptFiles is on.
 class rg_ChaoJiBianJiKuang : public CWinControl {
 public:
-    CWString GetText() const { return m_text; }
+    const CWString& GetText() const { return m_text; }
+    // Hands the stored text over and keeps none: for an owner done with the
+    // box, spared a copy of a large text.
+    CWString TakeText() { return std::exchange(m_text, CWString()); }
     void SetText(const CWString& text);
     // The text as the window gives it back after an edit: a lone CR or LF
     // there is a CR LF here. The stored text while there is no window.

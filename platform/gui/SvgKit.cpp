@@ -14,10 +14,15 @@ namespace {
 // The most an image may take, as Qt's image readers allow: a size typed by
 // mistake must not take the machine's memory.
 constexpr int64_t kMaxImageBytes = 256LL * 1024 * 1024;
+// TGA keeps each side in a 16-bit field of its header.
+constexpr int32_t kMaxTgaSide = 65535;
 
-bool SizeFits(int32_t width, int32_t height)
+// Divides rather than multiplies: the product of two large sides leaves the 64-bit range.
+bool SizeFits(int32_t width, int32_t height, SvgImageFormat format)
 {
-    return width > 0 && height > 0 && int64_t { width } * height * 4 <= kMaxImageBytes;
+    if (width <= 0 || height <= 0 || width > kMaxImageBytes / 4 / height)
+        return false;
+    return format != SvgImageFormat::Tga || (width <= kMaxTgaSide && height <= kMaxTgaSide);
 }
 
 QColor BackgroundColour(uint32_t background)
@@ -99,7 +104,7 @@ CByteBuffer Encode(const QImage& image, SvgImageFormat format, bool opaque)
 CByteBuffer rg_SVGHuiZhiLei::RenderToImageData(const CByteBuffer& svg, int32_t width, int32_t height,
     uint32_t background, SvgImageFormat format)
 {
-    if (svg.IsEmpty() || !SizeFits(width, height))
+    if (svg.IsEmpty() || !SizeFits(width, height, format))
         return CByteBuffer();
     const QImage image = Draw(svg, width, height, background);
     if (image.isNull())

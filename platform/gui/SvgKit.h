@@ -18,8 +18,8 @@ public:
     // The SVG drawn to fill exactly width x height pixels and encoded in the
     // format. A background of 0 leaves the image transparent where the SVG
     // draws nothing; any other value (0x00BBGGRR) makes it opaque in that
-    // colour. Empty when the SVG does not load, a size is 0 or less, or the
-    // image would take more than 256 MB.
+    // colour. Empty when the SVG does not load, a size is 0 or less, the
+    // image would take more than 256 MB, or a TGA side is over 65535.
     static CByteBuffer RenderToImageData(const CByteBuffer& svg, int32_t width, int32_t height, uint32_t background,
         SvgImageFormat format);
 };

@@ -2,7 +2,10 @@
 
 #include "platform/gui/DpiScale.h"
 
+#include <QImage>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <set>
 
@@ -188,4 +191,68 @@ TEST(ControlTable, EveryIdFindsItsOwnRowAndNoOtherIdFindsOne)
     }
     EXPECT_EQ(DefOf(0), nullptr);
     EXPECT_EQ(DefOf(-1), nullptr);
+}
+
+TEST_F(LayoutTest, OnlyTheEncodingListsShowTheItemIcon)
+{
+    rg_my_main_window& window = Start();
+    struct IconCase {
+        int32_t list;
+        bool icon;
+    };
+    for (const IconCase& row : { IconCase { 163, true }, { 159, true }, { 128, false }, { 233, false } }) {
+        SCOPED_TRACE(row.list);
+        const rg_TavenorZuGeKuang1& list = window.List(row.list);
+        EXPECT_EQ(list.Pictures().Count(), row.icon ? 1 : 0);
+        EXPECT_EQ(list.Pictures().IconWidth() > 0, row.icon);
+        // The items still name picture 0, as every item with an empty icon field does.
+        EXPECT_EQ(list.Items().At(0).iconIndex, 0);
+    }
+}
+
+// The rightmost column of the face where the item text (black, unlike the
+// blue caption and border and the pale arrows) left a dark pixel; -1 for none.
+int32_t RightmostTextColumn(const rg_TavenorZuGeKuang1& list)
+{
+    const QImage& face = list.DisplaySurface().Canvas();
+    int32_t rightmost = -1;
+    for (int y = 0; y < list.FaceHeight(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor colour = face.pixelColor(x, y);
+            if (std::max({ colour.red(), colour.green(), colour.blue() }) < 110)
+                rightmost = std::max(rightmost, x);
+        }
+    }
+    return rightmost;
+}
+
+TEST_F(LayoutTest, TheExtractionPositionEndsLeftOfTheArrowSquares)
+{
+    rg_my_main_window& window = Start();
+    ClickControl(190);
+    ClickControl(ControlId::ExtractionSettings);
+    ASSERT_TRUE(window.Control(ControlId::ExtractionPanel)->IsVisible());
+    rg_TavenorZuGeKuang1& list = window.List(128);
+    for (int32_t item = 0; item < list.Items().Count(); ++item) {
+        SCOPED_TRACE(item);
+        list.SetSelectedIndex(item);
+        const int32_t textEnd = RightmostTextColumn(list);
+        EXPECT_GT(textEnd, list.Margin());
+        EXPECT_LT(textEnd, list.ArrowGeometry().left);
+    }
+}
+
+TEST_F(LayoutTest, TheNumberingHelpButtonTakesThePanelColourOnlyWhenAtRest)
+{
+    rg_my_main_window& window = Start();
+    const rg_TavenorAnNiu1& help = window.Button(ControlId::NumberHelp);
+    const rg_TavenorAnNiu1 plain;
+    EXPECT_EQ(help.FaceColour(ButtonState::Normal), 0x9DCEFFu);
+    EXPECT_EQ(help.BorderColour(ButtonState::Normal), 0x9DCEFFu);
+    for (const ButtonState look : { ButtonState::Hover, ButtonState::Pressed }) {
+        SCOPED_TRACE(static_cast<int>(look));
+        EXPECT_EQ(help.FaceColour(look), plain.FaceColour(look));
+        EXPECT_NE(help.FaceColour(look), 0x9DCEFFu);
+    }
+    EXPECT_EQ(help.BorderColour(ButtonState::Hover), plain.BorderColour(ButtonState::Hover));
 }

@@ -135,15 +135,54 @@ TEST_F(InputBox, ClosingAfterAnEditAsksAndCancelKeepsTheBoxOpen)
 TEST_F(InputBox, TextAsItWasOpenedClosesWithoutAQuestion)
 {
     // Edited back by hand, or never edited though its line breaks are not CR LF.
-    for (const char16_t* content : { u"一行\r\n二行", u"一行\n二行\r三行", u"" }) {
-        CWString text(content);
-        Show(text, u"", u"", &text, [](rg_TavenorShuRuKuangLei& box) {
-            Type(box, QStringLiteral("a"));
-            QTest::keyClick(box.EditingArea().Widget(), Qt::Key_Backspace);
-            CloseFromTitleBar(box);
+    for (const bool touched : { true, false }) {
+        for (const char16_t* content : { u"一行\r\n二行", u"一行\n二行\r三行", u"一行\u2028二行", u"" }) {
+            CWString text(content);
+            Show(text, u"", u"", &text, [touched](rg_TavenorShuRuKuangLei& box) {
+                if (touched) {
+                    Type(box, QStringLiteral("a"));
+                    QTest::keyClick(box.EditingArea().Widget(), Qt::Key_Backspace);
+                }
+                CloseFromTitleBar(box);
+            });
+            EXPECT_TRUE(host.messages.empty()) << CWString(content).ToUtf8() << (touched ? " touched" : "");
+            EXPECT_EQ(text, CWString(content));
+        }
+    }
+}
+
+TEST_F(InputBox, OnlyTheCloseBoxAsksAndOnlyAfterAChange)
+{
+    struct Case {
+        const char16_t* content;
+        bool edited;
+        bool closeBox;
+        bool asks;
+    };
+    const Case cases[] = {
+        { u"一行\r\n二行", false, true, false },
+        { u"一行\n二行", false, true, false },
+        { u"一行\r\n二行", true, true, true },
+        { u"一行\n二行", true, true, true },
+        { u"一行\r\n二行", true, false, false },
+        { u"一行\n二行", true, false, false },
+        { u"一行\n二行", false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CWString(c.content).ToUtf8() + (c.edited ? " edited" : "") + (c.closeBox ? " close box" : " 取消"));
+        host.messages.clear();
+        host.answers = { MessageAnswer::Ok };
+        CWString text(c.content);
+        const int32_t answer = Show(text, u"", u"", &text, [&c](rg_TavenorShuRuKuangLei& box) {
+            if (c.edited)
+                Type(box, QStringLiteral("x"));
+            c.closeBox ? CloseFromTitleBar(box) : Click(box.Button(InputBoxButton::Close));
         });
-        EXPECT_TRUE(host.messages.empty()) << CWString(content).ToUtf8();
-        EXPECT_EQ(text, CWString(content));
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(text, CWString(c.content));
+        EXPECT_EQ(host.messages.size(), c.asks ? 1u : 0u);
+        // The box keeps what it showed for a reopening with the text kept.
+        EXPECT_EQ(InputBoxStateOf().text.EndsWith(u"x"), c.edited);
     }
 }
 
@@ -299,3 +338,4 @@ TEST_F(InputBox, QuittingTheApplicationEndsTheShowing)
     // The next showing waits as usual.
     EXPECT_EQ(Show(text, u"", u"", &text, [](rg_TavenorShuRuKuangLei& box) { Click(box.Button(InputBoxButton::Ok)); }), 1);
 }
+

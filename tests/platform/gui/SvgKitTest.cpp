@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -77,4 +78,20 @@ TEST(SvgKit, NothingForABadSvgOrASizeOfZeroOrLess)
     EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, 8, -3, 0, SvgImageFormat::Bmp).IsEmpty());
     // More pixels than an image may hold.
     EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, 100000, 100000, 0, SvgImageFormat::Png).IsEmpty());
+    // Sides whose product of bytes leaves the 64-bit range.
+    EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, INT32_MAX, INT32_MAX, 0, SvgImageFormat::Png).IsEmpty());
+    EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, 1 << 30, 1 << 30, 0, SvgImageFormat::Bmp).IsEmpty());
+}
+
+TEST(SvgKit, TgaSidesBeyondItsSixteenBitFieldsGiveNothing)
+{
+    // Small enough in bytes for every format, too wide for the TGA header.
+    const CByteBuffer svg = Bytes(kSquare);
+    EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, 43, 70000, 0, SvgImageFormat::Tga).IsEmpty());
+    EXPECT_TRUE(rg_SVGHuiZhiLei::RenderToImageData(svg, 65536, 2, 0, SvgImageFormat::Tga).IsEmpty());
+    const CByteBuffer widest = rg_SVGHuiZhiLei::RenderToImageData(svg, 65535, 2, 0, SvgImageFormat::Tga);
+    ASSERT_GE(widest.Size(), 18);
+    EXPECT_EQ(widest.ReadInt(12) & 0xFFFF, 65535);
+    // Other formats take such a side.
+    EXPECT_EQ(Decode(rg_SVGHuiZhiLei::RenderToImageData(svg, 1, 70000, 0, SvgImageFormat::Png)).size(), QSize(1, 70000));
 }
