@@ -98,6 +98,33 @@ TEST_F(FolderBrowserTest, TheFirstPageHasNoCheckBoxesAndAClickHitsTheLabelDrawnT
     });
 }
 
+TEST_F(FolderBrowserTest, TheTreeTakesTheKeysAfterAClickAndAfterAPaste)
+{
+    Run(u"", [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+        QApplication::setActiveWindow(browser.Widget());
+        rg_TavenorShuXingKuang& box = browser.DirectoryTreeBox().TreeBox();
+        // Keys go where the desktop sends them: to the window with the focus.
+        auto press = [](Qt::Key key) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key);
+        };
+        ASSERT_GE(box.RowNodes().size(), 2u);
+        QTest::mouseClick(box.Canvas().Widget(), Qt::LeftButton, {},
+            QPoint(box.RowLabelRight()[1] - 3 + box.CanvasLeft(), box.Metrics().RowTop(1) + box.RowHeight() / 2));
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Documents"));
+        press(Qt::Key_Up);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop"));
+
+        QGuiApplication::clipboard()->setText(ToQString(Path("home/Desktop/甲/乙/丙")));
+        Click(browser.PasteButton());
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/甲/乙/丙"));
+        press(Qt::Key_Up);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/甲/乙"));
+        Click(browser.CancelButton());
+    });
+}
+
 struct OkCase {
     const char* name;
     std::string typed; // relative to the fixture unless absolute or empty
