@@ -1,5 +1,7 @@
 #include "platform/Arrays.h"
 
+#include "platform/ScopeExit.h"
+
 CObjectArray::CObjectArray(const CObjectArray& other) : Object(other)
 {
     FrameField<OwnedObjects>::Copy(m_items, other.m_items);
@@ -62,6 +64,10 @@ void FrameField<OwnedObjects>::Save(CObjectStream& stream, const OwnedObjects& i
 
 void FrameField<OwnedObjects>::Load(CObjectStream& stream, OwnedObjects& items)
 {
+    // Each element may own an array of its own: the one way to nest without end.
+    if (!stream.EnterNested())
+        return;
+    const ScopeExit leave([&stream] { stream.LeaveNested(); });
     int32_t count = 0;
     if (!stream.ReadCount(count, 4))
         return;

@@ -31,3 +31,13 @@ bool CObjectStream::ReadCount(int32_t& count, size_t minElementSize)
     }
     return true;
 }
+
+bool CObjectStream::EnterNested()
+{
+    if (m_nesting >= kMaxNesting) {
+        m_error = kShortRead;
+        return false;
+    }
+    ++m_nesting;
+    return true;
+}

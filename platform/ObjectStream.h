@@ -44,8 +44,17 @@ public:
     // smallest element size) is a truncated or damaged stream.
     bool ReadCount(int32_t& count, size_t minElementSize);
 
+    // Objects load the objects they own inside their own load, so a stream
+    // may nest them as deep as its bytes allow. Deeper than this it is
+    // damaged, and would exhaust the stack: EnterNested marks it like a
+    // short read and gives false. Each true is matched by LeaveNested.
+    static constexpr int32_t kMaxNesting = 256;
+    [[nodiscard]] bool EnterNested();
+    void LeaveNested() { --m_nesting; }
+
 private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
     int32_t m_error = 0;
+    int32_t m_nesting = 0;
 };

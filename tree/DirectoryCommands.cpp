@@ -169,7 +169,7 @@ void DirectoryTree::NewFolder()
     CWString parent = GetCurrentPath();
     if (!parent.StartsWith(u"/") || !IsFolder(parent))
         return;
-    CWString name = u"新文件夹" + CWString::FromInt(LocalTimestampNow()) + CWString::FromInt(RandomThreeDigits());
+    CWString name = u"新文件夹" + CWString::FromInt(Clock()) + CWString::FromInt(RandomThreeDigits());
     CWString full = AddTrailingBackslash(parent) + name;
     if (!CreateDirectoryPath(full)) {
         ShowMessageBox(u"创建文件夹失败：" + full, u"信息:", 0);

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <unordered_set>
 
 using namespace DirectoryImage;
@@ -23,15 +24,33 @@ const char16_t* const kPathKey = u"路径";
 
 CWString Key(int32_t id, const char16_t* suffix) { return CWString::FromInt(id) + suffix; }
 
-// The id is the run of digits before "名称"; none gives 0.
+constexpr int32_t kLargestId = std::numeric_limits<int32_t>::max();
+
+// The id is the run of digits before "名称". None gives 0, and so does a run
+// too large for an id: the settings file is edited by hand, and such a key is
+// as broken as one without digits.
 int32_t IdOfNameKey(const CWString& key)
 {
     int32_t end = key.Find(kNameKey);
     CWString digits = end < 0 ? CWString() : key.Left(end);
     int32_t id = 0;
-    for (int32_t i = 0; i < digits.Length() && digits[i] >= u'0' && digits[i] <= u'9'; ++i)
-        id = id * 10 + (digits[i] - u'0');
+    for (int32_t i = 0; i < digits.Length() && digits[i] >= u'0' && digits[i] <= u'9'; ++i) {
+        const int32_t digit = digits[i] - u'0';
+        if (id > (kLargestId - digit) / 10)
+            return 0;
+        id = id * 10 + digit;
+    }
     return id;
+}
+
+// Ids are positive 32-bit numbers in the keys. Seconds that no longer fit
+// (from 2038 on) wrap around instead of becoming a signed key that would read
+// back as 0; 0 is left to broken keys.
+int32_t IdOfSeconds(int64_t seconds)
+{
+    constexpr int64_t kIds = int64_t { kLargestId } + 1;
+    const int32_t id = static_cast<int32_t>(((seconds % kIds) + kIds) % kIds);
+    return id == 0 ? 1 : id;
 }
 
 CWString Normalised(const CWString& path)
@@ -42,12 +61,12 @@ CWString Normalised(const CWString& path)
 
 }
 
-int32_t LocalTimestampNow()
+int64_t LocalTimestampNow()
 {
     std::time_t now = std::time(nullptr);
     std::tm local {};
     ::localtime_r(&now, &local);
-    return static_cast<int32_t>(now + local.tm_gmtoff);
+    return static_cast<int64_t>(now) + local.tm_gmtoff;
 }
 
 void DirectoryTree::AppendFavourites()
@@ -78,9 +97,9 @@ int32_t DirectoryTree::NextFreeFavouriteId()
     rg_WenBenShuZuLei keys;
     SettingsStore().ListEntries(keys, u"", u"", FavouritesSection(), u"", u"");
     std::unordered_set<CWString> taken(keys.begin(), keys.end());
-    int32_t id = LocalTimestampNow();
+    int32_t id = IdOfSeconds(Clock());
     while (taken.contains(Key(id, kNameKey)) || taken.contains(Key(id, kPathKey)))
-        ++id;
+        id = id == kLargestId ? 1 : id + 1;
     return id;
 }
 

@@ -41,6 +41,10 @@ inline constexpr int32_t Rebuild = 60016;
 inline constexpr int32_t JumpToClipboardPath = 60017;
 }
 
+// Seconds since 1970 of the local date and time, as favourite ids and new
+// folder names count them.
+int64_t LocalTimestampNow();
+
 struct MenuItemState {
     int32_t id;
     bool enabled;
@@ -93,6 +97,8 @@ public:
     rg_WenBenShuZuLei DriveMounts;
     // Where the drives come from (tests give a mount table of their own).
     std::function<std::vector<DriveEntry>()> DriveSource = ListDrives;
+    // The local time in seconds since 1970 that ids and new folder names take.
+    std::function<int64_t()> Clock = LocalTimestampNow;
     // Receives FolderSelected(reason); its result is FireFolderSelected's.
     std::function<int32_t(int32_t)> FolderSelected;
 
@@ -124,7 +130,3 @@ private:
 
     DirectoryTreeView& m_view;
 };
-
-// Seconds since 1970 of the local date and time, as favourite ids and new
-// folder names count them.
-int32_t LocalTimestampNow();

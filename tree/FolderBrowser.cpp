@@ -83,10 +83,15 @@ void rg_TavenorLiuLanWenJianGaLei::CreateTree()
             OnFilesDropped(paths);
         return 0;
     });
+    // Made hidden: its first show builds and paints the tree, which must
+    // already be without the check-box column it sets up for itself.
+    m_directoryTree.SetVisible(false);
     m_directoryTree.Create(this, ScaleByDpi(7), ScaleByDpi(64), ScaleByDpi(544), ScaleByDpi(424), kTreeId);
     m_directoryTree.TreeBox().ShowCheckBoxes = 0;
+    m_directoryTree.TreeBox().Relayout(-1);
     // A drop on the drawing surface reaches the tree box that holds it.
     m_directoryTree.TreeBox().FileDrop.RegisterWindow(m_directoryTree.TreeBox());
+    m_directoryTree.SetVisible(true);
 }
 
 void rg_TavenorLiuLanWenJianGaLei::CreatePrompt()

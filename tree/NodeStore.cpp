@@ -139,6 +139,12 @@ void TreeNodeStore::ShiftStartsFrom(size_t from, int32_t delta)
         m_starts[i] += delta;
 }
 
+// Every record starts at an even byte (its text is whole code units, its
+// marker and header have even sizes), so only a marker at an even byte can
+// end a record's text, and every reading of the bytes is a choice of `count`
+// such markers. The bytes are taken only when there are exactly that many
+// and they make a tree: one more (in a label or a header) could allow a
+// second reading, and guessing between them would garble nodes.
 bool TreeNodeStore::AssignRecords(std::span<const uint8_t> bytes, int32_t count)
 {
     const int32_t size = static_cast<int32_t>(bytes.size());
@@ -146,20 +152,21 @@ bool TreeNodeStore::AssignRecords(std::span<const uint8_t> bytes, int32_t count)
     std::vector<int32_t> starts { 0 };
     std::vector<int32_t> levels;
     auto marker = std::span<const uint8_t>(TreeRecord::kMarker);
-    for (int32_t at = 0; at < size && static_cast<int32_t>(levels.size()) < count;) {
-        auto found = std::search(bytes.begin() + at, bytes.end(), marker.begin(), marker.end());
-        int32_t position = static_cast<int32_t>(found - bytes.begin());
-        int32_t end = position + TreeRecord::kMarkerLength + header;
-        if (found == bytes.end() || end > size || (position - at) % 2 != 0)
+    for (auto found = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()); found != bytes.end();
+         found = std::search(found + 1, bytes.end(), marker.begin(), marker.end())) {
+        const int32_t position = static_cast<int32_t>(found - bytes.begin());
+        if (position % 2 != 0)
+            continue;
+        const int32_t end = position + TreeRecord::kMarkerLength + header;
+        if (position < starts.back() || end > size || static_cast<int32_t>(levels.size()) == count)
             return false;
         int32_t level = 0;
         std::memcpy(&level, bytes.data() + position + TreeRecord::kLevelField, 4);
-        int32_t deepest = levels.empty() ? 0 : levels.back() + 1;
+        const int32_t deepest = levels.empty() ? 0 : levels.back() + 1;
         if (level < 0 || level > deepest)
             return false;
         levels.push_back(level);
         starts.push_back(end);
-        at = end;
     }
     if (static_cast<int32_t>(levels.size()) != count || starts.back() != size)
         return false;

@@ -69,8 +69,9 @@ public:
     void Clear();
     // Takes records whose index is not known, as a loaded stream holds them:
     // they are found by their markers and taken only when exactly `count` of
-    // them fill the bytes with levels in pre-order. Otherwise (a label holding
-    // the marker bytes can cause that) false, and the store stays as it was.
+    // them fill the bytes with levels in pre-order and no other marker could
+    // end a record. Otherwise (a label holding the marker bytes can cause
+    // that) false, and the store stays as it was.
     bool AssignRecords(std::span<const uint8_t> bytes, int32_t count);
 
 private:

@@ -6,6 +6,7 @@
 #include "tree/TreeImage.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ constexpr int32_t kEditId = 105;
 constexpr int32_t kBackBufferId = 106;
 constexpr int32_t kCanvasId = 107;
 constexpr char16_t kSurfaceFont[] = u"微软雅黑, 11, 0, 0, 0, 0, 0";
+// The window events give the wheel's turn in units of 120 per notch.
+constexpr int32_t kWheelDelta = 120;
 
 // The window events carry mouse-key flags, which the owners of the key
 // handler would not take for Ctrl or Shift; Alt reaches it only through the
@@ -123,6 +126,10 @@ void rg_TavenorShuXingKuang::CreateChildren()
     m_backBuffer.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kBackBufferId);
     m_canvas.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kCanvasId);
     m_canvas.SetTabStop(true);
+    // The keys are bound to the canvas: the focus that an owner gives to the
+    // tree box must land there, not on the frame beneath (a click focuses it
+    // in the press handler).
+    Widget()->setFocusProxy(m_canvas.Widget());
     for (rg_painter* surface : { &m_backBuffer, &m_canvas }) {
         surface->SetBackColor(0xFFFFFF);
         surface->SetFont(kSurfaceFont);
@@ -164,8 +171,8 @@ void rg_TavenorShuXingKuang::BindSurface(CWinControl& surface)
         OnKeyDown(key, KeyModifiers(keys));
         return 0;
     });
-    surface.MouseWheel.Bind(m_target, 0, [this](CWinControl&, int32_t, int32_t notches, int32_t, int32_t, int32_t) {
-        OnMouseWheel(notches);
+    surface.MouseWheel.Bind(m_target, 0, [this](CWinControl&, int32_t, int32_t delta, int32_t, int32_t, int32_t) {
+        OnMouseWheel(delta / kWheelDelta);
         return 0;
     });
     surface.MouseMoved.Bind(m_target, 0, [this](CWinControl&, int32_t, int32_t x, int32_t y, int32_t) {
@@ -173,6 +180,7 @@ void rg_TavenorShuXingKuang::BindSurface(CWinControl& surface)
         return 0;
     });
     surface.LeftButtonDown.Bind(m_target, 0, [this](CWinControl&, int32_t, int32_t x, int32_t y, int32_t) {
+        m_canvas.SetFocus();
         OnMouseDown(PressButton::Left, x, y);
         return 0;
     });
@@ -185,8 +193,10 @@ void rg_TavenorShuXingKuang::BindSurface(CWinControl& surface)
         return 0;
     });
     surface.RightButtonDown.Bind(m_target, 0, [this, &surface](CWinControl&, int32_t, int32_t x, int32_t y, int32_t) {
-        if (&surface == &m_canvas)
-            OnMouseDown(PressButton::Right, x, y);
+        if (&surface != &m_canvas)
+            return 0;
+        m_canvas.SetFocus();
+        OnMouseDown(PressButton::Right, x, y);
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 #include "platform/SystemFolders.h"
 
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace DirectoryCommand;
@@ -115,6 +116,78 @@ TEST_F(DirectoryCommandsTest, FavouritesAddRenameDeleteAndSurviveASaveAndReload)
     EXPECT_TRUE(fs::exists(Native("program")));
     m_directory.BuildTree();
     EXPECT_EQ(FavouriteNames(), std::vector<std::string> { "本软件所在目录" });
+}
+
+// Hand-edited keys whose number is no id: each is a broken favourite (id 0,
+// path read from "0路径", which is absent), and the good ones keep their paths.
+TEST_F(DirectoryCommandsTest, AFavouriteKeyTooLargeForAnIdIsBrokenAndChangesNothingElse)
+{
+    MakeFolders({ "home/Desktop/甲" });
+    const struct {
+        const char* digits;
+        const char* name;
+        int32_t id;
+        CWString path;
+    } favourites[] = {
+        { "5", "甲", 5, Folder("home/Desktop/甲") },
+        { "2147483647", "最大", 2147483647, u"/max/" },
+        { "2147483648", "刚过", 0, u"" },
+        { "4294967301", "回绕到五", 0, u"" },
+        { "99999999999", "文章", 0, u"" },
+        { "123456789012345678901234567890", "很长", 0, u"" },
+    };
+    for (const auto& f : favourites) {
+        SettingsStore().WriteValue(u"目录树_收藏夹", CWString::FromUtf8(f.digits) + u"名称", CWString::FromUtf8(f.name));
+        const CWString path = f.id == 0 ? CWString(u"/x/") + CWString::FromUtf8(f.digits) + u"/" : f.path;
+        SettingsStore().WriteValue(u"目录树_收藏夹", CWString::FromUtf8(f.digits) + u"路径", path);
+    }
+    const std::string before = SavedText();
+    m_directory.BuildTree();
+    std::vector<std::string> names;
+    for (const auto& f : favourites) {
+        names.push_back(f.name);
+        const int32_t node = FavouriteNode(CWString::FromUtf8(f.name));
+        EXPECT_EQ(FavouriteId(CWString::FromUtf8(f.name)), f.id) << f.digits;
+        EXPECT_EQ(m_directory.GetNodePath(node), f.path) << f.digits;
+    }
+    EXPECT_EQ(FavouriteNames(), names);
+    EXPECT_EQ(SavedText(), before);
+}
+
+// Ids count seconds; past 2038 they no longer fit 32 bits and must still be
+// positive ids whose keys read back, so no path is lost at the next start.
+TEST_F(DirectoryCommandsTest, FavouriteIdsMadeAnyTimeKeepTheirPathsAcrossARestart)
+{
+    MakeFolders({ "home/Desktop/甲", "home/Desktop/乙" });
+    const int64_t clocks[] = { 2147483646, 2147483647, 2147483648, 4294967296 + 7, -3 };
+    for (int64_t seconds : clocks) {
+        SCOPED_TRACE(seconds);
+        SettingsStore().Close();
+        std::filesystem::remove(Native("program/软件配置.ini"));
+        SettingsStore().Load(SettingsFile(), 2);
+        m_directory.Clock = [seconds] { return seconds; };
+        // The default favourite and both added ones are all made in one second.
+        m_directory.BuildTree();
+        for (const char* folder : { "home/Desktop/甲", "home/Desktop/乙" }) {
+            m_directory.LocatePath(Path(folder));
+            m_directory.OnMenuCommand(AddFavourite);
+        }
+        std::set<int32_t> ids;
+        for (const char16_t* name : { u"本软件所在目录", u"甲", u"乙" }) {
+            const int32_t id = FavouriteId(name);
+            EXPECT_GT(id, 0);
+            ids.insert(id);
+        }
+        EXPECT_EQ(ids.size(), 3u);
+        SavedBytes();
+        SettingsStore().Close();
+        SettingsStore().Load(SettingsFile(), 2);
+        m_directory.BuildTree();
+        EXPECT_EQ(FavouriteNames(), (std::vector<std::string> { "本软件所在目录", "甲", "乙" }));
+        EXPECT_EQ(m_directory.GetNodePath(FavouriteNode(u"本软件所在目录")), Folder("program"));
+        EXPECT_EQ(m_directory.GetNodePath(FavouriteNode(u"甲")), Folder("home/Desktop/甲"));
+        EXPECT_EQ(m_directory.GetNodePath(FavouriteNode(u"乙")), Folder("home/Desktop/乙"));
+    }
 }
 
 TEST_F(DirectoryCommandsTest, CtrlDeleteRefusesFoldersThatHoldTheSystemHomeOrProgram)

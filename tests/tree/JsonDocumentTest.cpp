@@ -16,6 +16,57 @@ rg_TavenorJSONJieDian Node(const char16_t* text)
     return node;
 }
 
+// The stream of a node whose first child has a first child, `depth` nodes
+// deep, written byte by byte: a damaged or hostile stream need not come from
+// objects that could ever be saved.
+std::vector<uint8_t> NestedNodes(int32_t depth)
+{
+    CObjectStream stream;
+    const std::string_view name = rg_TavenorJSONJieDian::kClassName;
+    auto fieldsBeforeChildren = [&] {
+        for (int32_t field : { 0, 0, 0 }) // first integer, empty first and second text
+            stream.WriteScalar(field);
+    };
+    auto fieldsAfterChildren = [&] {
+        stream.WriteScalar(int32_t { 0 });
+        stream.WriteScalar(int64_t { 0 });
+    };
+    for (int32_t level = 1; level < depth; ++level) {
+        fieldsBeforeChildren();
+        stream.WriteScalar(int32_t { 1 });
+        stream.WriteScalar(static_cast<int32_t>(name.size()));
+        stream.WriteBytes(name.data(), name.size());
+    }
+    fieldsBeforeChildren();
+    stream.WriteScalar(int32_t { 0 });
+    for (int32_t level = 0; level < depth; ++level)
+        fieldsAfterChildren();
+    return stream.Bytes();
+}
+
+int32_t Depth(const rg_TavenorJSONJieDian& node)
+{
+    int32_t depth = 1;
+    for (const rg_TavenorJSONJieDian* at = &node; at->Children.Count() > 0; ++depth)
+        at = static_cast<const rg_TavenorJSONJieDian*>(at->Children.At(0));
+    return depth;
+}
+
+TEST(JsonDocumentTest, NodesNestedTooDeepFailTheLoadInsteadOfTheStack)
+{
+    const struct {
+        int32_t depth;
+        bool loads;
+    } cases[] = { { 1, true }, { 200, true }, { 10000, false } };
+    for (const auto& c : cases) {
+        CObjectStream stream(NestedNodes(c.depth));
+        rg_TavenorJSONJieDian node;
+        node.LoadFromStream(stream);
+        EXPECT_EQ(stream.Error(), c.loads ? 0 : CObjectStream::kShortRead) << c.depth;
+        EXPECT_EQ(Depth(node), c.loads ? c.depth : 1) << c.depth;
+    }
+}
+
 TEST(JsonDocumentTest, NewDocumentHasAnEmptyRootAnd10240)
 {
     rg_TavenorJSONLei document;

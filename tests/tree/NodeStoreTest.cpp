@@ -396,4 +396,37 @@ TEST(NodeStoreCopyTest, CopyTakesTheIndexAndLoadingParsesOnlyWhatIsUnambiguous)
     EXPECT_EQ(loaded.VisibleCount(), 2);
 }
 
+// Two nodes whose bytes may also read as other records: the first node's
+// label or item data holds the marker bytes where a record could end.
+TEST(NodeStoreCopyTest, LoadingRefusesBytesThatReadMoreThanOneWay)
+{
+    const struct {
+        const char* name;
+        std::u16string label;
+        int32_t data;
+        bool loads;
+    } cases[] = {
+        { "plain", u"A", 0, true },
+        { "a label holding a false record", { u'A', 0x0201, 0x0403, 0, 0 }, 0, false },
+        { "a label holding the marker across code units", { 0x0100, 0x0302, 0x0004 }, 0, true },
+        { "item data holding the marker", u"A", 0x04030201, false },
+    };
+    for (const auto& c : cases) {
+        RecordingTree source;
+        source.SetCompactRecords(true);
+        source.AppendItem(CWString(c.label), 0, c.data, 0, 0);
+        source.AppendItem(u"B", 0, 0, 0, 0);
+        RecordingTree loaded;
+        loaded.SetCompactRecords(true);
+        EXPECT_EQ(loaded.LoadRecords(source.NodeBuffer(), 2), c.loads) << c.name;
+        LocationHint first;
+        LocationHint second;
+        EXPECT_EQ(loaded.NodeCount(), c.loads ? 2 : 0) << c.name;
+        if (!c.loads)
+            continue;
+        EXPECT_EQ(loaded.GetItemText(0, first), CWString(c.label)) << c.name;
+        EXPECT_EQ(loaded.GetItemText(1, second), CWString(u"B")) << c.name;
+    }
+}
+
 }

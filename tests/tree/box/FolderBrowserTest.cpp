@@ -67,6 +67,64 @@ TEST_F(FolderBrowserTest, RevealsTheInitialFolderAndOkHandsItsPathBack)
     EXPECT_EQ(result, Folder("home/Desktop/甲/乙"));
 }
 
+// A fresh start reveals no folder: nothing repaints the tree after its first
+// paint, so that paint must already be the browser's own.
+TEST_F(FolderBrowserTest, TheFirstPageHasNoCheckBoxesAndAClickHitsTheLabelDrawnThere)
+{
+    Run(u"", [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+        rg_TavenorShuXingKuang& box = browser.DirectoryTreeBox().TreeBox();
+        // The check boxes' outline colour, found nowhere else in the tree.
+        constexpr uint32_t kCheckBoxOutline = 0xFF0000;
+        const QImage& page = box.Canvas().Canvas();
+        int checkBoxPixels = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                checkBoxPixels += box.Canvas().PixelAt(x, y) == kCheckBoxOutline ? 1 : 0;
+        }
+        EXPECT_EQ(checkBoxPixels, 0);
+        EXPECT_TRUE(browser.PathBox().Text().IsEmpty());
+
+        // Near the right end of the label "我的文档" as drawn; the pointer
+        // passes over it first, as a hand on the mouse does.
+        ASSERT_GE(box.RowNodes().size(), 2u);
+        const int32_t documents = box.RowNodes()[1];
+        const QPoint onLabel(box.RowLabelRight()[1] - 3 + box.CanvasLeft(), box.Metrics().RowTop(1) + box.RowHeight() / 2);
+        QWidget* canvas = box.Canvas().Widget();
+        QTest::mouseMove(canvas, onLabel);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, onLabel);
+        EXPECT_EQ(box.GetCurrentIndex(), documents);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Documents"));
+        Click(browser.CancelButton());
+    });
+}
+
+TEST_F(FolderBrowserTest, TheTreeTakesTheKeysAfterAClickAndAfterAPaste)
+{
+    Run(u"", [&](rg_TavenorLiuLanWenJianGaLei& browser) {
+        QApplication::setActiveWindow(browser.Widget());
+        rg_TavenorShuXingKuang& box = browser.DirectoryTreeBox().TreeBox();
+        // Keys go where the desktop sends them: to the window with the focus.
+        auto press = [](Qt::Key key) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key);
+        };
+        ASSERT_GE(box.RowNodes().size(), 2u);
+        QTest::mouseClick(box.Canvas().Widget(), Qt::LeftButton, {},
+            QPoint(box.RowLabelRight()[1] - 3 + box.CanvasLeft(), box.Metrics().RowTop(1) + box.RowHeight() / 2));
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Documents"));
+        press(Qt::Key_Up);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop"));
+
+        QGuiApplication::clipboard()->setText(ToQString(Path("home/Desktop/甲/乙/丙")));
+        Click(browser.PasteButton());
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/甲/乙/丙"));
+        press(Qt::Key_Up);
+        EXPECT_EQ(browser.PathBox().Text(), Folder("home/Desktop/甲/乙"));
+        Click(browser.CancelButton());
+    });
+}
+
 struct OkCase {
     const char* name;
     std::string typed; // relative to the fixture unless absolute or empty

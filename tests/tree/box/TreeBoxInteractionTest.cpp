@@ -1,5 +1,12 @@
 #include "tests/tree/box/TreeBoxFixture.h"
 
+#include "tests/components/InputEvents.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -269,6 +276,40 @@ TEST_F(TreeBoxInteraction, TheWheelMovesOneRowPerNotch)
     EXPECT_EQ(box.FirstNode(), 0);
     box.OnMouseWheel(-3);
     EXPECT_EQ(box.FirstNode(), 3);
+    // A notch turned over the canvas, as the desktop reports it.
+    InputEvents::Wheel(box.Canvas(), -1, LabelX(0), RowY(0));
+    EXPECT_EQ(box.FirstNode(), 4);
+    EXPECT_EQ(box.VScrollBar().Position(), 5);
+}
+
+// The keys are handled on the canvas; the frame beneath it never gets them.
+TEST_F(TreeBoxInteraction, AClickAndTheFocusGivenToTheBoxBothLetTheKeysReachTheTree)
+{
+    Show();
+    Fill({ 0, 0, 0 });
+    QApplication::setActiveWindow(form.Widget());
+    const struct {
+        const char* name;
+        std::function<void()> takeFocus;
+    } cases[] = {
+        { "a click on a label",
+            [&] { QTest::mouseClick(box.Canvas().Widget(), Qt::LeftButton, {}, QPoint(LabelX(0), RowY(0))); } },
+        { "the owner focuses the tree box", [&] {
+             box.SetCurrentIndex(0);
+             box.SetFocus();
+         } },
+    };
+    for (const auto& c : cases) {
+        box.SetCurrentIndex(-1);
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        c.takeFocus();
+        EXPECT_EQ(box.GetCurrentIndex(), 0) << c.name;
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.name;
+        QTest::keyClick(focused, Qt::Key_Down);
+        EXPECT_EQ(box.GetCurrentIndex(), 1) << c.name;
+    }
 }
 
 TEST_F(TreeBoxInteraction, MovingOntoALabelReportsTheHotNodeOnce)

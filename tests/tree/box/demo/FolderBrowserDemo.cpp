@@ -1,5 +1,6 @@
 // The folder browser over a small fixture with the desktop expanded.
-// "--screenshot <file>" saves a picture of the dialog and ends.
+// "--screenshot <file>" saves a picture of the dialog and ends; a further
+// "--fresh" opens it as a first run does, with no folder to reveal.
 
 #include "platform/ProgramFolder.h"
 #include "platform/gui/QtText.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     ::setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
     SetProgramFolder(PathFromNative(root / "program") + u"/");
     std::string shot = argc > 2 && std::string(argv[1]) == "--screenshot" ? argv[2] : std::string();
+    const bool fresh = argc > 3 && std::string(argv[3]) == "--fresh";
     rg_TavenorLiuLanWenJianGaLei browser;
     bool saved = false;
     QTimer::singleShot(500, [&] {
@@ -36,7 +38,7 @@ int main(int argc, char** argv)
         browser.Close(0);
     });
     browser.ShowModalForFolder(u"请选择要聚合的文章所在的文件夹，然后点击确定",
-        PathFromNative(root / "home/Desktop/文章素材/第一批"));
+        fresh ? CWString() : PathFromNative(root / "home/Desktop/文章素材/第一批"));
     fs::remove_all(root);
     std::puts(saved ? "saved" : "not saved");
     return saved || shot.empty() ? 0 : 1;
