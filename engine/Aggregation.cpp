@@ -148,11 +148,13 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     // A folder that cannot be made lets the open below fail, which says so.
     (void)CreateDirectoryPath(GetPathDirectory(path));
     RemoveLeftoverFile(path);
-    if (!OutputFile.Open(path, FileOpenMode::ReadWriteOpenOrCreate)) {
+    // The batch grows under a hidden name and takes a visible one only when
+    // it is whole: a run that dies in the middle leaves no cut batch in sight.
+    if (!OutputFile.OpenNewHidden(GetPathDirectory(path), OutputPath)) {
         ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
         return false;
     }
-    OutputPath = path;
+    m_batchPlace = path;
     m_batchWritten = true;
     m_batchError = 0;
     return true;
@@ -369,11 +371,12 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         WriteNavigationBlock(outputName);
     if (!OutputFile.Close())
         MarkBatchFailed();
+    if (m_batchWritten && !PlaceBatch())
+        MarkBatchFailed();
     if (!m_batchWritten) {
         DiscardBatch();
         return;
     }
-    RenameBatchToTitle();
     ++OutputCount;
     for (const CWString& input : m_batchInputs)
         BackUpInput(input);
@@ -385,8 +388,8 @@ void ArticleEngine::DiscardBatch()
     // A batch cut short must not pass for a finished one.
     std::error_code error;
     std::filesystem::remove(NativePath(OutputPath), error);
-    m_outputsOfRun.erase(OutputPath);
-    ReportWriteFailure(OutputPath, m_batchError);
+    m_outputsOfRun.erase(m_batchPlace);
+    ReportWriteFailure(m_batchPlace, m_batchError);
     m_batchInputs.clear();
 }
 
@@ -412,19 +415,29 @@ void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
         MarkBatchFailed();
 }
 
-void ArticleEngine::RenameBatchToTitle()
+bool ArticleEngine::PlaceBatch()
+{
+    const CWString titled = TitledBatchPath();
+    // The provisional name is free again once the batch has taken its title;
+    // a batch that cannot take its title keeps the provisional name.
+    if (!titled.IsEmpty() && RenameFileOver(OutputPath, titled)) {
+        m_outputsOfRun.erase(m_batchPlace);
+        return true;
+    }
+    return RenameFileOver(OutputPath, m_batchPlace);
+}
+
+CWString ArticleEngine::TitledBatchPath()
 {
     if (BatchTitle.IsEmpty())
-        return;
+        return {};
     const CWString extension = ExtensionPart(m_batchLastArticle);
     CWString title = ToSafeFileName(BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
     if (title.IsEmpty())
-        return;
-    CWString wanted = GetPathDirectory(OutputPath) + u"/" + title + extension;
-    if (wanted == OutputPath)
-        return;
+        return {};
+    CWString wanted = GetPathDirectory(m_batchPlace) + u"/" + title + extension;
+    if (wanted == m_batchPlace)
+        return {};
     CWString target = ClaimOutputPath(wanted);
-    // The provisional name is free again once the batch has left it.
-    if (target != OutputPath && RenameFileOver(OutputPath, target))
-        m_outputsOfRun.erase(OutputPath);
+    return target == m_batchPlace ? CWString() : target;
 }

@@ -210,7 +210,15 @@ private:
     // Tells the user, once per run, which output could not be written and why.
     void ReportWriteFailure(const CWString& path, int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
-    void RenameBatchToTitle();
+    // Gives the whole batch its visible name: its title, else its provisional
+    // name. False when it has neither.
+    [[nodiscard]] bool PlaceBatch();
+    // The path of the batch's title, taken for this run; nothing when the
+    // title gives no name of its own.
+    CWString TitledBatchPath();
+    // The visible name the batch takes when it has no title; the batch file
+    // itself (`OutputPath`) is hidden until the batch is whole.
+    CWString m_batchPlace;
     // The output encoding and the path of the batch's latest article, for a batch end.
     CWString m_batchOutputName;
     CWString m_batchLastArticle;
