@@ -113,8 +113,10 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
         WriteArticleText(text, file, m_batchOutputName, markFound);
     // Inputs leave their place only with a batch that was written whole; only
     // those meant to leave are kept until then.
-    if (Options().IsChecked(Option::DeleteOriginals))
-        m_batchInputs.push_back(file);
+    if (Options().IsChecked(Option::DeleteOriginals)) {
+        m_batchInputs += file;
+        m_batchInputs += std::u16string_view(u"\0", 1);
+    }
     ReleaseLargeArticleRoom();
     if (BatchArticleIndex == BatchSize)
         FinishBatch(m_batchOutputName);
@@ -139,11 +141,9 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     BatchTitle.Clear();
     MainTitlePart.Clear();
     SubTitlePart.Clear();
-    NavigationText.Clear();
     MarkLength = 0;
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
         TitleArticleIndex = RandomInRange(1, BatchSize);
-    m_batchInputs.clear();
     m_pendingMiddle.Clear();
     // A folder that cannot be made lets the open below fail, which says so.
     (void)CreateDirectoryPath(GetPathDirectory(path));
@@ -155,6 +155,8 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
         return false;
     }
     m_batchPlace = path;
+    NavigationText.Restart(GetPathDirectory(path));
+    m_batchInputs.Restart(GetPathDirectory(path));
     m_batchWritten = true;
     m_batchError = 0;
     return true;
@@ -356,8 +358,13 @@ void ArticleEngine::FlushBatch()
 
 void ArticleEngine::MarkBatchFailed()
 {
+    MarkBatchFailed(LastSystemError());
+}
+
+void ArticleEngine::MarkBatchFailed(int32_t error)
+{
     if (m_batchWritten)
-        m_batchError = LastSystemError();
+        m_batchError = error;
     m_batchWritten = false;
 }
 
@@ -371,6 +378,9 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         WriteNavigationBlock(outputName);
     if (!OutputFile.Close())
         MarkBatchFailed();
+    // Inputs that could not all be listed could not all go to the backup.
+    if (m_batchInputs.Error() != 0)
+        MarkBatchFailed(m_batchInputs.Error());
     if (m_batchWritten && !PlaceBatch())
         MarkBatchFailed();
     if (!m_batchWritten) {
@@ -378,9 +388,10 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         return;
     }
     ++OutputCount;
-    for (const CWString& input : m_batchInputs)
-        BackUpInput(input);
-    m_batchInputs.clear();
+    // An input whose path cannot be read back stays where it is.
+    (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { BackUpInput(input); });
+    m_batchInputs.Clear();
+    NavigationText.Clear();
 }
 
 void ArticleEngine::DiscardBatch()
@@ -390,7 +401,8 @@ void ArticleEngine::DiscardBatch()
     std::filesystem::remove(NativePath(OutputPath), error);
     m_outputsOfRun.erase(m_batchPlace);
     ReportWriteFailure(m_batchPlace, m_batchError);
-    m_batchInputs.clear();
+    m_batchInputs.Clear();
+    NavigationText.Clear();
 }
 
 void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
