@@ -3,13 +3,13 @@
 # option, the whole folder per batch) by our engine, side by side with `cat`
 # of the same files into one file, in the same run with hyperfine, at every
 # number of files of COUNTS; prints the medians, their ratio and our peak
-# memory (/usr/bin/time -v) for each. Then one run with every text option on,
-# under /usr/bin/time -v, for its throughput and peak memory, on the largest
-# corpus and on a quarter of it (memory must not grow with the number of files).
+# memory (/usr/bin/time -v) for each, and one run with every text option on,
+# under /usr/bin/time -v, for its throughput and peak memory (which must not
+# grow with the number of files in the batch).
 # Needs the release build:
 #   cmake --preset release && cmake --build --preset release
 # Environment: COUNTS (numbers of files, default "1000 10000 100000"), FILE_KB
-# (default 10), RUNS (default 5), CLI (the aggregation program).
+# (default 10; fractions such as 1.2 too), RUNS (default 5), CLI (the aggregation program).
 set -euo pipefail
 "$(dirname "$0")/load_average.sh"
 
@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 generate() {
   python3 - "$1" "$2" "$file_kb" <<'PY'
 import os, random, sys
-folder, count, kilobytes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+folder, count, kilobytes = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
 os.makedirs(folder, exist_ok=True)
 rng = random.Random(20240601)
 words = ["春天", "城市", "故事", "土地", "安静", "数字", "项目", "企业", "公园", "散步", "文本", "处理",
@@ -53,6 +53,23 @@ PY
 generate "$work/in" "$files"
 megabytes=$(du -sm --apparent-size "$work/in" | cut -f1)
 echo "input: $files files, $megabytes MB of UTF-8 articles"
+
+# Every text option: throughput and peak memory.
+measure() {
+  local folder=$1 label=$2
+  rm -rf "$folder/聚合结果"
+  /usr/bin/time -v "$cli" "$folder" --all 2> "$work/time.txt" >/dev/null || { cat "$work/time.txt" >&2; exit 1; }
+  # One batch of every article: its navigation block has an entry for each.
+  local entries
+  entries=$(grep -ao '<p>[0-9]*、<a href="#' "$folder/聚合结果/"* | wc -l)
+  [ "$entries" -eq "$3" ] || { echo "every option, $label: $entries navigation entries, not $3" >&2; exit 1; }
+  local size seconds rss
+  size=$(du -sm --apparent-size --exclude=聚合结果 "$folder" | cut -f1)
+  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+  awk -v l="$label" -v m="$size" -v s="$seconds" -v r="$rss" \
+    'BEGIN { printf "every option, %s: %d MB in %.2f s = %.1f MB/s, peak memory %.1f MB\n", l, m, s, m / s, r / 1024 }'
+}
 
 summary=$work/summary.txt
 : > "$summary"
@@ -76,30 +93,9 @@ for count in $counts; do
   /usr/bin/time -v "$cli" "$folder" 2> "$work/time.txt" >/dev/null
   awk -F': ' -v c="$count" '/Maximum resident set size/ { printf "%-34s | peak memory %6.1f MB\n", c " files", $2 / 1024 }' "$work/time.txt" >> "$summary"
   rm -rf "$folder/聚合结果" "$work/cat.out"
-done
-
-# Every text option: throughput and peak memory, on all files and on a quarter.
-measure() {
-  local folder=$1 label=$2
+  measure "$folder" "$count files" "$count" >> "$summary"
   rm -rf "$folder/聚合结果"
-  /usr/bin/time -v "$cli" "$folder" --all 2> "$work/time.txt" >/dev/null || { cat "$work/time.txt" >&2; exit 1; }
-  local size seconds rss
-  size=$(du -sm --apparent-size --exclude=聚合结果 "$folder" | cut -f1)
-  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
-  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
-  awk -v l="$label" -v m="$size" -v s="$seconds" -v r="$rss" \
-    'BEGIN { printf "every option, %s: %d MB in %.2f s = %.1f MB/s, peak memory %.1f MB\n", l, m, s, m / s, r / 1024 }'
-}
-
-measure "$work/in" "$files files"
-python3 - "$work/in" "$work/quarter" $((files / 4)) <<'PY'
-import os, shutil, sys
-source, target, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
-os.makedirs(target)
-for name in sorted(n for n in os.listdir(source) if n.endswith(".txt"))[:count]:
-    shutil.copy(os.path.join(source, name), target)
-PY
-measure "$work/quarter" "$((files / 4)) files"
+done
 
 echo
 echo "== summary: medians (ms), ratios and peak memory"

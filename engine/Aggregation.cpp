@@ -113,8 +113,10 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
         WriteArticleText(text, file, m_batchOutputName, markFound);
     // Inputs leave their place only with a batch that was written whole; only
     // those meant to leave are kept until then.
-    if (Options().IsChecked(Option::DeleteOriginals))
-        m_batchInputs.push_back(file);
+    if (Options().IsChecked(Option::DeleteOriginals)) {
+        m_batchInputs += file;
+        m_batchInputs += std::u16string_view(u"\0", 1);
+    }
     ReleaseLargeArticleRoom();
     if (BatchArticleIndex == BatchSize)
         FinishBatch(m_batchOutputName);
@@ -139,20 +141,22 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     BatchTitle.Clear();
     MainTitlePart.Clear();
     SubTitlePart.Clear();
-    NavigationText.Clear();
     MarkLength = 0;
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
         TitleArticleIndex = RandomInRange(1, BatchSize);
-    m_batchInputs.clear();
     m_pendingMiddle.Clear();
     // A folder that cannot be made lets the open below fail, which says so.
     (void)CreateDirectoryPath(GetPathDirectory(path));
     RemoveLeftoverFile(path);
-    if (!OutputFile.Open(path, FileOpenMode::ReadWriteOpenOrCreate)) {
+    // The batch grows under a hidden name and takes a visible one only when
+    // it is whole: a run that dies in the middle leaves no cut batch in sight.
+    if (!OutputFile.OpenNewHidden(GetPathDirectory(path), OutputPath)) {
         ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
         return false;
     }
-    OutputPath = path;
+    m_batchPlace = path;
+    NavigationText.Restart(GetPathDirectory(path));
+    m_batchInputs.Restart(GetPathDirectory(path));
     m_batchWritten = true;
     m_batchError = 0;
     return true;
@@ -354,8 +358,13 @@ void ArticleEngine::FlushBatch()
 
 void ArticleEngine::MarkBatchFailed()
 {
+    MarkBatchFailed(LastSystemError());
+}
+
+void ArticleEngine::MarkBatchFailed(int32_t error)
+{
     if (m_batchWritten)
-        m_batchError = LastSystemError();
+        m_batchError = error;
     m_batchWritten = false;
 }
 
@@ -369,15 +378,20 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         WriteNavigationBlock(outputName);
     if (!OutputFile.Close())
         MarkBatchFailed();
+    // Inputs that could not all be listed could not all go to the backup.
+    if (m_batchInputs.Error() != 0)
+        MarkBatchFailed(m_batchInputs.Error());
+    if (m_batchWritten && !PlaceBatch())
+        MarkBatchFailed();
     if (!m_batchWritten) {
         DiscardBatch();
         return;
     }
-    RenameBatchToTitle();
     ++OutputCount;
-    for (const CWString& input : m_batchInputs)
-        BackUpInput(input);
-    m_batchInputs.clear();
+    // An input whose path cannot be read back stays where it is.
+    (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { BackUpInput(input); });
+    m_batchInputs.Clear();
+    NavigationText.Clear();
 }
 
 void ArticleEngine::DiscardBatch()
@@ -385,9 +399,10 @@ void ArticleEngine::DiscardBatch()
     // A batch cut short must not pass for a finished one.
     std::error_code error;
     std::filesystem::remove(NativePath(OutputPath), error);
-    m_outputsOfRun.erase(OutputPath);
-    ReportWriteFailure(OutputPath, m_batchError);
-    m_batchInputs.clear();
+    m_outputsOfRun.erase(m_batchPlace);
+    ReportWriteFailure(m_batchPlace, m_batchError);
+    m_batchInputs.Clear();
+    NavigationText.Clear();
 }
 
 void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
@@ -412,19 +427,29 @@ void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
         MarkBatchFailed();
 }
 
-void ArticleEngine::RenameBatchToTitle()
+bool ArticleEngine::PlaceBatch()
+{
+    const CWString titled = TitledBatchPath();
+    // The provisional name is free again once the batch has taken its title;
+    // a batch that cannot take its title keeps the provisional name.
+    if (!titled.IsEmpty() && RenameFileOver(OutputPath, titled)) {
+        m_outputsOfRun.erase(m_batchPlace);
+        return true;
+    }
+    return RenameFileOver(OutputPath, m_batchPlace);
+}
+
+CWString ArticleEngine::TitledBatchPath()
 {
     if (BatchTitle.IsEmpty())
-        return;
+        return {};
     const CWString extension = ExtensionPart(m_batchLastArticle);
     CWString title = ToSafeFileName(BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
     if (title.IsEmpty())
-        return;
-    CWString wanted = GetPathDirectory(OutputPath) + u"/" + title + extension;
-    if (wanted == OutputPath)
-        return;
+        return {};
+    CWString wanted = GetPathDirectory(m_batchPlace) + u"/" + title + extension;
+    if (wanted == m_batchPlace)
+        return {};
     CWString target = ClaimOutputPath(wanted);
-    // The provisional name is free again once the batch has left it.
-    if (target != OutputPath && RenameFileOver(OutputPath, target))
-        m_outputsOfRun.erase(OutputPath);
+    return target == m_batchPlace ? CWString() : target;
 }

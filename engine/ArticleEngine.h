@@ -2,6 +2,7 @@
 
 #include "engine/EngineOptions.h"
 #include "engine/PathHashSet.h"
+#include "engine/SpooledText.h"
 #include "platform/Arrays.h"
 #include "platform/BlockReader.h"
 #include "platform/BoxedInt.h"
@@ -96,7 +97,9 @@ public:
     rg_TavenorSuiJiShuBuChongFuLei BackParagraphPicker;
     rg_WenBenShuZuLei FrontParagraphs;
     rg_WenBenShuZuLei BackParagraphs;
-    CWString NavigationText;
+    // The navigation block of the batch so far; a long one waits in a scratch
+    // file, so that the block of a batch of any size costs no more memory.
+    SpooledText NavigationText;
     int32_t MarkLength = 0;
     int32_t GroupedCount = 0;
     // How many bytes of a source a split reads at a time, and the size from
@@ -130,6 +133,7 @@ private:
     void ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence);
     void InsertArticleHeadings(CWString& text, const CWString& file);
     void WriteNavigationBlock(const CWString& outputName);
+    void InsertNavigationBlock(const CWString& front, const CWString& outputName);
 
     // Splitting. Sources are read in blocks and every part is written as it
     // fills, so neither a whole source nor a whole part is ever held; every
@@ -207,10 +211,19 @@ private:
     // inputs stay where they are, and the user learns why.
     void DiscardBatch();
     void MarkBatchFailed();
+    void MarkBatchFailed(int32_t error);
     // Tells the user, once per run, which output could not be written and why.
     void ReportWriteFailure(const CWString& path, int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
-    void RenameBatchToTitle();
+    // Gives the whole batch its visible name: its title, else its provisional
+    // name. False when it has neither.
+    [[nodiscard]] bool PlaceBatch();
+    // The path of the batch's title, taken for this run; nothing when the
+    // title gives no name of its own.
+    CWString TitledBatchPath();
+    // The visible name the batch takes when it has no title; the batch file
+    // itself (`OutputPath`) is hidden until the batch is whole.
+    CWString m_batchPlace;
     // The output encoding and the path of the batch's latest article, for a batch end.
     CWString m_batchOutputName;
     CWString m_batchLastArticle;
@@ -221,8 +234,9 @@ private:
     UninitializedBytes m_batchGathered;
     // Why the first failed write of the batch failed.
     int32_t m_batchError = 0;
-    // The inputs of the open batch; they go to the backup once it is whole.
-    std::vector<CWString> m_batchInputs;
+    // The inputs of the open batch, each ending with a zero unit; they go to
+    // the backup once it is whole. A long list waits in a scratch file.
+    SpooledText m_batchInputs;
     // The middle content that goes before the batch's next article.
     CByteBuffer m_pendingMiddle;
     // Whether a part of the file being split could not be written.

@@ -272,10 +272,14 @@ int32_t ArticleEngine::ProcessFileList(const rg_WenBenShuZuLei& files, const CWS
     m_inputsOfRun.insert(files.begin(), files.end());
     rg_TavenorSuiJiShuBuChongFuLei picker;
     const int32_t count = files.Count();
+    // The order is chosen once for the whole list: the picker knows nothing of
+    // the files taken in list order, so switching between the two in the
+    // middle of a list would take some files twice and others never.
+    const bool randomOrder = Options().IsChecked(Option::RandomFileOrder);
     for (int32_t i = 0; i < count; ++i) {
         if (StopRequested == 1)
             break;
-        const CWString file = Options().IsChecked(Option::RandomFileOrder) ? files[picker.Next(0, count - 1)] : files[i];
+        const CWString file = randomOrder ? files[picker.Next(0, count - 1)] : files[i];
         if (IsAggregateRun && keyword.IsEmpty() && Options().IsChecked(Option::KeywordAggregation)) {
             GroupFileByKeyword(file);
             continue;

@@ -7,6 +7,8 @@
 #include "text/TextFunctions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <array>
 #include <optional>
 
@@ -56,11 +58,10 @@ CWString PickFrom(const rg_WenBenShuZuLei& list, rg_TavenorSuiJiShuBuChongFuLei&
     return list.Count() > 0 ? list[picker.Next(0, list.Count() - 1)] : CWString(fallback);
 }
 
-// Moves the file's bytes from `offset` on towards its end by the length of
-// `bytes` and writes them into the gap, holding one block at a time.
-[[nodiscard]] bool InsertIntoFile(rg_WenJianDouXieLei& file, int64_t offset, std::span<const uint8_t> bytes)
+// Moves the file's bytes from `offset` on towards its end by `gap` bytes,
+// holding one block at a time, and leaves the position at the gap.
+[[nodiscard]] bool MakeRoomInFile(rg_WenJianDouXieLei& file, int64_t offset, int64_t gap)
 {
-    const int64_t gap = static_cast<int64_t>(bytes.size());
     for (int64_t end = file.GetSize(); end > offset;) {
         const int64_t start = std::max(offset, end - kShiftBlockBytes);
         if (!file.SeekTo(start))
@@ -70,7 +71,7 @@ CWString PickFrom(const rg_WenBenShuZuLei& list, rg_TavenorSuiJiShuBuChongFuLei&
             return false;
         end = start;
     }
-    return file.SeekTo(offset) && file.Write(bytes);
+    return file.SeekTo(offset);
 }
 
 }
@@ -213,24 +214,55 @@ void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
         InsertAtRandomBoundary(text, BatchTitle, CWString(kTitleInsertionBoundaries));
 }
 
+// The block is encoded piece by piece, once to learn its size and once into
+// the room made for it: it is never held whole, in either form.
+void ArticleEngine::InsertNavigationBlock(const CWString& front, const CWString& outputName)
+{
+    if (NavigationText.Error() != 0) {
+        MarkBatchFailed(NavigationText.Error());
+        return;
+    }
+    const auto eachEncodedPiece = [&](const std::function<void(std::span<const uint8_t>)>& take) {
+        const auto encode = [&](std::u16string_view piece) {
+            CWString name = outputName;
+            take(EncodeText(CWString(piece), name).Bytes());
+        };
+        if (!front.IsEmpty())
+            encode(front);
+        return NavigationText.ForEachPiece(encode);
+    };
+    int64_t size = 0;
+    if (!eachEncodedPiece([&](std::span<const uint8_t> bytes) { size += static_cast<int64_t>(bytes.size()); })) {
+        MarkBatchFailed(EIO);
+        return;
+    }
+    if (!MakeRoomInFile(OutputFile, MarkLength, size)) {
+        MarkBatchFailed();
+        return;
+    }
+    int64_t written = 0;
+    bool whole = eachEncodedPiece([&](std::span<const uint8_t> bytes) {
+        if (written + static_cast<int64_t>(bytes.size()) <= size && OutputFile.Write(bytes))
+            written += static_cast<int64_t>(bytes.size());
+    });
+    if (!whole || written != size)
+        MarkBatchFailed();
+}
+
 void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
 {
     if (MainTitlePart.IsEmpty())
         MainTitlePart = BatchTitle;
     if (SubTitlePart.IsEmpty())
         SubTitlePart = MainTitlePart;
+    CWString front;
     if (FrontParagraphs.Count() > 0) {
-        CWString front = FillTitleTemplate(PickFrom(FrontParagraphs, FrontParagraphPicker, u""), MainTitlePart,
-            SubTitlePart);
+        front = FillTitleTemplate(PickFrom(FrontParagraphs, FrontParagraphPicker, u""), MainTitlePart, SubTitlePart);
         if (!front.IsEmpty())
-            NavigationText = front + u"\r\n" + NavigationText;
+            front += u"\r\n";
     }
-    if (!NavigationText.IsEmpty()) {
-        CWString name = outputName;
-        CByteBuffer block = EncodeText(NavigationText, name);
-        if (!InsertIntoFile(OutputFile, MarkLength, block.Bytes()))
-            MarkBatchFailed();
-    }
+    if (!front.IsEmpty() || !NavigationText.IsEmpty())
+        InsertNavigationBlock(front, outputName);
     if (BackParagraphs.Count() > 0) {
         CWString back = FillTitleTemplate(PickFrom(BackParagraphs, BackParagraphPicker, u""), MainTitlePart,
             SubTitlePart);

@@ -56,21 +56,25 @@ fs::path WriteTarget(const fs::path& path)
     return error ? path : resolved;
 }
 
-// A new file beside the target, hidden so that no folder listing takes a
-// leftover for an input. The name is random, as concurrent writers may share the folder.
-int CreateTemporarySibling(const fs::path& target, fs::path& temp)
+// A new file in the folder, hidden so that no folder listing takes a leftover
+// for an input. The name is random, as concurrent writers may share the folder.
+int CreateHiddenFile(const fs::path& folder, int access, fs::path& temp)
 {
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[32];
         std::snprintf(name, sizeof name, ".lumaset-%08x.tmp", static_cast<unsigned>(random()));
         temp = folder / name;
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+int CreateTemporarySibling(const fs::path& target, fs::path& temp)
+{
+    return CreateHiddenFile(target.has_parent_path() ? target.parent_path() : fs::path("."), O_WRONLY, temp);
 }
 
 bool WriteAndRename(FileHandleHolder& file, const fs::path& temp, const fs::path& target, std::span<const uint8_t> bytes)
@@ -117,6 +121,36 @@ bool FileHandleHolder::Close()
 bool rg_WenJianDouXieLei::Open(const CWString& path, FileOpenMode mode)
 {
     return m_holder->Open(path, mode);
+}
+
+bool rg_WenJianDouXieLei::OpenNewHidden(const CWString& folder, CWString& path)
+{
+    m_holder->Close();
+    fs::path created;
+    int fd = CreateHiddenFile(NativePath(folder), O_RDWR, created);
+    if (fd < 0)
+        return false;
+    m_holder->Adopt(fd);
+    path = PathFromNative(created);
+    return true;
+}
+
+bool rg_WenJianDouXieLei::OpenScratch(const CWString& folder)
+{
+    m_holder->Close();
+    const fs::path native = NativePath(folder);
+    int fd = ::open(native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files gets a named one that loses its name at once.
+        fs::path created;
+        fd = CreateHiddenFile(native, O_RDWR, created);
+        if (fd >= 0)
+            ::unlink(created.c_str());
+    }
+    if (fd < 0)
+        return false;
+    m_holder->Adopt(fd);
+    return true;
 }
 
 int64_t rg_WenJianDouXieLei::GetSize() const

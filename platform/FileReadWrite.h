@@ -31,6 +31,12 @@ public:
 
     // Only regular files open: a FIFO or a device must never block a run.
     bool Open(const CWString& path, FileOpenMode mode);
+    // Closes the file held so far and takes over an open descriptor.
+    void Adopt(int fd)
+    {
+        Close();
+        m_fd = fd;
+    }
     // False when the system reports an error while closing (data not written).
     bool Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -52,6 +58,15 @@ public:
 
     // Closes the file held so far, then opens the path.
     bool Open(const CWString& path, FileOpenMode mode);
+    // Closes the file held so far, then creates a new, empty file of a fresh
+    // hidden name in the folder and opens it for reading and writing; `path`
+    // receives its path. A file that is complete only when it is renamed is
+    // written so: a crash before leaves no visible half of it.
+    [[nodiscard]] bool OpenNewHidden(const CWString& folder, CWString& path);
+    // Closes the file held so far, then opens a new file without a name in
+    // the folder, for reading and writing: it goes when it is closed and
+    // leaves nothing behind after a crash.
+    [[nodiscard]] bool OpenScratch(const CWString& folder);
     // False when the system reports that written data did not reach the file.
     bool Close() { return m_holder->Close(); }
     bool IsOpen() const { return m_holder->IsOpen(); }

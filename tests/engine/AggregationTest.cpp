@@ -391,12 +391,14 @@ TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
     run.engine.BackParagraphs.Add(u"完");
     std::vector<CWString> files = run.Articles({ Text(u8"一"), Text(u8"二") });
     run.engine.AggregateOneFile(files[0], 2, 1, CWString());
-    EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), std::vector<std::string> { "a.txt" });
+    for (const std::string& name : run.FileNames(u"in/聚合结果/f"))
+        EXPECT_EQ(name.front(), '.') << name << ": an open batch is in sight";
     EXPECT_EQ(run.engine.OutputCount, 0);
 
     run.engine.FinishOpenBatch();
     EXPECT_FALSE(run.engine.OutputFile.IsOpen());
     EXPECT_EQ(run.engine.OutputCount, 1);
+    EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), std::vector<std::string> { "f.txt" });
     EXPECT_EQ(run.Batch(),
         Text(u8"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n<p>1、<a href=\"#a\" >a</a></p>\r\n"
              u8"<a id=\"a\"></a>一\r\n完"));

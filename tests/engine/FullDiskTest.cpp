@@ -191,6 +191,28 @@ TEST_F(FullDisk, AggregationLeavesNoCutBatchAndKeepsItsInputs)
     ExpectOneMessageNaming(temp.Path(u"in/聚合结果/f/c.txt").ToUtf8());
 }
 
+TEST_F(FullDisk, ANavigationBlockThatDoesNotFitKeepsItsInputs)
+{
+    // Small articles with labels long enough that the navigation block goes
+    // to its scratch file, which the full disk refuses.
+    engine.IsAggregateRun = 1;
+    engine.options.Choose(Option::WholeFolder, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
+    engine.options.Choose(Option::TitleCustom, { Option::TitleFileName, Option::TitleFolder, Option::TitleCustom });
+    engine.options.Check(Option::InsertNavigation);
+    engine.options.Check(Option::LabelFromFileName, false);
+    engine.MainTitles.Add(CWString(std::u16string(40000, u'题')));
+    std::vector<CWString> files { Input("a.txt", Filled(kKiB, 'a')), Input("b.txt", Filled(kKiB, 'b')) };
+    disk.Fill();
+    for (size_t i = 0; i < files.size(); ++i)
+        engine.AggregateOneFile(files[i], static_cast<int32_t>(files.size()), static_cast<int32_t>(i + 1), CWString());
+
+    EXPECT_EQ(FilesBelow(temp.Native() / "in" / "聚合结果"), std::vector<std::string> {})
+        << "neither the batch nor anything of its navigation block is left";
+    EXPECT_EQ(engine.OutputCount, 0);
+    ExpectInPlace({ "a.txt", "b.txt" });
+    ExpectOneMessageNaming(temp.Path(u"in/聚合结果/f/a.txt").ToUtf8());
+}
+
 TEST_F(FullDisk, SplittingLeavesNoCutPartAndKeepsItsSource)
 {
     engine.options.Choose(Option::SplitBySeparator, { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,

@@ -238,3 +238,50 @@ TEST_F(RunDriver, NoOutputLandsOnAnInputDroppedFromAResultFolder)
     EXPECT_EQ(TempFolder::ReadBytes(In(u"原文件备份/聚合结果/a.txt")), Utf8("旧结果，也是输入\r\n"));
     EXPECT_TRUE(host.messages.at(0).text.StartsWith(u"已聚合 2 个！"));
 }
+
+TEST_F(RunDriver, FileOrderChangedDuringAListTakesEveryFileOnce)
+{
+    // Each article names itself once, so the batch shows how often each was taken.
+    constexpr int kFiles = 24;
+    std::vector<CWString> files;
+    for (int i = 0; i < kFiles; ++i) {
+        CWString path = In(u"list/" + CWString::FromInt(i) + u".txt");
+        fs::create_directories(NativePath(path).parent_path());
+        TempFolder::WriteBytes(path, Utf8("<" + std::to_string(i) + ">\r\n"));
+        files.push_back(path);
+    }
+    for (bool randomAtStart : { false, true }) {
+        SCOPED_TRACE(randomAtStart ? "random order at the start" : "list order at the start");
+        fs::remove_all(NativePath(In(u"聚合结果")));
+        fs::remove_all(NativePath(In(u"原文件备份")));
+        engine.options.Check(Option::RandomFileOrder, randomAtStart);
+        engine.options.Check(Option::DeleteOriginals);
+        engine.options.Choose(Option::WholeFolder, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
+        engine.options.Choose(Option::TitleFolder, kTitleModes);
+        int pumps = 0;
+        host.onPump = [&] {
+            if (++pumps % 3 == 0)
+                engine.options.Check(Option::RandomFileOrder, !engine.options.IsChecked(Option::RandomFileOrder));
+        };
+        host.keysDown.insert(kVirtualKeyControl);
+        host.chosenFiles = { files };
+        engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+
+        const std::vector<uint8_t> batch = TempFolder::ReadBytes(In(u"list/聚合结果/list.txt"));
+        const std::string text(batch.begin(), batch.end());
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string mark = "<" + std::to_string(i) + ">";
+            size_t taken = 0;
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+                ++taken;
+            EXPECT_EQ(taken, 1u) << mark;
+            EXPECT_TRUE(fs::exists(NativePath(In(u"list/原文件备份/" + CWString::FromInt(i) + u".txt")))) << mark;
+            EXPECT_FALSE(fs::exists(NativePath(files[static_cast<size_t>(i)]))) << mark << " was left behind";
+        }
+        // The inputs go back for the next case.
+        for (int i = 0; i < kFiles; ++i)
+            fs::rename(NativePath(In(u"list/原文件备份/" + CWString::FromInt(i) + u".txt")),
+                NativePath(files[static_cast<size_t>(i)]));
+        fs::remove_all(NativePath(In(u"list/聚合结果")));
+    }
+}

@@ -1,6 +1,7 @@
 #include "tests/engine/AggregationRun.h"
 
 #include "engine/OutputPaths.h"
+#include "text/Encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,45 @@ TEST(Titles, NavigationBlockAnchorsFirstLinesAndParagraphs)
                  u8"\r\n后旅游") });
         EXPECT_EQ(run.FileNames(u"in/聚合结果/百度_旅游"), std::vector<std::string> { "旅游.txt" });
         EXPECT_EQ(run.Read(u"in/聚合结果/百度_旅游/旅游.txt"), expected) << marked;
+    }
+}
+
+TEST(Titles, ANavigationBlockFarBeyondWhatIsHeldInMemoryKeepsItsBytes)
+{
+    // Labels of some 100,000 units each, with surrogate pairs, so that the
+    // block goes through its scratch file and pairs meet its piece boundaries.
+    std::u16string main;
+    for (int i = 0; i < 25000; ++i)
+        main += i % 3 == 0 ? u"𠀀中" : u"文";
+    const CWString title = CWString(main) + u"(副)";
+    for (const char16_t* encoding : { u"UTF-8", u"UTF-16" }) {
+        AggregationRun run;
+        MemoryOptions& options = run.engine.options;
+        options.Check(Option::InsertNavigation);
+        options.Check(Option::LabelFromFileName, false);
+        options.Choose(Option::TitleCustom, AggregationRun::kTitleModes);
+        run.engine.MainTitles.Add(CWString(main));
+        run.engine.SubTitles.Add(u"副");
+        run.engine.FrontParagraphs.Add(u"前[副标题]");
+        run.engine.BackParagraphs.Add(u"后");
+        run.engine.OutputEncodingName = encoding;
+        run.AggregateArticles({ Text(u8"一"), Text(u8"二"), Text(u8"三") });
+
+        CWString navigation = u"前副\r\n<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n";
+        CWString articles;
+        const char16_t* texts[] = { u"一", u"二", u"三" };
+        for (int i = 0; i < 3; ++i) {
+            navigation += u"<p>" + CWString::FromInt(i + 1) + u"、<a href=\"#" + title + u"\" >" + title + u"</a></p>\r\n";
+            articles += u"<a id=\"" + title + u"\"></a>" + texts[i];
+        }
+        CWString name = encoding;
+        CByteBuffer expected = BomForEncoding(name, name == CWString(u"UTF-16") ? 1 : 0);
+        expected.Append(EncodeText(navigation + articles + u"\r\n后", name).Bytes());
+
+        const std::vector<std::string> outputs = run.FileNames(u"in/聚合结果/f");
+        ASSERT_EQ(outputs.size(), 1u);
+        const Bytes batch = TempFolder::ReadBytes(run.Path(u"in/聚合结果/f/") + CWString::FromUtf8(outputs[0]));
+        EXPECT_EQ(batch, Bytes(expected.Bytes().begin(), expected.Bytes().end())) << CWString(encoding).ToUtf8();
     }
 }
 
