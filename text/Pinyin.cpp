@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 #include "resources/PinyinSyllables.h"
 #include "text/Random.h"
+#include "text/TextConverters.h"
 
 #include <array>
 #include <atomic>
@@ -226,6 +227,9 @@ void WalkAs(std::u16string_view text, const Plan& plan, Sink& sink)
     for (char16_t unit : text) {
         const uint16_t entry = plan.entries[unit];
         if (entry == 0) {
+            // The text ends at its first zero unit, as every text of the program does.
+            if (unit == u'\0')
+                break;
             if (KeepsUnconverted(plan.mode, unit))
                 cursor = sink.Unit(cursor, unit);
             previousConverted = false;
@@ -408,8 +412,9 @@ void rg_TavenorHanZiPinYinLei::RebuildUnitReadings()
     const SyllablePool& toneless = TonelessPool();
     const SyllablePool& toned = TonedPool();
     for (auto [key, value] : m_characterMap.Items()) {
-        // Only a key that is a code unit can ever be looked up.
-        if (key < 0 || static_cast<size_t>(key) >= kUnitCount)
+        // Only a key that is a code unit can ever be looked up, and never the
+        // zero unit, which ends a text.
+        if (key <= 0 || static_cast<size_t>(key) >= kUnitCount)
             continue;
         auto packed = static_cast<uint32_t>(value);
         readings->toneless[static_cast<size_t>(key)] = toneless.EntryOf(packed & 0xFFFFu);
@@ -456,10 +461,11 @@ CWString rg_TavenorHanZiPinYinLei::Convert(const CWString& text, int32_t capital
     plan.syllables = pool.entries.data();
     plan.syllableUnits = capitalize != 0 ? pool.capital.data() : pool.plain.data();
     plan.mode = EffectiveMode(mode);
-    plan.separator = separator;
+    // The separator and the format end at their first zero unit too.
+    plan.separator = TextUpToZero(separator);
     plan.separate = !plan.separator.empty() && plan.mode != CharacterWithPinyin;
     if (plan.mode == CharacterWithPinyin) {
-        const std::u16string_view pieceFormat = format;
+        const std::u16string_view pieceFormat = TextUpToZero(format);
         plan.piece = Piece::Formatted(pieceFormat, u'\0');
         plan.pieceDependsOnCharacter = pieceFormat.find(kCharacterMarker) != std::u16string_view::npos;
         if (plan.pieceDependsOnCharacter) {

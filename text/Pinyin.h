@@ -34,7 +34,8 @@ public:
     // user's, where "汉字" stands for the character and "拼音" for the
     // syllable). Any other mode acts as PinyinOnly. The separator goes between
     // adjacent syllables, never in CharacterWithPinyin. Below 100 percent, each
-    // character is converted with that chance.
+    // character is converted with that chance. The text, the separator and the
+    // format end at their first zero unit.
     CWString Convert(const CWString& text, int32_t capitalize, int32_t withTones, const CWString& separator,
         int32_t mode, const CWString& format, int32_t percent);
 

@@ -209,6 +209,35 @@ TEST(Pinyin, AgreesWithAPlainMapLookupOnEveryCharacterAndOption)
     }
 }
 
+TEST(Pinyin, TextsEndAtTheirFirstZeroUnit)
+{
+    using namespace std::literals;
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view separator;
+        int32_t mode;
+        std::u16string_view format;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        { u"zhong\0guo"sv, u"", Mode::Replace, u"", u"zhong" },
+        { u"中\0国"sv, u"-", Mode::Replace, u"", u"zhong" },
+        { u"中国\0人"sv, u"-", Mode::PinyinOnly, u"", u"zhong-guo" },
+        { u"\0中国"sv, u"", Mode::Replace, u"", u"" },
+        { u"中\0国"sv, u"", Mode::CharacterWithPinyin, u"汉字[拼音]", u"中[zhong]" },
+        { u"中国"sv, u"-\0+"sv, Mode::Replace, u"", u"zhong-guo" },
+        { u"中国"sv, u"\0-"sv, Mode::Replace, u"", u"zhongguo" },
+        { u"中国"sv, u"", Mode::CharacterWithPinyin, u"汉字(拼音)\0汉字"sv, u"中(zhong)国(guo)" },
+        { u"中a"sv, u"", Mode::CharacterWithPinyin, u"\0汉字"sv, u"a" },
+    };
+    rg_TavenorHanZiPinYinLei pinyin;
+    for (const Case& c : cases) {
+        EXPECT_EQ(pinyin.Convert(CWString(c.text), 0, 0, CWString(c.separator), c.mode, CWString(c.format), 100),
+            CWString(c.expected))
+            << CWString(c.text).ToUtf8();
+    }
+}
+
 TEST(Pinyin, EachCharacterHasOneReadingPerTable)
 {
     struct Reading {
