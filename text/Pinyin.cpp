@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <cassert>
 #include <cstring>
 #include <span>
 #include <string>
@@ -49,12 +48,6 @@ bool KeepsUnconverted(int32_t mode, char16_t unit)
     default:
         return false;
     }
-}
-
-bool DrawnForConversion(int32_t percent)
-{
-    EnsureRandomSeeded();
-    return PlatformRand() % 100 + 1 <= percent;
 }
 
 void CapitalizeAt(std::u16string& text, size_t index, bool capitalize)
@@ -154,6 +147,8 @@ struct Piece {
             at += width - 1;
         }
         piece.AddLiteral(literalStart, piece.text.size());
+        // Room for the writer's fixed-size copies from any literal.
+        piece.text.append(kCopyUnits, u'\0');
         return piece;
     }
 
@@ -171,6 +166,8 @@ struct Plan {
     const SyllablePool::Entry* syllables = nullptr;
     const char16_t* syllableUnits = nullptr;
     int32_t mode = rg_TavenorHanZiPinYinLei::Replace;
+    // The separator's units, followed by room for the writer's fixed-size copies.
+    std::u16string paddedSeparator;
     std::u16string_view separator;
     bool separate = false;
     // In the character-with-pinyin mode a format may read otherwise for the
@@ -267,48 +264,32 @@ void Walk(std::u16string_view text, const Plan& plan, Sink& sink)
         WalkAs<false, false>(text, plan, sink);
 }
 
-// Counts the result's units and makes the draws, which the writer then replays.
+// Counts the result's units when every character with a reading is converted.
 class Counter {
 public:
     using Cursor = size_t;
-
-    explicit Counter(int32_t percent) : m_percent(percent) { }
 
     Cursor Start() const { return 0; }
     Cursor Unit(Cursor units, char16_t) const { return units + 1; }
     Cursor Text(Cursor units, std::u16string_view text) const { return units + text.size(); }
     Cursor Syllable(Cursor units, const char16_t*, uint32_t length) const { return units + length; }
     void Finish(Cursor units) { m_units = units; }
-    bool Drawn()
-    {
-        // With 100 percent no number is drawn at all.
-        if (m_percent == 100)
-            return true;
-        bool drawn = DrawnForConversion(m_percent);
-        m_draws.push_back(drawn);
-        return drawn;
-    }
+    bool Drawn() const { return true; }
 
     size_t Units() const { return m_units; }
-    const std::vector<bool>& Draws() const { return m_draws; }
 
 private:
-    int32_t m_percent;
     size_t m_units = 0;
-    std::vector<bool> m_draws;
 };
 
 // Writes through a small buffer that stays in the first-level cache and
-// appends it to the result, reserved beforehand at its counted size, each
-// time it fills: the result's memory is written once and never cleared first.
+// appends it to the result each time it fills: a result reserved at its
+// counted size is written once and never cleared first.
 class Writer {
 public:
     using Cursor = char16_t*;
 
-    Writer(std::u16string& out, int32_t percent, const std::vector<bool>& draws)
-        : m_result(out), m_allDrawn(percent == 100), m_draws(draws)
-    {
-    }
+    Writer(std::u16string& out, int32_t percent) : m_result(out), m_percent(percent) { }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
@@ -319,7 +300,34 @@ public:
         *at++ = unit;
         return at;
     }
+    // Every text and syllable passed here is followed by at least kCopyUnits
+    // units that may be read.
     Cursor Text(Cursor at, std::u16string_view text)
+    {
+        if (text.size() > kCopyUnits) [[unlikely]]
+            return LongText(at, text);
+        at = MakeRoom(at, kCopyUnits);
+        std::memcpy(at, text.data(), kCopyUnits * sizeof(char16_t));
+        return at + text.size();
+    }
+    Cursor Syllable(Cursor at, const char16_t* units, uint32_t length)
+    {
+        return Text(at, std::u16string_view(units, length));
+    }
+    void Finish(Cursor at) { Flush(at); }
+    bool Drawn() const
+    {
+        // With 100 percent no number is drawn at all.
+        if (m_percent == 100)
+            return true;
+        EnsureRandomSeeded();
+        return PlatformRand() % 100 + 1 <= m_percent;
+    }
+
+private:
+    static constexpr size_t kChunkUnits = 4096;
+
+    Cursor LongText(Cursor at, std::u16string_view text)
     {
         if (text.size() > kChunkUnits) {
             at = Flush(at);
@@ -330,19 +338,6 @@ public:
         std::memcpy(at, text.data(), text.size() * sizeof(char16_t));
         return at + text.size();
     }
-    Cursor Syllable(Cursor at, const char16_t* units, uint32_t length)
-    {
-        if (length > kCopyUnits)
-            return Text(at, std::u16string_view(units, length));
-        at = MakeRoom(at, kCopyUnits);
-        std::memcpy(at, units, kCopyUnits * sizeof(char16_t));
-        return at + length;
-    }
-    void Finish(Cursor at) { Flush(at); }
-    bool Drawn() { return m_allDrawn || m_draws[m_nextDraw++]; }
-
-private:
-    static constexpr size_t kChunkUnits = 4096;
 
     Cursor MakeRoom(Cursor at, size_t units)
     {
@@ -356,9 +351,7 @@ private:
     }
 
     std::u16string& m_result;
-    bool m_allDrawn;
-    const std::vector<bool>& m_draws;
-    size_t m_nextDraw = 0;
+    int32_t m_percent;
     std::array<char16_t, kChunkUnits> m_chunk;
 };
 
@@ -462,27 +455,44 @@ CWString rg_TavenorHanZiPinYinLei::Convert(const CWString& text, int32_t capital
     plan.syllableUnits = capitalize != 0 ? pool.capital.data() : pool.plain.data();
     plan.mode = EffectiveMode(mode);
     // The separator and the format end at their first zero unit too.
-    plan.separator = TextUpToZero(separator);
-    plan.separate = !plan.separator.empty() && plan.mode != CharacterWithPinyin;
+    const std::u16string_view separatorUnits = TextUpToZero(separator);
+    plan.separate = !separatorUnits.empty() && plan.mode != CharacterWithPinyin;
+    if (plan.separate) {
+        plan.paddedSeparator = separatorUnits;
+        plan.paddedSeparator.append(kCopyUnits, u'\0');
+        plan.separator = std::u16string_view(plan.paddedSeparator).substr(0, separatorUnits.size());
+    }
     if (plan.mode == CharacterWithPinyin) {
         const std::u16string_view pieceFormat = TextUpToZero(format);
         plan.piece = Piece::Formatted(pieceFormat, u'\0');
-        plan.pieceDependsOnCharacter = pieceFormat.find(kCharacterMarker) != std::u16string_view::npos;
-        if (plan.pieceDependsOnCharacter) {
-            plan.pieceForPin = Piece::Formatted(pieceFormat, kSyllableMarker[0]);
-            plan.pieceForYin = Piece::Formatted(pieceFormat, kSyllableMarker[1]);
+        // Only "拼汉字" and "汉字音" can be completed to a syllable marker by the character.
+        const size_t characterAt = pieceFormat.find(kCharacterMarker);
+        if (characterAt != std::u16string_view::npos) {
+            const bool pinBefore = characterAt > 0 && pieceFormat[characterAt - 1] == kSyllableMarker[0];
+            const size_t after = characterAt + kCharacterMarker.size();
+            const bool yinAfter = after < pieceFormat.size() && pieceFormat[after] == kSyllableMarker[1];
+            plan.pieceDependsOnCharacter = pinBefore || yinAfter;
+            if (yinAfter)
+                plan.pieceForPin = Piece::Formatted(pieceFormat, kSyllableMarker[0]);
+            else
+                plan.pieceForPin = plan.piece;
+            if (pinBefore)
+                plan.pieceForYin = Piece::Formatted(pieceFormat, kSyllableMarker[1]);
+            else
+                plan.pieceForYin = plan.piece;
         }
     }
 
-    // Counting first lets the result be sized once, exactly.
-    Counter counter(percent);
-    Walk(text, plan, counter);
     std::u16string out;
-    if (counter.Units() > 0) {
+    if (percent == 100) {
+        // Counting first lets the result be sized once, exactly; the draws
+        // of a lower percentage cannot be counted ahead, so such a result
+        // grows as it is written.
+        Counter counter;
+        Walk(text, plan, counter);
         out.reserve(counter.Units());
-        Writer writer(out, percent, counter.Draws());
-        Walk(text, plan, writer);
     }
-    assert(out.size() == counter.Units());
+    Writer writer(out, percent);
+    Walk(text, plan, writer);
     return CWString(std::move(out));
 }
