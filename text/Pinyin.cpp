@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -170,21 +171,43 @@ struct Plan {
     std::u16string paddedSeparator;
     std::u16string_view separator;
     bool separate = false;
-    // In the character-with-pinyin mode a format may read otherwise for the
-    // two characters that can complete a syllable marker.
-    bool pieceDependsOnCharacter = false;
+    // The piece of the character-with-pinyin mode, and the pieces for the two
+    // characters that can complete a syllable marker where the format reads
+    // otherwise for them.
     Piece piece;
-    Piece pieceForPin;
-    Piece pieceForYin;
+    std::optional<Piece> pieceForPin;
+    std::optional<Piece> pieceForYin;
+
+    void UseSeparator(std::u16string_view units)
+    {
+        separate = !units.empty();
+        if (!separate)
+            return;
+        paddedSeparator = units;
+        paddedSeparator.append(kCopyUnits, u'\0');
+        separator = std::u16string_view(paddedSeparator).substr(0, units.size());
+    }
+
+    void UseFormat(std::u16string_view format)
+    {
+        piece = Piece::Formatted(format, u'\0');
+        // Only "拼汉字" and "汉字音" can be completed to a syllable marker by the character.
+        const size_t characterAt = format.find(kCharacterMarker);
+        if (characterAt == std::u16string_view::npos)
+            return;
+        const size_t after = characterAt + kCharacterMarker.size();
+        if (after < format.size() && format[after] == kSyllableMarker[1])
+            pieceForPin = Piece::Formatted(format, kSyllableMarker[0]);
+        if (characterAt > 0 && format[characterAt - 1] == kSyllableMarker[0])
+            pieceForYin = Piece::Formatted(format, kSyllableMarker[1]);
+    }
 
     const Piece& PieceFor(char16_t unit) const
     {
-        if (pieceDependsOnCharacter) {
-            if (unit == kSyllableMarker[0])
-                return pieceForPin;
-            if (unit == kSyllableMarker[1])
-                return pieceForYin;
-        }
+        if (unit == kSyllableMarker[0] && pieceForPin)
+            return *pieceForPin;
+        if (unit == kSyllableMarker[1] && pieceForYin)
+            return *pieceForYin;
         return piece;
     }
 };
@@ -455,33 +478,10 @@ CWString rg_TavenorHanZiPinYinLei::Convert(const CWString& text, int32_t capital
     plan.syllableUnits = capitalize != 0 ? pool.capital.data() : pool.plain.data();
     plan.mode = EffectiveMode(mode);
     // The separator and the format end at their first zero unit too.
-    const std::u16string_view separatorUnits = TextUpToZero(separator);
-    plan.separate = !separatorUnits.empty() && plan.mode != CharacterWithPinyin;
-    if (plan.separate) {
-        plan.paddedSeparator = separatorUnits;
-        plan.paddedSeparator.append(kCopyUnits, u'\0');
-        plan.separator = std::u16string_view(plan.paddedSeparator).substr(0, separatorUnits.size());
-    }
-    if (plan.mode == CharacterWithPinyin) {
-        const std::u16string_view pieceFormat = TextUpToZero(format);
-        plan.piece = Piece::Formatted(pieceFormat, u'\0');
-        // Only "拼汉字" and "汉字音" can be completed to a syllable marker by the character.
-        const size_t characterAt = pieceFormat.find(kCharacterMarker);
-        if (characterAt != std::u16string_view::npos) {
-            const bool pinBefore = characterAt > 0 && pieceFormat[characterAt - 1] == kSyllableMarker[0];
-            const size_t after = characterAt + kCharacterMarker.size();
-            const bool yinAfter = after < pieceFormat.size() && pieceFormat[after] == kSyllableMarker[1];
-            plan.pieceDependsOnCharacter = pinBefore || yinAfter;
-            if (yinAfter)
-                plan.pieceForPin = Piece::Formatted(pieceFormat, kSyllableMarker[0]);
-            else
-                plan.pieceForPin = plan.piece;
-            if (pinBefore)
-                plan.pieceForYin = Piece::Formatted(pieceFormat, kSyllableMarker[1]);
-            else
-                plan.pieceForYin = plan.piece;
-        }
-    }
+    if (plan.mode != CharacterWithPinyin)
+        plan.UseSeparator(TextUpToZero(separator));
+    else
+        plan.UseFormat(TextUpToZero(format));
 
     std::u16string out;
     if (percent == 100) {
