@@ -5,13 +5,28 @@
 #   bench/pinyin_compare.sh [PINYIN_CLI] [MEGABYTES]
 #
 # PINYIN_CLI defaults to build/release/bench/pinyin_cli (build the release preset first).
+# Environment: RUNS (conversions timed inside each program, default 9 for ours
+# and 3 for the peer), WHOLE_RUNS (hyperfine runs of each whole program, default 3).
+#
+# Two views: the conversion alone, timed inside each program (medians of wall
+# and CPU time), and each whole program converting the file once under
+# hyperfine (medians, with user + system time). CPU time holds when other work
+# on the machine stretches the wall time. Our output is checked against the
+# resource tables read independently here.
 set -euo pipefail
-"$(dirname "$0")/load_average.sh"
-cd "$(dirname "$0")/.."
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/load_average.sh"
+cd "$here/.."
 
 cli=${1:-build/release/bench/pinyin_cli}
 megabytes=${2:-10}
+our_runs=${RUNS:-9}
+peer_runs=${RUNS:-3}
+whole_runs=${WHOLE_RUNS:-3}
 [ -x "$cli" ] || { echo "no benchmark program at $cli" >&2; exit 1; }
+for tool in node npm hyperfine python3; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,6 +59,7 @@ PY
 
 npm install --silent --no-audit --no-fund --prefix "$work" pinyin-pro >/dev/null
 cat > "$work/peer.js" <<'JS'
+// pinyin-pro FILE [RUNS]: prints the MB/s of the median wall and CPU time.
 const fs = require("fs");
 const { pinyin } = require("pinyin-pro");
 const file = process.argv[2];
@@ -51,21 +67,66 @@ const runs = Number(process.argv[3] || 3);
 const text = fs.readFileSync(file, "utf8");
 const bytes = fs.statSync(file).size;
 pinyin("预热", { toneType: "none", separator: "" });
-let best = Infinity;
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const wall = [];
+const cpu = [];
 let length = 0;
 for (let run = 0; run < runs; ++run) {
   const start = process.hrtime.bigint();
+  const cpuStart = process.cpuUsage();
   const result = pinyin(text, { toneType: "none", separator: "", v: true });
-  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  best = Math.min(best, seconds);
+  const cpuUsed = process.cpuUsage(cpuStart);
+  wall.push(Number(process.hrtime.bigint() - start) / 1e9);
+  cpu.push((cpuUsed.user + cpuUsed.system) / 1e6);
   length = result.length;
 }
-console.error(`pinyin-pro: ${(bytes / 1e6).toFixed(1)} MB -> ${length} code units, best of ${runs} runs ${best.toFixed(4)} s`);
-console.log((bytes / 1e6 / best).toFixed(2));
+if (length === 0) {
+  console.error("pinyin-pro: empty result");
+  process.exit(1);
+}
+console.error(`pinyin-pro: ${(bytes / 1e6).toFixed(1)} MB -> ${length} code units, median of ${runs} runs ` +
+  `${median(wall).toFixed(4)} s wall, ${median(cpu).toFixed(4)} s cpu`);
+console.log(`${(bytes / 1e6 / median(wall)).toFixed(2)} ${(bytes / 1e6 / median(cpu)).toFixed(2)}`);
 JS
 
-ours=$("$cli" "$work/corpus.txt" 5)
-peer=$(NODE_PATH="$work/node_modules" node --max-old-space-size=8192 "$work/peer.js" "$work/corpus.txt" 3)
-echo "lumaset:    $ours MB/s"
-echo "pinyin-pro: $peer MB/s"
-awk -v a="$ours" -v b="$peer" 'BEGIN { printf "ratio:      %.1fx\n", a / b }'
+ours=$("$cli" "$work/corpus.txt" "$our_runs" "$work/lumaset.txt")
+peer=$(NODE_PATH="$work/node_modules" node --max-old-space-size=8192 "$work/peer.js" "$work/corpus.txt" "$peer_runs")
+read -r ours_wall ours_cpu <<<"$ours"
+read -r peer_wall peer_cpu <<<"$peer"
+
+# Our output, against the resources and the toneless table read here.
+python3 - "$work/corpus.txt" "$work/lumaset.txt" <<'PY'
+import re, struct, sys
+corpus, ours = sys.argv[1], sys.argv[2]
+units = open("resources/pinyin/characters.bin", "rb").read()
+packed = open("resources/pinyin/readings.bin", "rb").read()
+table = open("resources/PinyinSyllables.cpp", encoding="utf-8").read()
+toneless = re.findall(r'u"([^"]*)"', table.split("kToneless[] = {")[1].split("};")[0])
+readings = {}
+for i in range(len(units) // 2):
+    (unit,) = struct.unpack_from("<H", units, 2 * i)
+    (value,) = struct.unpack_from("<I", packed, 4 * i)
+    readings[chr(unit)] = toneless[value & 0xFFFF]
+text = open(corpus, encoding="utf-8").read()
+expected = "".join(readings.get(ch, ch) for ch in text)
+if open(ours, encoding="utf-8").read() != expected:
+    sys.exit("lumaset output: WRONG")
+print(f"lumaset output: right ({len(expected)} characters)")
+PY
+
+echo "conversion alone, MB of input per second (medians):"
+echo "  lumaset:    $ours_wall wall, $ours_cpu cpu"
+echo "  pinyin-pro: $peer_wall wall, $peer_cpu cpu"
+awk -v aw="$ours_wall" -v ac="$ours_cpu" -v bw="$peer_wall" -v bc="$peer_cpu" \
+  'BEGIN { printf "  ratio lumaset / pinyin-pro: %.1fx wall, %.1fx cpu\n", aw / bw, ac / bc }'
+
+echo "whole programs reading and converting the file once:"
+hyperfine --style basic --warmup 1 --runs "$whole_runs" --export-csv "$work/times.csv" \
+  -n lumaset "'$cli' '$work/corpus.txt' 1" \
+  -n pinyin-pro "NODE_PATH='$work/node_modules' node --max-old-space-size=8192 '$work/peer.js' '$work/corpus.txt' 1" \
+  >/dev/null
+"$here/report_medians.sh" "$work/times.csv" pinyin-pro

@@ -7,6 +7,7 @@
 #include "platform/Mutex.h"
 
 #include <cstdint>
+#include <memory>
 
 // Resource ids of the pinyin data: the covered characters as UTF-16 code
 // units, and per character its packed syllable rows (toneless in bits 0-15,
@@ -33,17 +34,25 @@ public:
     // user's, where "汉字" stands for the character and "拼音" for the
     // syllable). Any other mode acts as PinyinOnly. The separator goes between
     // adjacent syllables, never in CharacterWithPinyin. Below 100 percent, each
-    // character is converted with that chance.
+    // character is converted with that chance. The text, the separator and the
+    // format end at their first zero unit.
     CWString Convert(const CWString& text, int32_t capitalize, int32_t withTones, const CWString& separator,
         int32_t mode, const CWString& format, int32_t percent);
 
     // Fills the character map from the two resources; Convert calls it once.
     void LoadTables();
 
+    // The frame's copy and load, which also bring the flat readings in line with the map.
+    void CopyFrom(const CBaseObject& other) override;
+    void LoadFromStream(CObjectStream& stream) override;
+
     FRAME_FIELDS(m_loaded, m_characterBytes, m_indexBytes, m_characterMap, m_loadLock)
+
+    struct UnitReadings;
 
 private:
     void EnsureLoaded();
+    void RebuildUnitReadings();
 
     int32_t m_loaded = 0;
     CByteBuffer m_characterBytes;
@@ -51,4 +60,8 @@ private:
     rg_ZhengShuDaoZhengShuMoXuHaXiBiao m_characterMap;
     // Shared by copies, so an object and its copies never fill their maps at the same time.
     rg_HuChiSuoLei m_loadLock;
+    // The character map laid out flat by code unit, so a conversion looks
+    // each unit up in one step; built from the map whenever the map is filled
+    // or replaced, never changed afterwards, and shared by copies.
+    std::shared_ptr<const UnitReadings> m_unitReadings;
 };

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -50,6 +52,73 @@ uint32_t SeedGiving(const std::vector<bool>& wanted, int32_t percent)
     return seed;
 }
 
+// The conversion done the plain way, one lookup in a map of the resources per
+// code unit and one string append per piece, for texts without a zero unit.
+class ReferenceConverter {
+public:
+    ReferenceConverter()
+    {
+        CByteBuffer characters;
+        CByteBuffer readings;
+        LoadResourceData(kPinyinCharactersResource, characters);
+        LoadResourceData(kPinyinReadingsResource, readings);
+        for (int32_t i = 0; i < characters.Size() / 2; ++i) {
+            auto unit = static_cast<char16_t>(characters.ByteAt(2 * i) | characters.ByteAt(2 * i + 1) << 8);
+            m_readings[unit] = static_cast<uint32_t>(readings.ReadInt(4 * i));
+        }
+    }
+
+    const std::unordered_map<char16_t, uint32_t>& Readings() const { return m_readings; }
+
+    std::u16string Convert(std::u16string_view text, bool capitalize, bool withTones, std::u16string_view separator,
+        int32_t mode, std::u16string_view format, int32_t percent) const
+    {
+        if (mode < Mode::Replace || mode > Mode::CharacterWithPinyin)
+            mode = Mode::PinyinOnly;
+        std::u16string out;
+        bool previousConverted = false;
+        for (char16_t unit : text) {
+            auto found = m_readings.find(unit);
+            if (found == m_readings.end()) {
+                bool nameSafe = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+                    || (unit >= u'0' && unit <= u'9') || unit == u'-' || unit == u'_';
+                if (mode == Mode::Replace || mode == Mode::CharacterWithPinyin || (mode == Mode::NameSafe && nameSafe))
+                    out += unit;
+                previousConverted = false;
+                continue;
+            }
+            if (percent != 100 && PlatformRand() % 100 + 1 > percent) {
+                out += unit;
+                previousConverted = false;
+                continue;
+            }
+            if (!separator.empty() && previousConverted && mode != Mode::CharacterWithPinyin)
+                out += separator;
+            std::u16string syllable(withTones ? TonedSyllableTable[found->second >> 16]
+                                              : TonelessSyllableTable[found->second & 0xFFFF]);
+            if (capitalize && syllable[0] >= u'a' && syllable[0] <= u'z')
+                syllable[0] = static_cast<char16_t>(syllable[0] - 32);
+            if (mode != Mode::CharacterWithPinyin) {
+                out += syllable;
+            } else {
+                std::u16string piece(format);
+                size_t at = piece.find(u"汉字");
+                if (at != std::u16string::npos)
+                    piece.replace(at, 2, 1, unit);
+                at = piece.find(u"拼音");
+                if (at != std::u16string::npos)
+                    piece.replace(at, 2, syllable);
+                out += piece;
+            }
+            previousConverted = true;
+        }
+        return out;
+    }
+
+private:
+    std::unordered_map<char16_t, uint32_t> m_readings;
+};
+
 }
 
 TEST(Pinyin, ConvertsInEveryModeAndFormat)
@@ -79,6 +148,94 @@ TEST(Pinyin, ConvertsInEveryModeAndFormat)
     rg_TavenorHanZiPinYinLei pinyin;
     for (const ConvertCase& c : cases)
         EXPECT_EQ(Convert(pinyin, c), CWString(c.expected)) << CWString(c.text).ToUtf8() << " mode " << c.mode;
+}
+
+TEST(Pinyin, AgreesWithAPlainMapLookupOnEveryCharacterAndOption)
+{
+    const ReferenceConverter reference;
+    // Every character with a reading, in the order of the resource, broken up
+    // by runs of what has none: ASCII, punctuation, the format markers' own
+    // characters, surrogate pairs and a lone surrogate.
+    const std::u16string_view breaks[] = { u"Web 2.0 ", u"，", u"。\r\n", u"𠀀𪚥", u"拼音汉字", u"-_", u"\xD800", u"ok" };
+    std::u16string text;
+    size_t index = 0;
+    for (const auto& [unit, packed] : reference.Readings()) {
+        text += unit;
+        if (++index % 7 == 0)
+            text += breaks[index / 7 % std::size(breaks)];
+    }
+    ASSERT_GT(reference.Readings().size(), 20000u);
+    // Pieces longer than the writer's buffer go through it too, on a short text.
+    const std::u16string shortText = text.substr(0, 60);
+    const std::u16string longSeparator(5000, u'~');
+    const std::u16string longFormat = std::u16string(4500, u'<') + u"汉字拼音" + std::u16string(10, u'>');
+
+    struct Case {
+        const std::u16string* text;
+        int32_t mode;
+        std::u16string_view separator;
+        std::u16string_view format;
+    };
+    std::vector<Case> cases;
+    for (int32_t mode : { int32_t(Mode::Replace), int32_t(Mode::PinyinOnly), int32_t(Mode::NameSafe), 7 }) {
+        for (std::u16string_view separator : { u"", u"-", u" | " })
+            cases.push_back({ &text, mode, separator, u"" });
+        cases.push_back({ &shortText, mode, longSeparator, u"" });
+    }
+    for (std::u16string_view format : { u"汉字[拼音]", u"汉字(拼音)", u"汉字{拼音}", u"汉字[拼音] ", u"<拼音:汉字>", u"拼汉字",
+             u"汉字音", u"拼音拼音汉字汉字", u"汉字", u"拼音", u"*", u"" })
+        cases.push_back({ &text, Mode::CharacterWithPinyin, u"-", format });
+    cases.push_back({ &shortText, Mode::CharacterWithPinyin, u"", longFormat });
+
+    rg_TavenorHanZiPinYinLei pinyin;
+    SeedRandomFromTick();
+    for (const Case& c : cases) {
+        for (int32_t flags = 0; flags < 4; ++flags) {
+            bool capitalize = (flags & 1) != 0;
+            bool withTones = (flags & 2) != 0;
+            // The draws do not depend on the flags: one sparse run per case is enough.
+            for (int32_t percent : { 100, flags == 0 ? 37 : 100 }) {
+                PlatformSrand(99);
+                std::u16string expected
+                    = reference.Convert(*c.text, capitalize, withTones, c.separator, c.mode, c.format, percent);
+                PlatformSrand(99);
+                CWString actual = pinyin.Convert(CWString(*c.text), capitalize, withTones, CWString(c.separator), c.mode,
+                    CWString(c.format), percent);
+                ASSERT_TRUE(actual.Units() == expected)
+                    << "mode " << c.mode << " format " << CWString(c.format.substr(0, 20)).ToUtf8() << " separator "
+                    << CWString(c.separator.substr(0, 20)).ToUtf8() << " flags " << flags << " percent " << percent;
+            }
+        }
+    }
+}
+
+TEST(Pinyin, TextsEndAtTheirFirstZeroUnit)
+{
+    using namespace std::literals;
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view separator;
+        int32_t mode;
+        std::u16string_view format;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        { u"zhong\0guo"sv, u"", Mode::Replace, u"", u"zhong" },
+        { u"中\0国"sv, u"-", Mode::Replace, u"", u"zhong" },
+        { u"中国\0人"sv, u"-", Mode::PinyinOnly, u"", u"zhong-guo" },
+        { u"\0中国"sv, u"", Mode::Replace, u"", u"" },
+        { u"中\0国"sv, u"", Mode::CharacterWithPinyin, u"汉字[拼音]", u"中[zhong]" },
+        { u"中国"sv, u"-\0+"sv, Mode::Replace, u"", u"zhong-guo" },
+        { u"中国"sv, u"\0-"sv, Mode::Replace, u"", u"zhongguo" },
+        { u"中国"sv, u"", Mode::CharacterWithPinyin, u"汉字(拼音)\0汉字"sv, u"中(zhong)国(guo)" },
+        { u"中a"sv, u"", Mode::CharacterWithPinyin, u"\0汉字"sv, u"a" },
+    };
+    rg_TavenorHanZiPinYinLei pinyin;
+    for (const Case& c : cases) {
+        EXPECT_EQ(pinyin.Convert(CWString(c.text), 0, 0, CWString(c.separator), c.mode, CWString(c.format), 100),
+            CWString(c.expected))
+            << CWString(c.text).ToUtf8();
+    }
 }
 
 TEST(Pinyin, EachCharacterHasOneReadingPerTable)
@@ -190,6 +347,35 @@ TEST(Pinyin, LoadsOnceAndCopiesCarryTheMap)
     pinyin.Reset();
     EXPECT_TRUE(pinyin.IsEqual(rg_TavenorHanZiPinYinLei()));
     EXPECT_EQ(pinyin.Convert(u"中", 0, 1, u"", Mode::Replace, u"", 100), CWString(u"zhōng"));
+}
+
+TEST(Pinyin, ConvertsAsTheMapSaysAfterAStreamOrACopy)
+{
+    rg_TavenorHanZiPinYinLei source;
+    source.Convert(u"", 0, 0, u"", Mode::Replace, u"", 100);
+    auto& map = std::get<3>(source.FrameFields()).Items();
+    const int32_t zhong = map.at(u'中');
+    // A toneless row beyond its table is no reading; keys that are no code unit are never met.
+    map[u'中'] = static_cast<int32_t>(0xFFFFu | (static_cast<uint32_t>(zhong) & 0xFFFF0000u));
+    map[u'a'] = zhong;
+    map[-1] = zhong;
+    map[0x1F600] = zhong;
+
+    CObjectStream stream;
+    source.SaveToStream(stream);
+    stream.Rewind();
+    rg_TavenorHanZiPinYinLei loaded;
+    loaded.Convert(u"", 0, 0, u"", Mode::Replace, u"", 100);
+    loaded.LoadFromStream(stream);
+    ASSERT_TRUE(stream.Ok());
+    EXPECT_EQ(loaded.Convert(u"中a国", 0, 0, u"-", Mode::Replace, u"", 100), CWString(u"中zhong-guo"));
+    EXPECT_EQ(loaded.Convert(u"中a", 0, 1, u"-", Mode::Replace, u"", 100), CWString(u"zhōng-zhōng"));
+
+    auto clone = loaded.Clone();
+    EXPECT_EQ(static_cast<rg_TavenorHanZiPinYinLei&>(*clone).Convert(u"中a", 0, 0, u"", Mode::Replace, u"", 100),
+        CWString(u"中zhong"));
+    loaded.Reset();
+    EXPECT_EQ(loaded.Convert(u"中a", 0, 0, u"", Mode::Replace, u"", 100), CWString(u"zhonga"));
 }
 
 TEST(Pinyin, ThreadsSharingOneConverterFillItOnce)
