@@ -24,11 +24,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -477,4 +479,45 @@ TEST_F(SplitStreaming, APartShowsUnderItsNameOnlyOnceItIsWhole)
     };
     EXPECT_EQ(SplitParts(path), expected);
     EXPECT_EQ(checks, expected.size());
+}
+
+TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
+{
+    // Another program appends to the source after the first part is placed;
+    // the last block read would take the start of what it appends, cut
+    // inside a character or a surrogate pair by the block's edge.
+    struct Case {
+        const char* label;
+        std::u16string text;
+        const char16_t* encoding;
+        const char16_t* inputEncoding;
+    };
+    const Case cases[] = {
+        { "UTF-8, named", u"a" + std::u16string(40, u'中'), u"UTF-8", u"UTF-8" },
+        { "UTF-8, detected", u"a" + std::u16string(40, u'中'), u"UTF-8", u"" },
+        { "UTF-16", u"a" + [] { std::u16string s; for (int i = 0; i < 30; ++i) s += u"😀"; return s; }(), u"UTF-16", u"UTF-16" },
+    };
+    const CWString path = temp.Path(u"in/source.txt");
+    for (const Case& c : cases) {
+        for (const char16_t* output : { u"", u"UTF-8" }) {
+            const Bytes original = Encoded(c.text, c.encoding, false);
+            TempFolder::WriteBytes(path, original);
+            NewRun(4);
+            Apply(kCuts[2], engine->options);
+            engine->InputEncodingName = c.inputEncoding;
+            engine->OutputEncodingName = output;
+            const std::vector<Bytes> expected = ReferenceParts(path, c.inputEncoding, output, engine->options);
+            const Bytes appended = Encoded(c.text.substr(1, 4), c.encoding, false);
+            bool grown = false;
+            host.onPump = [&] {
+                if (std::exchange(grown, true))
+                    return;
+                std::ofstream(temp.Native() / "in" / "source.txt", std::ios::binary | std::ios::app)
+                    .write(reinterpret_cast<const char*>(appended.data()), static_cast<std::streamsize>(appended.size()));
+            };
+            EXPECT_EQ(SplitParts(path), expected) << c.label << ", written as \"" << CWString(output).ToUtf8() << "\"";
+            EXPECT_TRUE(grown) << c.label;
+            host.onPump = nullptr;
+        }
+    }
 }
