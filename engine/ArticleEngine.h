@@ -142,7 +142,8 @@ private:
         bool clean = false;
         SplitDetection* detection = nullptr;
     };
-    bool SplitDetecting(BlockReader& reader, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    bool SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
     [[nodiscard]] bool PartsMayWaitForPlacing() const;
     [[nodiscard]] bool PartNamingDrawsNumbers() const;
     void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,

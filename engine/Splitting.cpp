@@ -108,7 +108,10 @@ struct RawBytes {
 // change the verdict on the whole file.
 class SplitDetection {
 public:
-    SplitDetection(bool guessUtf8, int64_t size) : m_guessUtf8(guessUtf8), m_size(static_cast<uint64_t>(std::max<int64_t>(size, 0))) { }
+    SplitDetection(bool guessUtf8, CWString path, int64_t size)
+        : m_guessUtf8(guessUtf8), m_path(std::move(path)), m_size(static_cast<uint64_t>(std::max<int64_t>(size, 0)))
+    {
+    }
 
     bool Settled() const { return m_verdict.has_value(); }
     // Once settled: whether the source is UTF-8.
@@ -139,22 +142,27 @@ public:
         if (!Settled())
             Settle(m_weigher.Verdict(last ? 0 : m_size - std::min(read, m_size) + kUnweighed));
     }
-    // For a cut that ended before the file did (at a zero byte): the whole
-    // file weighed on its own.
-    void WeighWholeFile(BlockReader& reader)
+    // Settles detection at once by weighing the file on its own, as far as
+    // the cut reads it: for a cut that ended before the file did (at a zero
+    // byte), or whose waiting parts would hold too much.
+    void WeighApart()
     {
         if (Settled())
             return;
+        BlockReader own;
+        // A source gone meanwhile leaves the verdict to the cut.
+        if (!own.Open(m_path))
+            return;
         m_weigher = Utf8Weigher();
-        reader.Rewind();
         uint64_t read = 0;
         while (!Settled()) {
-            const std::span<const uint8_t> block = reader.Next();
+            std::span<const uint8_t> block = own.Next();
+            block = block.first(static_cast<size_t>(std::min<uint64_t>(block.size(), m_size - read)));
             read += block.size();
-            m_weigher.Add(block, reader.AtEnd());
-            Read(read, reader.AtEnd());
+            const bool last = own.AtEnd() || read == m_size || block.empty();
+            m_weigher.Add(block, last);
+            Read(read, last);
         }
-        reader.Rewind();
     }
 
 private:
@@ -165,6 +173,7 @@ private:
     }
 
     bool m_guessUtf8;
+    CWString m_path;
     uint64_t m_size;
     Utf8Weigher m_weigher;
     std::optional<bool> m_verdict;
@@ -432,7 +441,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     // A source that cannot be read reads as an empty text.
     BlockReader reader(SplitBlockBytes);
     reader.Open(source);
-    if (InputEncodingName.IsEmpty() && SplitDetecting(reader, outputPath, fileCount, fileIndex))
+    if (InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
     int32_t markLength = 0;
     bool clean = false;
@@ -451,13 +460,13 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
 // verdict before they are placed. Should the verdict be the other encoding,
 // nothing was placed and the numbers drawn are drawn again: the cut is done
 // anew in that encoding.
-bool ArticleEngine::SplitDetecting(BlockReader& reader, const CWString& outputPath, int32_t fileCount,
-    int32_t fileIndex)
+bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
+    int32_t fileCount, int32_t fileIndex)
 {
     const std::optional<bool> guess = GuessUtf8FromStart(reader);
     if (!guess || !PartsMayWaitForPlacing())
         return false;
-    SplitDetection detection(*guess, reader.Size());
+    SplitDetection detection(*guess, source, reader.Size());
     auto name = [](bool utf8) { return NormalisedEncodingName(utf8 ? CWString(u"UTF-8") : DetectedNonUtf8Name()); };
     const uint32_t randomState = PlatformRandState();
     const int64_t seeded = RandomSeeded;
@@ -479,6 +488,7 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     // in the same order as placing them at once).
     SplitDetection* const detection = known.detection;
     std::vector<SplitPart::Sealed> waiting;
+    size_t waitingUnits = 0;
     int32_t partNumber = 0;
     auto place = [&](StagedFile& file, const CWString& text) {
         CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
@@ -491,8 +501,15 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
             if (detection) {
+                // Many small parts, or kept texts of many megabytes, would
+                // wait long: detection is settled apart instead.
+                constexpr size_t kMostWaitingParts = 1024;
+                constexpr size_t kMostWaitingUnits = size_t { 32 } << 20;
+                if (!detection->Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits))
+                    detection->WeighApart();
                 if (!detection->Settled()) {
                     waiting.push_back(finished.Seal());
+                    waitingUnits += static_cast<size_t>(waiting.back().text.Length());
                     return true;
                 }
                 if (detection->Wrong())
@@ -514,7 +531,7 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     }
     if (detection) {
         // A cut that ended at a zero byte has not read the whole file.
-        detection->WeighWholeFile(reader);
+        detection->WeighApart();
         // Parts still waiting are placed once the verdict allows it, else dropped.
         if (!detection->Wrong())
             placeWaiting();

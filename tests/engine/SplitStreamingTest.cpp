@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -192,6 +193,11 @@ std::vector<Source> TurningSources()
     turning.insert(turning.end(), gbk.begin(), gbk.end());
     sources.push_back({ "ASCII, zero, then GBK", turning, u"" });
     return sources;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 // The reference: the whole text, cut whole.
@@ -551,4 +557,25 @@ TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
             host.onPump = nullptr;
         }
     }
+}
+
+TEST_F(SplitStreaming, PartsWaitingForDetectionStayFewInAManyPartSplit)
+{
+    // Clean UTF-8 is settled as UTF-8 only near its end; a part per
+    // character would all wait for it. Past a bound, detection is settled
+    // apart and the parts go in place, so that few of them wait at a time.
+    const CWString path = temp.Path(u"in/source.txt");
+    TempFolder::WriteBytes(path, Encoded(std::u16string(3000, u'中'), u"UTF-8", false));
+    NewRun(64);
+    Apply(kCuts[9], engine->options);
+    const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
+    const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
+    size_t filesAtFirstPlacing = 0;
+    host.onPump = [&] {
+        if (filesAtFirstPlacing == 0)
+            filesAtFirstPlacing = EntriesIn(folder);
+    };
+    EXPECT_EQ(SplitParts(path), expected);
+    EXPECT_GT(filesAtFirstPlacing, 0u);
+    EXPECT_LE(filesAtFirstPlacing, 1100u) << "parts waiting at once, sealed";
 }
