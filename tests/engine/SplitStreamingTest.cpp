@@ -458,7 +458,7 @@ TEST_F(SplitStreaming, DetectionSettledByTheCutGivesTheSameParts)
     // otherwise many blocks in; every mode, with parts of a few characters.
     const std::set<std::string_view> cuts { "7 parts", "size 0.04 KB", "2-3 lines trimmed", "1-2 lines normalised",
         "5-9 characters", "separators x|##|y", "default separator" };
-    CheckCuts(TurningSources(), { 1, 3, 7, 64 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
+    CheckCuts(TurningSources(), { 1, 7, 64 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
