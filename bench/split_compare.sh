@@ -5,9 +5,12 @@
 #   - UTF-8 text by size and by characters (parts in UTF-8) against split -b
 #     with the byte size that gives the same number of parts, encoding named
 #     and detected;
-#   - UTF-8 text by lines against split -l;
+#   - UTF-8 text by lines against split -l, named and detected;
+#   - the CPU time (user + system) of each split whose encoding is detected
+#     against the same split with the encoding named, in the same runs;
 #   - raw bytes by size and by number of parts against split -b and split -n;
-#   - GBK and UTF-16 text to UTF-8 parts against iconv of the whole file;
+#   - GBK and UTF-16 text to UTF-8 parts against iconv of the whole file
+#     (GBK detected, and named beside it);
 #   - splitting by size at every size of CURVE (time and memory per size).
 # Each of our outputs is checked against the peer's or against the input.
 # Needs the release build:
@@ -41,6 +44,8 @@ table=$work/table.txt
 memory=$work/memory.txt
 : > "$table"
 : > "$memory"
+detection_table=$work/detection.txt
+: > "$detection_table"
 
 part_bytes=$((part_mb * 1024 * 1024))
 # "大小" counts bytes of UTF-16 text, two per character.
@@ -65,6 +70,20 @@ compare() {
   hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
     -n lumaset "$ours_cmd" -n "$peer" "$peer_cmd" >/dev/null
   "$here/report_medians.sh" "$work/times.csv" "$peer" "$label" "$table"
+}
+
+# Our split with the encoding detected and with it named, beside the peer,
+# all in the same runs: a row against the peer for each, and the detected
+# one against the named one (whose CPU ratio is what detection costs).
+compare_detected() {
+  local label=$1 peer=$2 detected_cmd=$3 named_cmd=$4 peer_cmd=$5 prepare=$6
+  echo "== $label, detected and named"
+  hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
+    -n lumaset "$detected_cmd" -n named "$named_cmd" -n "$peer" "$peer_cmd" >/dev/null
+  awk -F, -v OFS=, '$1 != "lumaset" { if ($1 == "named") $1 = "lumaset"; print }' "$work/times.csv" > "$work/named.csv"
+  "$here/report_medians.sh" "$work/named.csv" "$peer" "$label, named" "$table"
+  "$here/report_medians.sh" "$work/times.csv" "$peer" "$label, detected" "$table"
+  "$here/report_medians.sh" "$work/times.csv" named "$label, detected / named" "$detection_table"
 }
 
 same_bytes() {
@@ -92,11 +111,12 @@ rm -rf "$work/utf8/分割结果"
 "$cli" "$utf8" size "$size_amount" UTF-8 UTF-8 2>/dev/null
 ours_parts=$(count_parts "$work/utf8")
 same_bytes "by size" "$utf8" $(parts_of "$work/utf8")
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" size "$size_amount" 2>/dev/null
+same_bytes "by size, detected" "$utf8" $(parts_of "$work/utf8")
 peer_bytes=$(( (bytes + ours_parts - 1) / ours_parts ))
 echo "by size: $ours_parts parts; split -b $peer_bytes gives as many"
-compare "UTF-8 by size, named" split "'$cli' '$utf8' size $size_amount UTF-8 UTF-8" \
-  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
-compare "UTF-8 by size, detected" split "'$cli' '$utf8' size $size_amount" \
+compare_detected "UTF-8 by size" split "'$cli' '$utf8' size $size_amount" "'$cli' '$utf8' size $size_amount UTF-8 UTF-8" \
   "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
 peak_memory "UTF-8 by size" "$utf8" size "$size_amount"
 
@@ -104,9 +124,10 @@ chars=$((size_amount / 2))
 rm -rf "$work/utf8/分割结果"
 "$cli" "$utf8" chars "$chars" UTF-8 UTF-8 2>/dev/null
 same_bytes "by characters" "$utf8" $(parts_of "$work/utf8")
-compare "UTF-8 by characters, named" split "'$cli' '$utf8' chars $chars UTF-8 UTF-8" \
-  "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
-compare "UTF-8 by characters, detected" split "'$cli' '$utf8' chars $chars" \
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" chars "$chars" 2>/dev/null
+same_bytes "by characters, detected" "$utf8" $(parts_of "$work/utf8")
+compare_detected "UTF-8 by characters" split "'$cli' '$utf8' chars $chars" "'$cli' '$utf8' chars $chars UTF-8 UTF-8" \
   "split -b $peer_bytes '$utf8' '$work/peer/p_'" "$clean"
 peak_memory "UTF-8 by characters" "$utf8" chars "$chars"
 
@@ -116,8 +137,18 @@ rm -rf "$work/utf8/分割结果"
 ours_parts=$(count_parts "$work/utf8")
 our_bytes=$(find "$work/utf8/分割结果" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
 if [ "$our_bytes" -eq $((bytes - 2 * ours_parts)) ]; then echo "outputs: by lines $ours_parts parts, same lines"; else echo "outputs: by lines DIFFER" >&2; exit 1; fi
-compare "UTF-8 by lines, named" split "'$cli' '$utf8' lines $lines UTF-8" "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
-compare "UTF-8 by lines, detected" split "'$cli' '$utf8' lines $lines" "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
+compare_detected "UTF-8 by lines" split "'$cli' '$utf8' lines $lines" "'$cli' '$utf8' lines $lines UTF-8" \
+  "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
+
+# By number of parts: the parts joined are the source.
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" parts 50 UTF-8 UTF-8 2>/dev/null
+same_bytes "by parts" "$utf8" $(parts_of "$work/utf8")
+rm -rf "$work/utf8/分割结果"
+"$cli" "$utf8" parts 50 2>/dev/null
+same_bytes "by parts, detected" "$utf8" $(parts_of "$work/utf8")
+compare_detected "UTF-8 by parts" split "'$cli' '$utf8' parts 50" "'$cli' '$utf8' parts 50 UTF-8 UTF-8" \
+  "split -n 50 '$utf8' '$work/peer/p_'" "$clean"
 peak_memory "UTF-8 by lines" "$utf8" lines "$lines"
 
 # Raw bytes.
@@ -139,9 +170,19 @@ for source in gbk utf16; do
   "$cli" "$file" size "$size_amount" "$named" UTF-8 2>/dev/null
   iconv -f "$from" -t UTF-8 "$file" > "$work/converted.txt"
   same_bytes "$source to UTF-8" "$work/converted.txt" $(parts_of "$work/$source")
+  if [ "$source" = gbk ]; then
+    rm -rf "$work/$source/分割结果"
+    "$cli" "$file" size "$size_amount" GBK UTF-8 2>/dev/null
+    same_bytes "$source to UTF-8, named" "$work/converted.txt" $(parts_of "$work/$source")
+  fi
   rm -f "$work/converted.txt"
-  compare "$source to UTF-8 by size" iconv "'$cli' '$file' size $size_amount '$named' UTF-8" \
-    "iconv -f $from -t UTF-8 '$file' -o '$work/peer/converted.txt'" "$clean"
+  if [ "$source" = gbk ]; then
+    compare_detected "gbk to UTF-8 by size" iconv "'$cli' '$file' size $size_amount '' UTF-8" \
+      "'$cli' '$file' size $size_amount GBK UTF-8" "iconv -f $from -t UTF-8 '$file' -o '$work/peer/converted.txt'" "$clean"
+  else
+    compare "$source to UTF-8 by size" iconv "'$cli' '$file' size $size_amount '$named' UTF-8" \
+      "iconv -f $from -t UTF-8 '$file' -o '$work/peer/converted.txt'" "$clean"
+  fi
   peak_memory "$source to UTF-8 by size" "$file" size "$size_amount" "$named" UTF-8
 done
 rm -rf "$work/gbk" "$work/utf16"
@@ -176,6 +217,9 @@ echo
 echo "== summary: medians (ms) and ratios"
 printf "%-34s | %9s | %-19s | %5s\n" "case" "lumaset" "peer" "ratio"
 cat "$table"
+echo
+echo "== detection: the encoding detected against it named (cpu ratio: what detection costs)"
+cat "$detection_table"
 echo
 echo "== our peak memory (/usr/bin/time -v)"
 cat "$memory"

@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+class SplitDetection;
 class SplitPart;
 class StagedFile;
 
@@ -102,10 +103,8 @@ public:
     SpooledText NavigationText;
     int32_t MarkLength = 0;
     int32_t GroupedCount = 0;
-    // How many bytes of a source a split reads at a time, and the size from
-    // which a source that starts as UTF-8 is cut while its detection goes on.
+    // How many bytes of a source a split reads at a time.
     size_t SplitBlockBytes = BlockReader::kDefaultBlockBytes;
-    int64_t SplitGuessBytes = int64_t { 16 } << 20;
     CObjectArray KeywordGroups;
     rg_WenBenShuZuLei Keywords;
     rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
@@ -141,15 +140,13 @@ private:
     void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // What is known of a text source before its cut: the length of its mark,
     // whether it is clean UTF-8, and, for a cut that starts before its
-    // encoding is known, whether parts may be placed (which waits for the
-    // answer) and whether that answer has come yet.
+    // encoding is known, the detection that the cut settles as it reads.
     struct SplitSource {
         int32_t markLength = 0;
         bool clean = false;
-        std::function<bool()> mayPlace;
-        std::function<bool()> answered;
+        SplitDetection* detection = nullptr;
     };
-    bool SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
+    bool SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
         int32_t fileIndex);
     [[nodiscard]] bool PartsMayWaitForPlacing() const;
     [[nodiscard]] bool PartNamingDrawsNumbers() const;

@@ -19,14 +19,11 @@
 #include "text/TextBlocks.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
-#include "text/Utf8Census.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <limits>
 #include <optional>
 #include <span>
@@ -103,19 +100,111 @@ struct RawBytes {
     }
 };
 
+}
+
+// Encoding detection settled by the cut itself. The cut takes the source for
+// UTF-8 or not as its start suggests, and the bytes it reads are weighed on
+// the way (clean UTF-8 by the cut's own check), until the bytes left cannot
+// change the verdict on the whole file.
+class SplitDetection {
+public:
+    SplitDetection(bool guessUtf8, CWString path, int64_t size)
+        : m_guessUtf8(guessUtf8), m_path(std::move(path)), m_size(static_cast<uint64_t>(std::max<int64_t>(size, 0)))
+    {
+    }
+
+    bool Settled() const { return m_verdict.has_value(); }
+    // Once settled: whether the source is UTF-8.
+    bool IsUtf8() const { return *m_verdict; }
+    // Once settled, whether the cut took the source for what it is. Plain
+    // ASCII reads the same in both encodings, and so do its parts.
+    bool Wrong() const { return m_verdict && *m_verdict != m_guessUtf8 && !(m_guessUtf8 && m_onlyAscii); }
+
+    // A pass over the source begins: what an unfinished pass weighed goes.
+    void BeginPass()
+    {
+        if (!Settled())
+            m_weigher = Utf8Weigher();
+    }
+    // For the UTF-8 check of a cut that keeps UTF-8 as it is.
+    Utf8Weigher* Weigher() { return &m_weigher; }
+    // The bytes of a block that a cut decodes, weighed here.
+    void Weigh(std::span<const uint8_t> block, bool last)
+    {
+        if (!Settled())
+            m_weigher.Add(block, last);
+    }
+    // After each block of a pass: `read` bytes of the file so far.
+    void Read(uint64_t read, bool last)
+    {
+        // A few bytes of a sequence a block cut may not have been weighed yet.
+        constexpr uint64_t kUnweighed = 16;
+        if (!Settled())
+            Settle(m_weigher.Verdict(last ? 0 : m_size - std::min(read, m_size) + kUnweighed));
+    }
+    // Settles detection at once by weighing the file on its own, as far as
+    // the cut reads it: for a cut that ended before the file did (at a zero
+    // byte), or whose waiting parts would hold too much.
+    void WeighApart()
+    {
+        if (Settled())
+            return;
+        BlockReader own;
+        // A source gone meanwhile leaves the verdict to the cut.
+        if (!own.Open(m_path))
+            return;
+        m_weigher = Utf8Weigher();
+        uint64_t read = 0;
+        while (!Settled()) {
+            std::span<const uint8_t> block = own.Next();
+            block = block.first(static_cast<size_t>(std::min<uint64_t>(block.size(), m_size - read)));
+            read += block.size();
+            const bool last = own.AtEnd() || read == m_size || block.empty();
+            m_weigher.Add(block, last);
+            Read(read, last);
+        }
+    }
+
+private:
+    void Settle(std::optional<bool> verdict)
+    {
+        m_verdict = verdict;
+        m_onlyAscii = m_weigher.OnlyAscii();
+    }
+
+    bool m_guessUtf8;
+    CWString m_path;
+    uint64_t m_size;
+    Utf8Weigher m_weigher;
+    std::optional<bool> m_verdict;
+    bool m_onlyAscii = false;
+};
+
+namespace {
+
 // Hands the blocks of the source after its first `skip` bytes (its mark) to
 // `take`(block, last) until the file ends or `take` wants no more. False when
-// reading failed before the end.
+// reading failed before the end, or when detection found the source is not
+// in the encoding the cut took it for.
 template <class Take>
-bool ForEachBlock(BlockReader& reader, size_t skip, Take&& take)
+bool ForEachBlock(BlockReader& reader, size_t skip, SplitDetection* detection, Take&& take)
 {
     reader.Rewind();
+    if (detection)
+        detection->BeginPass();
+    uint64_t read = 0;
     while (true) {
+        if (detection && detection->Wrong())
+            return false;
         std::span<const uint8_t> block = reader.Next();
+        read += block.size();
         const size_t skipped = std::min(skip, block.size());
         skip -= skipped;
-        if (!take(block.subspan(skipped), reader.AtEnd()) || reader.AtEnd())
-            return !reader.Failed();
+        const bool more = take(block.subspan(skipped), reader.AtEnd());
+        if (detection)
+            detection->Read(read, reader.AtEnd());
+        if (!more || reader.AtEnd())
+            return !reader.Failed() && !(detection && detection->Wrong());
     }
 }
 
@@ -123,8 +212,8 @@ bool ForEachBlock(BlockReader& reader, size_t skip, Take&& take)
 // units, or, for UTF-8 kept as UTF-8, as clean UTF-8 bytes.
 class DecodedSource {
 public:
-    DecodedSource(BlockReader& reader, size_t markLength, CWString name)
-        : m_reader(reader), m_markLength(markLength), m_name(std::move(name))
+    DecodedSource(BlockReader& reader, size_t markLength, CWString name, SplitDetection* detection)
+        : m_reader(reader), m_markLength(markLength), m_name(std::move(name)), m_detection(detection)
     {
     }
 
@@ -133,7 +222,9 @@ public:
     {
         TextBlockDecoder decoder(m_name);
         UninitializedUnits units;
-        return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
+        return ForEachBlock(m_reader, m_markLength, m_detection, [&](std::span<const uint8_t> block, bool last) {
+            if (m_detection)
+                m_detection->Weigh(block, last);
             decoder.Decode(block, last, units);
             const bool more = units.empty() || take(std::span<const char16_t>(units.data(), units.size()));
             return more && !decoder.Ended();
@@ -144,20 +235,21 @@ private:
     BlockReader& m_reader;
     size_t m_markLength;
     CWString m_name;
+    SplitDetection* m_detection;
 };
 
 class Utf8Source {
 public:
-    Utf8Source(BlockReader& reader, size_t markLength, bool knownClean)
-        : m_reader(reader), m_markLength(markLength), m_knownClean(knownClean)
+    Utf8Source(BlockReader& reader, size_t markLength, bool knownClean, SplitDetection* detection)
+        : m_reader(reader), m_markLength(markLength), m_knownClean(knownClean), m_detection(detection)
     {
     }
 
     template <class Take>
     bool ForEach(Take&& take) const
     {
-        Utf8BlockCleaner cleaner(m_knownClean);
-        return ForEachBlock(m_reader, m_markLength, [&](std::span<const uint8_t> block, bool last) {
+        Utf8BlockCleaner cleaner(m_knownClean, m_detection ? m_detection->Weigher() : nullptr);
+        return ForEachBlock(m_reader, m_markLength, m_detection, [&](std::span<const uint8_t> block, bool last) {
             for (std::span<const uint8_t> stretch : cleaner.Clean(block, last)) {
                 if (!take(stretch))
                     return false;
@@ -170,6 +262,7 @@ private:
     BlockReader& m_reader;
     size_t m_markLength;
     bool m_knownClean;
+    SplitDetection* m_detection;
 };
 
 class RawSource {
@@ -179,7 +272,7 @@ public:
     template <class Take>
     bool ForEach(Take&& take) const
     {
-        return ForEachBlock(m_reader, 0, [&](std::span<const uint8_t> block, bool) { return block.empty() || take(block); });
+        return ForEachBlock(m_reader, 0, nullptr, [&](std::span<const uint8_t> block, bool) { return block.empty() || take(block); });
     }
 
 private:
@@ -306,24 +399,6 @@ void CutText(const Source& source, SplitPart& part, const EngineOptions& options
     }
 }
 
-// Whether a file of more than one block starts as clean UTF-8 that
-// detection would take for UTF-8, with no mark and no zero among its first
-// two bytes: a guess of what detection will find for the whole. (A file of
-// one block is detected at once.)
-bool StartsAsUnmarkedUtf8(BlockReader& reader)
-{
-    reader.Rewind();
-    const std::span<const uint8_t> first = reader.Next();
-    bool likely = !reader.AtEnd() && first.size() > 3 && first[0] != 0 && first[1] != 0 && first[0] < 0xEF;
-    if (likely) {
-        Utf8Census census;
-        census.Add(first);
-        likely = census.IsClean() && census.LooksLikeUtf8();
-    }
-    reader.Rewind();
-    return likely;
-}
-
 bool IsUtf8Name(CWString name)
 {
     return name.MakeUpper() == CWString(u"UTF-8");
@@ -366,7 +441,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     // A source that cannot be read reads as an empty text.
     BlockReader reader(SplitBlockBytes);
     reader.Open(source);
-    if (InputEncodingName.IsEmpty() && SplitAsLikelyUtf8(source, reader, outputPath, fileCount, fileIndex))
+    if (InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
     int32_t markLength = 0;
     bool clean = false;
@@ -375,43 +450,32 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
-    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, {}, {} }, outputPath, fileCount, fileIndex);
+    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, nullptr }, outputPath, fileCount, fileIndex);
 }
 
-// Detection reads the whole file before the first part may be placed. When
-// the start of the file is clean UTF-8 without a mark, the cut starts as
-// UTF-8 while detection reads the file on another thread, and the first
-// part waits for its verdict before it is placed. Should detection name
-// another encoding, nothing was placed and the numbers drawn are drawn
-// again: the cut is done anew in that encoding.
-bool ArticleEngine::SplitAsLikelyUtf8(const CWString& source, BlockReader& reader, const CWString& outputPath,
+// Detection weighs the whole file, and reading it once more before the cut
+// would cost as much as the cut's own reading. Where its start leaves the
+// encoding to the UTF-8 test, the cut takes the encoding the start suggests
+// and settles detection as it reads; its parts wait, sealed, for the
+// verdict before they are placed. Should the verdict be the other encoding,
+// nothing was placed and the numbers drawn are drawn again: the cut is done
+// anew in that encoding.
+bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
-    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? CWString(u"UTF-8") : OutputEncodingName);
-    if (reader.Size() < SplitGuessBytes || !IsUtf8Name(written) || Options().IsChecked(Option::SplitBySeparator)
-        || !StartsAsUnmarkedUtf8(reader))
+    const std::optional<bool> guess = GuessUtf8FromStart(reader);
+    if (!guess || !PartsMayWaitForPlacing())
         return false;
-    std::future<CWString> detected = std::async(std::launch::async, [source, blockBytes = SplitBlockBytes] {
-        BlockReader own(blockBytes);
-        own.Open(source);
-        int32_t markLength = 0;
-        return DetectFileEncoding(own, markLength);
-    });
-    std::optional<CWString> verdict;
-    auto confirmed = [&] {
-        if (!verdict)
-            verdict = detected.get();
-        return IsUtf8Name(*verdict);
-    };
-    auto answered = [&] { return verdict || detected.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    SplitDetection detection(*guess, source, reader.Size());
+    auto name = [](bool utf8) { return NormalisedEncodingName(utf8 ? CWString(u"UTF-8") : DetectedNonUtf8Name()); };
     const uint32_t randomState = PlatformRandState();
     const int64_t seeded = RandomSeeded;
-    SplitText(reader, u"UTF-8", { 0, false, confirmed, answered }, outputPath, fileCount, fileIndex);
-    if (confirmed())
+    SplitText(reader, name(*guess), { 0, false, &detection }, outputPath, fileCount, fileIndex);
+    if (!detection.Wrong())
         return true;
     PlatformSrand(randomState);
     RandomSeeded = seeded;
-    SplitText(reader, NormalisedEncodingName(*verdict), {}, outputPath, fileCount, fileIndex);
+    SplitText(reader, name(detection.IsUtf8()), {}, outputPath, fileCount, fileIndex);
     return true;
 }
 
@@ -419,12 +483,12 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
-    // Finished parts may wait, sealed, for the answer that lets them be
-    // placed, in order, when placing them later draws the same numbers in
-    // the same order as placing them at once; other cuts wait for it at
-    // their first part.
-    const bool mayWait = PartsMayWaitForPlacing();
+    // While detection is not settled, finished parts wait, sealed, to be
+    // placed in order once it is (placing them later draws the same numbers
+    // in the same order as placing them at once).
+    SplitDetection* const detection = known.detection;
     std::vector<SplitPart::Sealed> waiting;
+    size_t waitingUnits = 0;
     int32_t partNumber = 0;
     auto place = [&](StagedFile& file, const CWString& text) {
         CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
@@ -436,12 +500,19 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     };
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
-            if (known.mayPlace) {
-                if (mayWait && !known.answered()) {
+            if (detection) {
+                // Many small parts, or kept texts of many megabytes, would
+                // wait long: detection is settled apart instead.
+                constexpr size_t kMostWaitingParts = 1024;
+                constexpr size_t kMostWaitingUnits = size_t { 32 } << 20;
+                if (!detection->Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits))
+                    detection->WeighApart();
+                if (!detection->Settled()) {
                     waiting.push_back(finished.Seal());
+                    waitingUnits += static_cast<size_t>(waiting.back().text.Length());
                     return true;
                 }
-                if (!known.mayPlace())
+                if (detection->Wrong())
                     return false;
                 placeWaiting();
             }
@@ -453,24 +524,30 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
     // UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
     if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
-        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean), part, Options());
+        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean, detection), part, Options());
     } else {
         part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
-        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding), part, Options());
+        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options());
     }
-    // Parts still waiting are placed once the answer allows it, else dropped.
-    if (!waiting.empty() && known.mayPlace())
-        placeWaiting();
+    if (detection) {
+        // A cut that ended at a zero byte has not read the whole file.
+        detection->WeighApart();
+        // Parts still waiting are placed once the verdict allows it, else dropped.
+        if (!detection->Wrong())
+            placeWaiting();
+    }
     // A source that could not be read to its end is not split whole, and stays.
     m_partFailed = m_partFailed || reader.Failed();
 }
 
-// Cuts by size or number draw no number; cuts by lines or characters draw
-// theirs while cutting, so their parts may wait only when naming a part
-// draws none (a sentence or a custom title would draw between them).
+// Cuts by size, number or separator draw no number; cuts by lines or
+// characters draw theirs while cutting, so their parts may wait only when
+// naming a part draws none (a sentence or a custom title would draw between
+// them).
 bool ArticleEngine::PartsMayWaitForPlacing() const
 {
-    if (Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize))
+    if (Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize)
+        || Options().IsChecked(Option::SplitBySeparator))
         return true;
     const bool byCount = Options().IsChecked(Option::SplitByLines) || Options().IsChecked(Option::SplitByChars);
     return byCount && !PartNamingDrawsNumbers();

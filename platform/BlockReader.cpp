@@ -174,19 +174,27 @@ bool BlockReader::Rewind()
     return IsOpen();
 }
 
+// Never past the size the file had when it was opened: what another program
+// appends meanwhile may end inside a character, and every pass over the
+// file must see the same bytes.
+size_t BlockReader::BytesToRead() const
+{
+    return static_cast<size_t>(std::clamp<int64_t>(m_size - m_position, 0, static_cast<int64_t>(m_blockBytes)));
+}
+
 BlockFill BlockReader::ReadBlock()
 {
     if (m_ahead && m_ahead->Pending()) {
         std::swap(m_buffer, m_spare);
         return m_ahead->Take();
     }
-    return ReadAt(m_file.Descriptor(), m_buffer.get(), m_blockBytes, m_position);
+    return ReadAt(m_file.Descriptor(), m_buffer.get(), BytesToRead(), m_position);
 }
 
 void BlockReader::ReadNextAhead()
 {
     if (m_ahead && !m_atEnd)
-        m_ahead->Ask(m_file.Descriptor(), m_spare.get(), m_blockBytes, m_position);
+        m_ahead->Ask(m_file.Descriptor(), m_spare.get(), BytesToRead(), m_position);
 }
 
 std::span<const uint8_t> BlockReader::Next()

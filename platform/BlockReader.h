@@ -14,7 +14,8 @@ struct BlockFill;
 // Reads one file front to back in blocks of a fixed size, so that a file of
 // any size is read in the memory of two blocks: while the caller works on
 // one block, the next is read on another thread (for files of more than two
-// blocks), so the system's copying overlaps the caller's work.
+// blocks), so the system's copying overlaps the caller's work. A file that
+// grows meanwhile is read as it was when it was opened.
 class BlockReader {
 public:
     // Small enough that a block is still in the processor's caches when it
@@ -44,6 +45,7 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
+    size_t BytesToRead() const;
     BlockFill ReadBlock();
     void ReadNextAhead();
 

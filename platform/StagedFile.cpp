@@ -19,6 +19,10 @@ namespace {
 // Small parts never reach the disk before they are complete; large ones go
 // out in writes of this size.
 constexpr size_t kBufferBytes = size_t { 1 } << 20;
+// A piece this large goes out as it is: copying it into the buffer would
+// cost as much as writing it, and a split hands over pieces of nearly a
+// whole block of the source.
+constexpr size_t kDirectBytes = size_t { 256 } << 10;
 
 bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
@@ -64,7 +68,7 @@ void StagedFile::Write(std::span<const uint8_t> bytes)
     if (!m_started || m_sealed || !m_healthy)
         return;
     // A large piece goes out as it is rather than through the buffer.
-    if (bytes.size() >= kBufferBytes) {
+    if (bytes.size() >= kDirectBytes) {
         if (!Flush() || !WriteAll(m_file->Descriptor(), bytes.data(), bytes.size())) {
             Fail();
             return;

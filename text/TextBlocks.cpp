@@ -289,57 +289,178 @@ std::span<const uint8_t> Utf8BlockCleaner::CleanStretch(std::span<const uint8_t>
     Utf8Census census;
     census.Add(bytes);
     census.Finish();
-    if (census.IsClean())
+    if (census.IsClean()) {
+        if (m_weigher)
+            m_weigher->AddClean(static_cast<uint64_t>(census.ShortSequences()), static_cast<uint64_t>(census.FourByteSequences()));
         return bytes;
+    }
+    if (m_weigher)
+        m_weigher->AddWhole(bytes);
     CByteBuffer rewritten = TextToUtf8Bytes(Utf8BytesToText(bytes).Units());
     std::vector<uint8_t> fresh(rewritten.Bytes().begin(), rewritten.Bytes().end());
     room.swap(fresh);
     return room;
 }
 
+namespace {
+
+// What the UTF-8 test counts in bytes: the bytes above 0x7F, and the
+// sequences of two and of three bytes among them. A continuation byte is
+// never a lead, so the sequences never overlap and are found where they
+// start, with no walk from the beginning; every other byte above 0x7F is a
+// stray byte.
+struct Utf8Weight {
+    uint64_t high = 0;
+    uint64_t twos = 0;
+    uint64_t threes = 0;
+
+    uint64_t Valid() const { return twos + threes; }
+    uint64_t Invalid() const { return high - 2 * twos - 3 * threes; }
+};
+
+bool Continues(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The byte at `i`, with the two after it (`at` gives them).
+template <class At>
+void WeighByte(At at, ptrdiff_t i, Utf8Weight& weight)
+{
+    const uint8_t byte = at(i);
+    weight.high += byte >= 0x80 ? 1 : 0;
+    const bool next = Continues(at(i + 1));
+    weight.twos += (byte & 0xE0) == 0xC0 && next ? 1 : 0;
+    weight.threes += (byte & 0xF0) == 0xE0 && next && Continues(at(i + 2)) ? 1 : 0;
+}
+
+// WeighByte over `blocks` runs of lanes of `Bytes` (a vector of bytes;
+// `Signed`, the same as signed bytes) from `data`, whose two bytes after
+// them must be readable. Written out in one body, with no vectors passed
+// between functions, so that it becomes the wide instructions of the
+// function it is inlined into.
+template <class Bytes, class Signed>
+[[gnu::always_inline]] inline void WeighLanes(const uint8_t* data, size_t blocks, Utf8Weight& weight)
+{
+    static_assert(sizeof(Bytes) == sizeof(Signed));
+    // Lane counters are bytes: summed up at least this often.
+    constexpr size_t kBlocksPerSum = 255;
+    while (blocks > 0) {
+        const size_t count = std::min(blocks, kBlocksPerSum);
+        Bytes high {};
+        Bytes twos {};
+        Bytes threes {};
+        for (const uint8_t* end = data + count * sizeof(Bytes); data < end; data += sizeof(Bytes)) {
+            Bytes at;
+            Signed next1;
+            Signed next2;
+            std::memcpy(&at, data, sizeof at);
+            std::memcpy(&next1, data + 1, sizeof next1);
+            std::memcpy(&next2, data + 2, sizeof next2);
+            // As signed bytes, continuations (0x80-0xBF) lie below -64.
+            const Signed continues1 = next1 < -64;
+            const Signed isHigh = reinterpret_cast<const Signed&>(at) < 0;
+            high -= reinterpret_cast<const Bytes&>(isHigh);
+            const Signed two = ((at & 0xE0) == 0xC0) & continues1;
+            const Signed three = ((at & 0xF0) == 0xE0) & continues1 & (next2 < -64);
+            twos -= reinterpret_cast<const Bytes&>(two);
+            threes -= reinterpret_cast<const Bytes&>(three);
+        }
+        for (size_t lane = 0; lane < sizeof(Bytes); ++lane) {
+            weight.high += high[lane];
+            weight.twos += twos[lane];
+            weight.threes += threes[lane];
+        }
+        blocks -= count;
+    }
+}
+
+using WeighBytes16 = uint8_t __attribute__((vector_size(16)));
+using WeighSigned16 = int8_t __attribute__((vector_size(16)));
+
+#if defined(__x86_64__)
+using WeighBytes32 = uint8_t __attribute__((vector_size(32)));
+using WeighSigned32 = int8_t __attribute__((vector_size(32)));
+
+// Thirty-two bytes at a time where the processor can.
+__attribute__((target("avx2"))) void WeighBlocksWithAvx2(const uint8_t* data, size_t blocks, Utf8Weight& weight)
+{
+    WeighLanes<WeighBytes32, WeighSigned32>(data, blocks, weight);
+}
+
+bool HasAvx2ForWeighing()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// WeighByte over the first bytes of `size` from `data`, in runs of sixteen;
+// returns how many it weighed. The two bytes after them must be readable.
+size_t WeighBlocks(const uint8_t* data, size_t size, Utf8Weight& weight)
+{
+    size_t done = 0;
+#if defined(__x86_64__)
+    if (HasAvx2ForWeighing()) {
+        done = size / sizeof(WeighBytes32) * sizeof(WeighBytes32);
+        WeighBlocksWithAvx2(data, done / sizeof(WeighBytes32), weight);
+    }
+#endif
+    const size_t rest = (size - done) / sizeof(WeighBytes16);
+    WeighLanes<WeighBytes16, WeighSigned16>(data + done, rest, weight);
+    return done + rest * sizeof(WeighBytes16);
+}
+
+// The weight of bytes with nothing after them.
+Utf8Weight WeighWhole(std::span<const uint8_t> bytes)
+{
+    // The last two bytes look beyond the bytes; those before, in place.
+    constexpr size_t kReach = 2;
+    Utf8Weight weight;
+    const size_t vectored = bytes.size() > kReach ? WeighBlocks(bytes.data(), bytes.size() - kReach, weight) : 0;
+    const auto size = static_cast<ptrdiff_t>(bytes.size());
+    auto at = [&](ptrdiff_t i) { return i < size ? bytes[static_cast<size_t>(i)] : uint8_t { ' ' }; };
+    for (auto i = static_cast<ptrdiff_t>(vectored); i < size; ++i)
+        WeighByte(at, i, weight);
+    return weight;
+}
+
+}
+
+void Utf8Weigher::AddWhole(std::span<const uint8_t> bytes)
+{
+    const Utf8Weight weight = WeighWhole(bytes);
+    m_valid += weight.Valid();
+    m_invalid += weight.Invalid();
+}
+
+void Utf8Weigher::AddClean(uint64_t shortSequences, uint64_t fourByteSequences)
+{
+    m_valid += shortSequences;
+    m_invalid += 4 * fourByteSequences;
+}
+
 void Utf8Weigher::Add(std::span<const uint8_t> bytes, bool last)
 {
     if (!m_carry.empty()) {
-        // The few bytes left over, weighed together with the start of this piece.
+        // The sequence the previous piece cut, finished with the first bytes of this one.
         const size_t carried = m_carry.size();
         const size_t borrowed = std::min<size_t>(bytes.size(), 8);
         std::vector<uint8_t> joined = m_carry;
         joined.insert(joined.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(borrowed));
-        const size_t taken = Weigh(joined.data(), joined.size(), last && borrowed == bytes.size());
-        m_carry.clear();
-        if (taken < carried) {
-            // A piece shorter than one step: all of it waits for the next.
-            m_carry.assign(joined.begin() + static_cast<std::ptrdiff_t>(taken), joined.end());
+        const size_t end = last && borrowed == bytes.size() ? joined.size() : Utf8SafeEnd(joined);
+        if (end < carried) {
+            // A piece shorter than one sequence: all of it waits for the next.
+            m_carry.assign(joined.begin() + static_cast<std::ptrdiff_t>(end), joined.end());
             return;
         }
-        bytes = bytes.subspan(taken - carried);
+        AddWhole(std::span<const uint8_t>(joined).first(end));
+        bytes = bytes.subspan(end - carried);
+        m_carry.clear();
     }
-    const size_t taken = Weigh(bytes.data(), bytes.size(), last);
-    m_carry.assign(bytes.begin() + static_cast<std::ptrdiff_t>(taken), bytes.end());
-}
-
-// The walk of the UTF-8 test; it stops where a step would need bytes beyond
-// the piece, unless the piece is the last. Returns the bytes it walked.
-size_t Utf8Weigher::Weigh(const uint8_t* data, size_t size, bool last)
-{
-    auto continues = [](uint8_t byte) { return (byte & 0xC0) == 0x80; };
-    const size_t stop = last ? size : (size >= 2 ? size - 2 : 0);
-    size_t at = 0;
-    while (at < stop) {
-        if (data[at] < 0x80) {
-            ++at;
-        } else if (at + 1 < size && (data[at] & 0xE0) == 0xC0 && continues(data[at + 1])) {
-            ++m_valid;
-            at += 2;
-        } else if (at + 2 < size && (data[at] & 0xF0) == 0xE0 && continues(data[at + 1]) && continues(data[at + 2])) {
-            ++m_valid;
-            at += 3;
-        } else {
-            ++m_invalid;
-            ++at;
-        }
-    }
-    return std::min(at, size);
+    const size_t end = last ? bytes.size() : Utf8SafeEnd(bytes);
+    AddWhole(bytes.first(end));
+    m_carry.assign(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end());
 }
 
 std::optional<bool> Utf8Weigher::Verdict(uint64_t bytesLeft) const
@@ -413,10 +534,33 @@ CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength, bool* clea
     if (clean)
         *clean = wholeClean;
     reader.Rewind();
-    if (utf8)
-        return u"UTF-8";
+    return utf8 ? CWString(u"UTF-8") : DetectedNonUtf8Name();
+}
+
+CWString DetectedNonUtf8Name()
+{
     CWString system = CharsetNameForCodePage(GetACP());
     return system.IsEmpty() ? CWString(u"GBK") : system;
+}
+
+std::optional<bool> GuessUtf8FromStart(BlockReader& reader)
+{
+    constexpr size_t kLooked = 3;
+    const std::vector<uint8_t> first = FirstBytes(reader, kLooked + 1);
+    if (first.size() <= kLooked)
+        return std::nullopt;
+    int32_t markLength = 0;
+    const CWString name = DetectTextEncoding(std::span<const uint8_t>(first).first(kLooked), markLength);
+    if (markLength != 0 || name == u"UTF-16" || name == u"UTF-16BE")
+        return std::nullopt;
+    // Enough of the first block to tell the two apart; a wrong guess costs a second cut.
+    constexpr size_t kGuessBytes = size_t { 64 } << 10;
+    const std::span<const uint8_t> block = reader.Next();
+    Utf8Weigher weigher;
+    weigher.Add(block.first(std::min(block.size(), kGuessBytes)), true);
+    reader.Rewind();
+    // Plain ASCII reads the same either way, and the cut as UTF-8 is the cheaper one.
+    return weigher.OnlyAscii() || weigher.Verdict(0).value_or(false);
 }
 
 int32_t NamedMarkLength(BlockReader& reader, const CWString& name)

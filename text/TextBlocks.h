@@ -18,6 +18,7 @@
 // text at its first zero unit, so that no caller needs the whole file.
 
 class AnsiPieceDecoder;
+class Utf8Weigher;
 
 // Decodes the bytes after the byte-order mark into UTF-16 code units. A
 // block's units never end with the first half of a surrogate pair whose
@@ -75,7 +76,12 @@ private:
 class Utf8BlockCleaner {
 public:
     // Bytes already known to be clean (after their mark) are not checked again.
-    explicit Utf8BlockCleaner(bool knownClean = false) : m_knownClean(knownClean) { }
+    // A weigher, when given, is handed every stretch, counted by the check of
+    // clean stretches, so that detection needs no pass of its own.
+    explicit Utf8BlockCleaner(bool knownClean = false, Utf8Weigher* weigher = nullptr)
+        : m_knownClean(knownClean), m_weigher(weigher)
+    {
+    }
 
     // The next block's text, in at most two stretches; `last`: no bytes follow.
     // The stretches stay valid until the next call.
@@ -89,20 +95,32 @@ private:
     std::vector<uint8_t> m_joined;
     std::vector<uint8_t> m_rewritten;
     bool m_knownClean;
+    Utf8Weigher* m_weigher;
     bool m_ended = false;
 };
 
-// The UTF-8 test of encoding detection over bytes that come in pieces.
+// The UTF-8 test of encoding detection over bytes that come in pieces. It
+// counts two- and three-byte sequences against stray bytes (every other byte
+// above 0x7F). A sequence is told from its first byte and the two after it,
+// so pieces are weighed many bytes at a time, and a piece cut where no
+// sequence runs over the cut is weighed on its own.
 class Utf8Weigher {
 public:
+    // The next bytes, cut anywhere; `last`: no bytes follow.
     void Add(std::span<const uint8_t> bytes, bool last);
+    // Bytes cut, at both ends, where UTF-8 may be cut without cutting a
+    // sequence (as the block decoders cut it), in any order of such pieces.
+    void AddWhole(std::span<const uint8_t> bytes);
+    // Clean UTF-8 checked elsewhere: its two- and three-byte sequences and its
+    // four-byte ones (each of whose bytes is a stray byte to this test).
+    void AddClean(uint64_t shortSequences, uint64_t fourByteSequences);
     // The verdict once `bytesLeft` more bytes cannot change it; after the
     // last piece, always.
     std::optional<bool> Verdict(uint64_t bytesLeft) const;
+    // Whether every byte so far was below 0x80.
+    bool OnlyAscii() const { return m_valid == 0 && m_invalid == 0 && m_carry.empty(); }
 
 private:
-    size_t Weigh(const uint8_t* data, size_t size, bool last);
-
     std::vector<uint8_t> m_carry;
     uint64_t m_valid = 0;
     uint64_t m_invalid = 0;
@@ -113,6 +131,15 @@ private:
 // given) whether the whole file was found to be clean UTF-8 (no mark). The
 // reader is rewound afterwards.
 CWString DetectFileEncoding(BlockReader& reader, int32_t& markLength, bool* clean = nullptr);
+
+// For a file whose encoding only the UTF-8 test can tell (no mark, not
+// UTF-16, more than three bytes): whether its first bytes pass the test, a
+// guess of the verdict on the whole file; nothing for any other file. The
+// reader is rewound.
+std::optional<bool> GuessUtf8FromStart(BlockReader& reader);
+
+// What detection names a file that fails the UTF-8 test: the system charset.
+CWString DetectedNonUtf8Name();
 
 // The length of the named encoding's own byte-order mark at the start of the
 // file (0 when absent), as DecodeTextFile finds it. The reader is rewound.

@@ -24,7 +24,10 @@ public:
     // the bytes of the four-byte ones. The UTF-8 test of detection counts
     // each byte of a four-byte sequence as a stray byte and nothing else in
     // clean UTF-8 as stray.
-    bool LooksLikeUtf8() const { return m_leads - m_fourByteLeads > 4 * m_fourByteLeads; }
+    bool LooksLikeUtf8() const { return ShortSequences() > 4 * m_fourByteLeads; }
+    // For clean bytes: the two- and three-byte sequences, and the four-byte ones.
+    int64_t ShortSequences() const { return m_leads - m_fourByteLeads; }
+    int64_t FourByteSequences() const { return m_fourByteLeads; }
     // For clean bytes that followed a UTF-8 byte-order mark or not: whether
     // encoding detection names them UTF-8. Clean bytes begin with no other
     // mark and hold no zero byte, so it does exactly when they carry the

@@ -24,11 +24,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +165,39 @@ std::vector<Source> Sources()
     sources.push_back({ "odd UTF-16", Bytes { 'a', 0, 'b', 0, 'c' }, u"UTF-16" });
     sources.push_back({ "odd UTF-16BE", Bytes { 0, 'a', 0, 'b', 'c' }, u"UTF-16BE" });
     return sources;
+}
+
+// Sources left to detection that are clean UTF-8 for many blocks and turn
+// late: into more GBK than they hold UTF-8, into a little GBK, after plain
+// ASCII, after a zero byte (which ends the text, but not what detection
+// weighs); and plain ASCII, which both encodings read alike.
+std::vector<Source> TurningSources()
+{
+    const std::vector<std::u16string> texts = Texts();
+    const Bytes gbk = Encoded(texts[3] + texts[4] + texts[7], u"ANSI", false);
+    std::vector<Source> sources;
+    Bytes turning = Encoded(texts[6], u"UTF-8", false);
+    const Bytes more = Encoded(texts[7] + texts[7], u"ANSI", false);
+    turning.insert(turning.end(), more.begin(), more.end());
+    sources.push_back({ "UTF-8, then more GBK", turning, u"" });
+    turning = Encoded(texts[7], u"UTF-8", false);
+    const Bytes little = Encoded(texts[3], u"ANSI", false);
+    turning.insert(turning.end(), little.begin(), little.end());
+    sources.push_back({ "UTF-8, then a little GBK", turning, u"" });
+    turning = Encoded(u"x##y####z x|y\r\n## ab##\r\n", u"UTF-8", false);
+    turning.insert(turning.end(), gbk.begin(), gbk.end());
+    sources.push_back({ "ASCII, then GBK", turning, u"" });
+    sources.push_back({ "ASCII only", Encoded(u"x##y####z x|y\r\n## ab##\r\nline\r", u"UTF-8", false), u"" });
+    turning = Encoded(u"ab\r\ncd", u"UTF-8", false);
+    turning.push_back(0);
+    turning.insert(turning.end(), gbk.begin(), gbk.end());
+    sources.push_back({ "ASCII, zero, then GBK", turning, u"" });
+    return sources;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 // The reference: the whole text, cut whole.
@@ -302,14 +340,12 @@ class SplitStreaming : public ::testing::Test {
 protected:
     SplitStreaming() { std::filesystem::create_directories(temp.Native() / "in"); }
 
-    void NewRun(size_t blockBytes, bool guess = false)
+    void NewRun(size_t blockBytes)
     {
         std::filesystem::remove_all(temp.Native() / "in" / "分割结果");
         engine = std::make_unique<TestEngine>();
         engine->BaseFolder = temp.Path(u"in");
         engine->SplitBlockBytes = blockBytes;
-        if (guess)
-            engine->SplitGuessBytes = 0;
         engine->options.Choose(Option::PartNameNumbered, kNamingModes);
     }
 
@@ -349,26 +385,27 @@ protected:
     }
 
     // Every source split every way of the mode, at every block size, each
-    // time written in another output encoding, against the reference. With
-    // `guess`, sources left to detection are cut while detection goes on,
-    // whatever their size.
-    void CheckCuts(Option mode, bool guess = false)
+    // time written in another output encoding, against the reference.
+    void CheckCuts(Option mode)
     {
-        const std::vector<size_t> blockSizes = guess ? std::vector<size_t> { 1, 3 } : std::vector<size_t> { 1, 2, 3, 7, size_t { 4 } << 20 };
+        CheckCuts(Sources(), { 1, 2, 3, 7, size_t { 4 } << 20 }, [mode](const CutSetup& cut) { return cut.mode == mode; });
+    }
+
+    void CheckCuts(const std::vector<Source>& sources, const std::vector<size_t>& blockSizes,
+        const std::function<bool(const CutSetup&)>& wanted)
+    {
         const char16_t* outputs[] = { u"", u"UTF-8", u"ANSI", u"UTF-16", u"UTF-16BE" };
         const CWString path = temp.Path(u"in/source.txt");
         size_t round = 0;
-        for (const Source& source : Sources()) {
-            if (guess && !source.inputEncoding.IsEmpty())
-                continue;
+        for (const Source& source : sources) {
             TempFolder::WriteBytes(path, source.bytes);
             for (const CutSetup& cut : kCuts) {
-                if (cut.mode != mode)
+                if (!wanted(cut))
                     continue;
                 std::map<std::u16string, std::vector<Bytes>> expected;
                 for (size_t blockBytes : blockSizes) {
                     const CWString output = outputs[round++ % std::size(outputs)];
-                    NewRun(blockBytes, guess);
+                    NewRun(blockBytes);
                     Apply(cut, engine->options);
                     engine->InputEncodingName = source.inputEncoding;
                     engine->OutputEncodingName = output;
@@ -415,11 +452,13 @@ TEST_F(SplitStreaming, BySeparatorEveryEncodingGivesTheWholeFileCutAtEveryBlockS
     CheckCuts(Option::SplitBySeparator);
 }
 
-TEST_F(SplitStreaming, CuttingWhileDetectionGoesOnGivesTheSameParts)
+TEST_F(SplitStreaming, DetectionSettledByTheCutGivesTheSameParts)
 {
-    CheckCuts(Option::SplitBySize, true);
-    CheckCuts(Option::SplitByChars, true);
-    CheckCuts(Option::SplitByLines, true);
+    // The cut takes the encoding the first block suggests and finds out
+    // otherwise many blocks in; every mode, with parts of a few characters.
+    const std::set<std::string_view> cuts { "7 parts", "size 0.04 KB", "2-3 lines trimmed", "1-2 lines normalised",
+        "5-9 characters", "separators x|##|y", "default separator" };
+    CheckCuts(TurningSources(), { 1, 7, 64 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
@@ -477,4 +516,66 @@ TEST_F(SplitStreaming, APartShowsUnderItsNameOnlyOnceItIsWhole)
     };
     EXPECT_EQ(SplitParts(path), expected);
     EXPECT_EQ(checks, expected.size());
+}
+
+TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
+{
+    // Another program appends to the source after the first part is placed;
+    // the last block read would take the start of what it appends, cut
+    // inside a character or a surrogate pair by the block's edge.
+    struct Case {
+        const char* label;
+        std::u16string text;
+        const char16_t* encoding;
+        const char16_t* inputEncoding;
+    };
+    const Case cases[] = {
+        { "UTF-8, named", u"a" + std::u16string(40, u'中'), u"UTF-8", u"UTF-8" },
+        { "UTF-8, detected", u"a" + std::u16string(40, u'中'), u"UTF-8", u"" },
+        { "UTF-16", u"a" + [] { std::u16string s; for (int i = 0; i < 30; ++i) s += u"😀"; return s; }(), u"UTF-16", u"UTF-16" },
+    };
+    const CWString path = temp.Path(u"in/source.txt");
+    for (const Case& c : cases) {
+        for (const char16_t* output : { u"", u"UTF-8" }) {
+            const Bytes original = Encoded(c.text, c.encoding, false);
+            TempFolder::WriteBytes(path, original);
+            NewRun(4);
+            Apply(kCuts[2], engine->options);
+            engine->InputEncodingName = c.inputEncoding;
+            engine->OutputEncodingName = output;
+            const std::vector<Bytes> expected = ReferenceParts(path, c.inputEncoding, output, engine->options);
+            const Bytes appended = Encoded(c.text.substr(1, 4), c.encoding, false);
+            bool grown = false;
+            host.onPump = [&] {
+                if (std::exchange(grown, true))
+                    return;
+                std::ofstream(temp.Native() / "in" / "source.txt", std::ios::binary | std::ios::app)
+                    .write(reinterpret_cast<const char*>(appended.data()), static_cast<std::streamsize>(appended.size()));
+            };
+            EXPECT_EQ(SplitParts(path), expected) << c.label << ", written as \"" << CWString(output).ToUtf8() << "\"";
+            EXPECT_TRUE(grown) << c.label;
+            host.onPump = nullptr;
+        }
+    }
+}
+
+TEST_F(SplitStreaming, PartsWaitingForDetectionStayFewInAManyPartSplit)
+{
+    // Clean UTF-8 is settled as UTF-8 only near its end; a part per
+    // character would all wait for it. Past a bound, detection is settled
+    // apart and the parts go in place, so that few of them wait at a time.
+    const CWString path = temp.Path(u"in/source.txt");
+    TempFolder::WriteBytes(path, Encoded(std::u16string(3000, u'中'), u"UTF-8", false));
+    NewRun(64);
+    Apply(kCuts[9], engine->options);
+    const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
+    const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
+    size_t filesAtFirstPlacing = 0;
+    host.onPump = [&] {
+        if (filesAtFirstPlacing == 0)
+            filesAtFirstPlacing = EntriesIn(folder);
+    };
+    EXPECT_EQ(SplitParts(path), expected);
+    EXPECT_GT(filesAtFirstPlacing, 0u);
+    EXPECT_LE(filesAtFirstPlacing, 1100u) << "parts waiting at once, sealed";
 }

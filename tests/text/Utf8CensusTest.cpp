@@ -1,5 +1,6 @@
 #include "platform/CByteBuffer.h"
 #include "text/Encoding.h"
+#include "text/TextBlocks.h"
 #include "text/TextConverters.h"
 #include "text/Utf8Census.h"
 #include "text/Utf8Units.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +59,29 @@ int32_t WeighedPlainly(const Bytes& bytes)
     if (ascii == size)
         return 0;
     return valid > invalid ? 1 : 0;
+}
+
+// The two- and three-byte sequences and the stray bytes of the plain walk.
+std::pair<size_t, size_t> PlainWeight(const Bytes& bytes)
+{
+    size_t valid = 0;
+    size_t invalid = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        const uint8_t lead = bytes[at];
+        if (lead < 0x80) {
+            ++at;
+        } else if (at + 1 < bytes.size() && (lead & 0xE0) == 0xC0 && IsContinuation(bytes[at + 1])) {
+            ++valid;
+            at += 2;
+        } else if (at + 2 < bytes.size() && (lead & 0xF0) == 0xE0 && IsContinuation(bytes[at + 1]) && IsContinuation(bytes[at + 2])) {
+            ++valid;
+            at += 3;
+        } else {
+            ++invalid;
+            ++at;
+        }
+    }
+    return { valid, invalid };
 }
 
 // Sequences that are faulty or lie at a border of the UTF-8 tables.
@@ -302,6 +328,41 @@ TEST(Utf8Census, ALargeBufferIsJudgedInSharesAsOneWhole)
         bytes[at] = kept < 0x80 ? 0x80 : 'a';
         EXPECT_FALSE(IsCleanUtf8(bytes)) << at;
         bytes[at] = kept;
+    }
+}
+
+// The weigher counts exactly what the plain walk counts, fed in pieces of
+// any size: stray bytes are added up to the tipping point, where one more
+// turns the verdict. A verdict given early, with bytes still to come, is the
+// verdict on the whole.
+TEST(Utf8Weigher, CountsWhatThePlainWalkCountsInPiecesOfAnySize)
+{
+    BufferMaker maker;
+    std::mt19937 random(11);
+    for (int i = 0; i < kBuffers / 2; ++i) {
+        Bytes bytes = maker.Next();
+        const auto [valid, invalid] = PlainWeight(bytes);
+        // 0xFF is never part of a sequence: each adds one stray byte.
+        const size_t strays = valid > invalid ? valid - invalid - 1 + std::uniform_int_distribution<size_t>(0, 1)(random) : 0;
+        bytes.insert(bytes.end(), strays, 0xFF);
+        const bool expected = valid > invalid + strays;
+        const size_t maxPiece = std::uniform_int_distribution<size_t>(0, 1)(random) == 0 ? 5 : 200;
+        Utf8Weigher weigher;
+        std::optional<bool> early;
+        for (std::span<const uint8_t> rest(bytes);;) {
+            const size_t size = std::min(rest.size(), std::uniform_int_distribution<size_t>(0, maxPiece)(random));
+            weigher.Add(rest.first(size), size == rest.size());
+            rest = rest.subspan(size);
+            if (!early)
+                early = weigher.Verdict(rest.size());
+            if (rest.empty())
+                break;
+        }
+        ASSERT_EQ(weigher.Verdict(0), expected) << testing::PrintToString(bytes);
+        if (early) {
+            ASSERT_EQ(*early, expected) << testing::PrintToString(bytes);
+        }
+        ASSERT_EQ(weigher.OnlyAscii(), std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }));
     }
 }
 
