@@ -1,5 +1,3 @@
-#include "platform/HeadlessHost.h"
-#include "platform/ManualTimerBackend.h"
 #include "platform/gui/AppInstance.h"
 #include "platform/gui/CheckButtons.h"
 #include "platform/gui/Container.h"
@@ -11,6 +9,8 @@
 #include "platform/gui/QtTimerBackend.h"
 #include "platform/gui/RichEdit.h"
 #include "platform/gui/Timer.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "platform/HeadlessHost.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/WinControl.h"
 #include "platform/gui/WindowHelpers.h"
+#include "tests/support/HeadlessHost.h"
 #include "tests/support/Printers.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/ManualTimerBackend.h"
+#include "tests/support/ManualTimerBackend.h"
 
 #include <utility>
 

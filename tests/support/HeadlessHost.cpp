@@ -1,4 +1,4 @@
-#include "platform/HeadlessHost.h"
+#include "tests/support/HeadlessHost.h"
 
 int32_t HeadlessHost::ShowMessage(const CWString& text, const CWString& caption, uint32_t style)
 {
