@@ -5,7 +5,7 @@
 // and the run's total time; each run checks that its output was written.
 #include "app/StartupClass.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/SvgImageCache.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ManualTimerBackend.h"
 #include "tests/support/TempFolder.h"

@@ -4,7 +4,7 @@
 // all top level; deep: each node the child of the previous), every one
 // starting from tables that are current.
 
-#include "platform/gui/Container.h"
+#include "gui/Container.h"
 #include "tests/support/ManualTimerBackend.h"
 #include "tree/TreeBox.h"
 

@@ -3,7 +3,7 @@
 #include "app/StartupClass.h"
 #include "app/TextInput.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/SvgImageCache.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"

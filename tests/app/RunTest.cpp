@@ -1,6 +1,6 @@
 #include "tests/app/MainWindowFixture.h"
 
-#include "platform/gui/QtText.h"
+#include "gui/QtText.h"
 
 #include <QDropEvent>
 #include <QMimeData>

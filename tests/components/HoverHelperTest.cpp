@@ -1,7 +1,7 @@
 #include "components/HoverHelper.h"
 #include "platform/ObjectStream.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
 #include "tests/support/ManualTimerBackend.h"
 
 #include <gtest/gtest.h>

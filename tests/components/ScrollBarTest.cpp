@@ -1,5 +1,5 @@
 #include "components/ScrollBar.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/InputSeam.h"
 #include "tests/components/InputEvents.h"
 #include "tests/support/ManualTimerBackend.h"
 

@@ -2,7 +2,7 @@
 // "--screenshot <file>" saves a picture of the dialog and ends.
 
 #include "platform/ProgramFolder.h"
-#include "platform/gui/QtText.h"
+#include "gui/QtText.h"
 #include "tree/FolderBrowser.h"
 
 #include <QApplication>
