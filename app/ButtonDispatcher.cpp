@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/TextInput.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/WindowHelpers.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/SvgImageCache.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/DpiScale.h"
+#include "gui/SvgImageCache.h"
+#include "gui/WindowHelpers.h"
 
 #include <QWidget>
 

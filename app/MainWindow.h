@@ -8,11 +8,11 @@
 #include "components/FileDropManager.h"
 #include "components/HeadingLabel.h"
 #include "engine/ArticleEngine.h"
-#include "platform/gui/CheckButtons.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/EditBox.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/Label13.h"
+#include "gui/CheckButtons.h"
+#include "gui/Container.h"
+#include "gui/EditBox.h"
+#include "gui/Form.h"
+#include "gui/Label13.h"
 
 #include <array>
 #include <cstdint>

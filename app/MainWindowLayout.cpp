@@ -2,8 +2,8 @@
 
 #include "components/BrandTexts.h"
 
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 #include "app/GuardedApplication.h"
 #include "app/StartupClass.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtTimerBackend.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/Form.h"
+#include "gui/QtHost.h"
+#include "gui/QtTimerBackend.h"
+#include "gui/SvgImageCache.h"
 #include "tree/FolderBrowser.h"
 
 #include <memory>

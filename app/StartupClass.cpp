@@ -4,7 +4,7 @@
 #include "components/BrandTexts.h"
 #include "platform/Debugger.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/WinControl.h"
+#include "gui/WinControl.h"
 #include "services/ControlBinder.h"
 #include "services/SettingsStore.h"
 

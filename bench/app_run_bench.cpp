@@ -4,10 +4,10 @@
 // the window can stop answering. Reported: median, p99 and longest gap (ms)
 // and the run's total time; each run checks that its output was written.
 #include "app/StartupClass.h"
-#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/SvgImageCache.h"
-#include "platform/ManualTimerBackend.h"
+#include "gui/SvgImageCache.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 

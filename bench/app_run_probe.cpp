@@ -11,12 +11,12 @@
 // time the window's event loop went unasked during a run (how long a press
 // could wait).
 #include "app/StartupClass.h"
-#include "platform/HeadlessHost.h"
+#include "tests/support/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Random.h"
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtTimerBackend.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/QtHost.h"
+#include "gui/QtTimerBackend.h"
+#include "gui/SvgImageCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 

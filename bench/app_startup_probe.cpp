@@ -5,11 +5,11 @@
 //
 //   app_startup_probe window|minimal PROGRAM_FOLDER
 #include "app/StartupClass.h"
-#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/QtTimerBackend.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/QtText.h"
+#include "gui/QtTimerBackend.h"
+#include "gui/SvgImageCache.h"
+#include "tests/support/HeadlessHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Repainting a start button: the whole look drawn into the back buffer and
 // copied to the display surface, as during a run that updates the caption.
 #include "components/Button.h"
-#include "platform/gui/Container.h"
+#include "gui/Container.h"
 
 #include "bench/OffscreenApplication.h"
 

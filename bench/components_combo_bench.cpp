@@ -3,9 +3,9 @@
 // it with the wheel; and how many paints a burst of scroll-bar moves costs.
 #include "components/ComboBox.h"
 #include "components/ScrollBar.h"
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
+#include "tests/support/ManualTimerBackend.h"
 
 #include "bench/OffscreenApplication.h"
 

@@ -4,11 +4,11 @@
 // sits beside the bare Qt operation it is built on.
 #include "components/BrandBanner.h"
 #include "components/InputBox.h"
-#include "platform/HeadlessHost.h"
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/QtTimerBackend.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ManualTimerBackend.h"
+#include "gui/Container.h"
+#include "gui/QtText.h"
+#include "gui/QtTimerBackend.h"
 
 #include "bench/OffscreenApplication.h"
 

@@ -4,7 +4,7 @@
 // answer; a miss, with a stand-in renderer (the cache's own cost) and with the
 // SVG drawing kit (what a miss costs in the program); and the start-up load.
 #include "platform/FileSystem.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/SvgImageCache.h"
 
 #include <benchmark/benchmark.h>
 

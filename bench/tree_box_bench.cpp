@@ -4,8 +4,8 @@
 // all top level; deep: each node the child of the previous), every one
 // starting from tables that are current.
 
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
+#include "gui/Container.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tree/TreeBox.h"
 
 #include "bench/OffscreenApplication.h"

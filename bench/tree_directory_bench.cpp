@@ -7,9 +7,9 @@
 // find, and the share of the placeholder tests in the expansion. Every round
 // checks the tree it made and what find listed.
 
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
+#include "gui/Container.h"
 #include "services/FileFunctions.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tree/DirectoryTreeBox.h"
 

@@ -3,8 +3,8 @@
 #include "components/BrandTexts.h"
 #include "components/InputBox.h"
 #include "platform/Host.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
 
 #include <QPalette>
 

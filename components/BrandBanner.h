@@ -1,11 +1,11 @@
 #pragma once
 
 #include "components/Button.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/Hyperlink.h"
-#include "platform/gui/Label13.h"
-#include "platform/gui/Painter.h"
-#include "platform/gui/Timer.h"
+#include "gui/Container.h"
+#include "gui/Hyperlink.h"
+#include "gui/Label13.h"
+#include "gui/Painter.h"
+#include "gui/Timer.h"
 
 #include <array>
 #include <cstdint>

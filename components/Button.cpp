@@ -1,13 +1,13 @@
 #include "components/Button.h"
 
 #include "platform/Host.h"
-#include "platform/gui/AccessibleLook.h"
-#include "platform/gui/AppInstance.h"
-#include "platform/gui/BitmapUtility.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/FontText.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/AccessibleLook.h"
+#include "gui/AppInstance.h"
+#include "gui/BitmapUtility.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
+#include "gui/FontText.h"
+#include "gui/SvgImageCache.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "platform/CByteBuffer.h"
 #include "platform/Event.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/Painter.h"
-#include "platform/gui/Timer.h"
+#include "gui/Bitmap.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
+#include "gui/Painter.h"
+#include "gui/Timer.h"
 #include "services/ControlBinding.h"
 
 #include <array>

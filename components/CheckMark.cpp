@@ -1,6 +1,6 @@
 #include "components/CheckMark.h"
 
-#include "platform/gui/DpiScale.h"
+#include "gui/DpiScale.h"
 
 rg_TavenorXuanZhongKuang1::rg_TavenorXuanZhongKuang1()
 {

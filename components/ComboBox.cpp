@@ -1,12 +1,12 @@
 #include "components/ComboBox.h"
 
 #include "platform/Host.h"
-#include "platform/gui/AccessibleLook.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/FontText.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/QtText.h"
+#include "gui/AccessibleLook.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
+#include "gui/FontText.h"
+#include "gui/InputSeam.h"
+#include "gui/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "components/ComboBox.h"
 
 #include "platform/Host.h"
-#include "platform/gui/ColourHelpers.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/ColourHelpers.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "components/DropFilter.h"
 
 #include "components/FileDropManager.h"
-#include "platform/gui/QtText.h"
+#include "gui/QtText.h"
 
 #include <QDropEvent>
 #include <QMimeData>

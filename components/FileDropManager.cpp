@@ -1,7 +1,7 @@
 #include "components/FileDropManager.h"
 
 #include "components/DropFilter.h"
-#include "platform/gui/WinControl.h"
+#include "gui/WinControl.h"
 
 rg_TavenorWenJianTuoFangLei::~rg_TavenorWenJianTuoFangLei()
 {

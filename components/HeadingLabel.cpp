@@ -1,7 +1,7 @@
 #include "components/HeadingLabel.h"
 
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/FontText.h"
+#include "gui/DpiScale.h"
+#include "gui/FontText.h"
 
 namespace {
 

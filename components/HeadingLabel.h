@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Event.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/Painter.h"
+#include "gui/Container.h"
+#include "gui/Painter.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "components/HoverHelper.h"
 
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/WinControl.h"
+#include "gui/InputSeam.h"
+#include "gui/WinControl.h"
 
 rg_TavenorYiRuYiChuShiJianLei::rg_TavenorYiRuYiChuShiJianLei()
 {

@@ -1,10 +1,10 @@
 #include "components/InputBox.h"
 
 #include "platform/Host.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
+#include "gui/QtText.h"
+#include "gui/WindowHelpers.h"
 #include "text/LineBreaks.h"
 #include "text/TextFunctions.h"
 

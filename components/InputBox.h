@@ -2,10 +2,10 @@
 
 #include "components/Button.h"
 #include "components/SuperEditBox.h"
-#include "platform/gui/EditBox.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/Painter.h"
-#include "platform/gui/PictureBox.h"
+#include "gui/EditBox.h"
+#include "gui/Form.h"
+#include "gui/Painter.h"
+#include "gui/PictureBox.h"
 #include "text/PositionRecord.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "components/PictureGroup.h"
 
-#include "platform/gui/AppInstance.h"
+#include "gui/AppInstance.h"
 
 #include <algorithm>
 

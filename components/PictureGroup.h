@@ -2,8 +2,8 @@
 
 #include "platform/Arrays.h"
 #include "platform/CByteBuffer.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/Bitmap.h"
+#include "gui/SvgImageCache.h"
 
 #include <cstdint>
 #include <vector>

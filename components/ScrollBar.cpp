@@ -1,8 +1,8 @@
 #include "components/ScrollBar.h"
 
 #include "platform/Host.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/DpiScale.h"
+#include "gui/InputSeam.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,9 +2,9 @@
 
 #include "components/ScrollBarGeometry.h"
 #include "platform/Event.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/Painter.h"
-#include "platform/gui/Timer.h"
+#include "gui/Container.h"
+#include "gui/Painter.h"
+#include "gui/Timer.h"
 
 #include <cstdint>
 #include <vector>

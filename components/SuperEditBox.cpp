@@ -1,8 +1,8 @@
 #include "components/SuperEditBox.h"
 
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/QtText.h"
+#include "gui/ColourRef.h"
+#include "gui/InputSeam.h"
+#include "gui/QtText.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/Menu.h"
-#include "platform/gui/RichEdit.h"
+#include "gui/InputSeam.h"
+#include "gui/Menu.h"
+#include "gui/RichEdit.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "tree/DirectoryTreeBox.h"
 
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/DpiScale.h"
+#include "gui/InputSeam.h"
+#include "gui/QtText.h"
+#include "gui/SvgImageCache.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/Arrays.h"
 #include "platform/Event.h"
-#include "platform/gui/Container.h"
+#include "gui/Container.h"
 #include "tree/DirectoryTree.h"
 #include "tree/DirectoryTreeMenu.h"
 #include "tree/DirectoryTreeView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/Menu.h"
+#include "gui/Menu.h"
 
 // The context menu of the directory tree: 17 records, 188 lines of menu
 // definition text.

@@ -1,9 +1,9 @@
 #include "tree/FolderBrowser.h"
 
 #include "platform/FileSystem.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtText.h"
+#include "gui/DpiScale.h"
+#include "gui/QtHost.h"
+#include "gui/QtText.h"
 #include "text/PathFunctions.h"
 
 #include <QClipboard>

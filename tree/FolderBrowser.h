@@ -2,9 +2,9 @@
 
 #include "components/Button.h"
 #include "platform/Event.h"
-#include "platform/gui/EditBox.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/Label13.h"
+#include "gui/EditBox.h"
+#include "gui/Form.h"
+#include "gui/Label13.h"
 #include "tree/DirectoryTreeBox.h"
 
 #include <cstdint>

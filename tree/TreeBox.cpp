@@ -1,8 +1,8 @@
 #include "tree/TreeBox.h"
 
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/VirtualKeys.h"
+#include "gui/DpiScale.h"
+#include "gui/InputSeam.h"
+#include "gui/VirtualKeys.h"
 #include "tree/TreeImage.h"
 
 #include <QApplication>

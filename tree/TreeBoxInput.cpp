@@ -1,6 +1,6 @@
 #include "tree/TreeBox.h"
 
-#include "platform/gui/VirtualKeys.h"
+#include "gui/VirtualKeys.h"
 
 #include <QLineEdit>
 

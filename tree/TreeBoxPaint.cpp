@@ -1,6 +1,6 @@
 #include "tree/TreeBox.h"
 
-#include "platform/gui/DpiScale.h"
+#include "gui/DpiScale.h"
 #include "text/TextFunctions.h"
 #include "tree/TreeImage.h"
 

@@ -1,6 +1,6 @@
 #include "tree/TreeImage.h"
 
-#include "platform/gui/AppInstance.h"
+#include "gui/AppInstance.h"
 
 const rg_WeiTuDuiXiangLei& rg_TavenorShuXingTuXiang::Picture() const
 {

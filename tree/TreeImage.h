@@ -3,7 +3,7 @@
 #include "platform/BaseObject.h"
 #include "platform/CByteBuffer.h"
 #include "platform/FrameFields.h"
-#include "platform/gui/Bitmap.h"
+#include "gui/Bitmap.h"
 
 #include <cstdint>
 

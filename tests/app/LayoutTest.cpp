@@ -1,6 +1,6 @@
 #include "tests/app/MainWindowFixture.h"
 
-#include "platform/gui/DpiScale.h"
+#include "gui/DpiScale.h"
 
 #include <QImage>
 #include <QWidget>

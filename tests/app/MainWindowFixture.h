@@ -2,10 +2,10 @@
 
 #include "app/StartupClass.h"
 #include "app/TextInput.h"
-#include "platform/HeadlessHost.h"
-#include "platform/ManualTimerBackend.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/SvgImageCache.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include "tests/app/MainWindowFixture.h"
 
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtText.h"
-#include "tests/platform/gui/ModalHelper.h"
+#include "gui/QtHost.h"
+#include "gui/QtText.h"
+#include "tests/gui/ModalHelper.h"
 
 #include <QDropEvent>
 #include <QMessageBox>

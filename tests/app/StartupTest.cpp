@@ -2,8 +2,8 @@
 
 #include "app/AppException.h"
 #include "components/BrandTexts.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/DpiScale.h"
+#include "gui/WindowHelpers.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "components/Button.h"
 #include "components/CheckMark.h"
 #include "components/ComboBox.h"
-#include "platform/gui/QtText.h"
+#include "gui/QtText.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/InputEvents.h"
 

@@ -1,8 +1,8 @@
 #include "components/BrandBanner.h"
 #include "components/BrandTexts.h"
 #include "components/InputBox.h"
-#include "platform/gui/AppInstance.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/AppInstance.h"
+#include "gui/DpiScale.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/Printers.h"
 

@@ -1,7 +1,7 @@
 #include "components/Button.h"
-#include "platform/gui/BitmapUtility.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/BitmapUtility.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
 #include "tests/components/ComponentFixture.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "components/CheckMark.h"
-#include "platform/gui/ColourRef.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/ColourRef.h"
+#include "gui/DpiScale.h"
 #include "services/ControlBinder.h"
 #include "tests/components/ComponentFixture.h"
 

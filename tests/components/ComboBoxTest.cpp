@@ -1,5 +1,5 @@
 #include "components/ComboBox.h"
-#include "platform/gui/ColourHelpers.h"
+#include "gui/ColourHelpers.h"
 #include "services/ControlBinder.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/InputEvents.h"

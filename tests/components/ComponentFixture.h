@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/HeadlessHost.h"
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
+#include "gui/SvgImageCache.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "components/FileDropManager.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/QtText.h"
+#include "gui/Container.h"
+#include "gui/QtText.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>

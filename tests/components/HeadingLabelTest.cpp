@@ -1,5 +1,5 @@
 #include "components/HeadingLabel.h"
-#include "platform/gui/DpiScale.h"
+#include "gui/DpiScale.h"
 #include "tests/components/ComponentFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "components/HoverHelper.h"
-#include "platform/ManualTimerBackend.h"
 #include "platform/ObjectStream.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
+#include "tests/support/ManualTimerBackend.h"
 
 #include <gtest/gtest.h>
 

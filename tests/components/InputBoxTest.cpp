@@ -1,6 +1,6 @@
 #include "components/InputBox.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/QtText.h"
+#include "gui/WindowHelpers.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/Printers.h"
 #include "text/TextFunctions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/WinControl.h"
+#include "gui/WinControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>

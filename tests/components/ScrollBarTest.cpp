@@ -1,7 +1,7 @@
 #include "components/ScrollBar.h"
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/InputSeam.h"
 #include "tests/components/InputEvents.h"
+#include "tests/support/ManualTimerBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "components/SuperEditBox.h"
-#include "platform/gui/DpiScale.h"
-#include "platform/gui/QtText.h"
+#include "gui/DpiScale.h"
+#include "gui/QtText.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/Printers.h"
 

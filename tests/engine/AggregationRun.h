@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ArticleEngine.h"
-#include "platform/HeadlessHost.h"
 #include "platform/Random.h"
+#include "tests/support/HeadlessHost.h"
 
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "engine/ArticleEngine.h"
-#include "platform/HeadlessHost.h"
+#include "tests/support/HeadlessHost.h"
 #include "text/PathFunctions.h"
 
 #include "tests/support/Printers.h"

@@ -1,5 +1,5 @@
-#include "platform/HeadlessHost.h"
 #include "platform/Random.h"
+#include "tests/support/HeadlessHost.h"
 
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"

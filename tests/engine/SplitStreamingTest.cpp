@@ -5,9 +5,9 @@
 
 #include "engine/ArticleEngine.h"
 
-#include "platform/HeadlessHost.h"
 #include "platform/Random.h"
 #include "platform/TextOps.h"
+#include "tests/support/HeadlessHost.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"

@@ -1,6 +1,6 @@
 #include "engine/ArticleEngine.h"
 
-#include "platform/HeadlessHost.h"
+#include "tests/support/HeadlessHost.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngine.h"

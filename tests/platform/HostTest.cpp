@@ -1,4 +1,4 @@
-#include "platform/HeadlessHost.h"
+#include "tests/support/HeadlessHost.h"
 
 #include "tests/support/Printers.h"
 

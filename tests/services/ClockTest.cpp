@@ -1,8 +1,8 @@
 #include "services/Clock.h"
 
-#include "platform/ManualTimerBackend.h"
 #include "platform/ObjectStream.h"
 #include "platform/Random.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "text/Random.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "services/DirectoryWalk.h"
 
-#include "platform/HeadlessHost.h"
 #include "platform/ObjectStream.h"
+#include "tests/support/HeadlessHost.h"
 
 #include "tests/support/TempFolder.h"
 

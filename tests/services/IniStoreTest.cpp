@@ -1,8 +1,8 @@
 #include "services/ControlBinder.h"
 #include "services/IniStore.h"
 
-#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/HeadlessHost.h"
 #include "text/TextConverters.h"
 
 #include "tests/support/TempFolder.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/FileSystem.h"
-#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
 #include "services/ControlBinder.h"
 #include "services/SettingsStore.h"
+#include "tests/support/HeadlessHost.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tree/DirectoryTree.h"

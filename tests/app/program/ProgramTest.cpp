@@ -1,8 +1,8 @@
 #include "app/ProgramEntry.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/WindowHelpers.h"
+#include "gui/QtText.h"
+#include "gui/WindowHelpers.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>

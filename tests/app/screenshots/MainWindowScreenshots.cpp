@@ -3,11 +3,11 @@
 // picture is not the window's size or shows one colour only.
 #include "app/StartupClass.h"
 #include "app/TextInput.h"
-#include "platform/HeadlessHost.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/QtTimerBackend.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/QtText.h"
+#include "gui/QtTimerBackend.h"
+#include "gui/SvgImageCache.h"
+#include "tests/support/HeadlessHost.h"
 
 #include <QApplication>
 #include <QDir>

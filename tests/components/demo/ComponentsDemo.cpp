@@ -7,11 +7,11 @@
 #include "components/CheckMark.h"
 #include "components/HeadingLabel.h"
 #include "platform/ProgramFolder.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/QtTimerBackend.h"
-#include "platform/gui/SvgImageCache.h"
+#include "gui/Container.h"
+#include "gui/QtHost.h"
+#include "gui/QtText.h"
+#include "gui/QtTimerBackend.h"
+#include "gui/SvgImageCache.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "components/BrandBanner.h"
 #include "components/BrandTexts.h"
 #include "components/InputBox.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/QtHost.h"
-#include "platform/gui/QtTimerBackend.h"
+#include "gui/Form.h"
+#include "gui/QtHost.h"
+#include "gui/QtTimerBackend.h"
 
 #include <QApplication>
 #include <QPixmap>

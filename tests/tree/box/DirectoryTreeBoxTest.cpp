@@ -1,8 +1,8 @@
 #include "tests/tree/DirectoryTreeFixture.h"
 
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/InputSeam.h"
-#include "platform/gui/QtText.h"
+#include "gui/InputSeam.h"
+#include "gui/QtText.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/Printers.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tree/DirectoryTreeBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/Container.h"
-#include "platform/gui/InputSeam.h"
+#include "gui/Container.h"
+#include "gui/InputSeam.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tree/TreeBox.h"
 

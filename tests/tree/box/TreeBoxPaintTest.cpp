@@ -1,4 +1,4 @@
-#include "platform/gui/DpiScale.h"
+#include "gui/DpiScale.h"
 #include "tests/tree/box/TreeBoxFixture.h"
 #include "text/TextFunctions.h"
 

@@ -3,7 +3,7 @@
 // "--fresh" opens it as a first run does, with no folder to reveal.
 
 #include "platform/ProgramFolder.h"
-#include "platform/gui/QtText.h"
+#include "gui/QtText.h"
 #include "tree/FolderBrowser.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // A tree box with lines, buttons, check boxes, icons and both scroll bars.
 // "--screenshot <file>" saves a picture of the window and ends.
 
-#include "platform/ManualTimerBackend.h"
-#include "platform/gui/AppInstance.h"
-#include "platform/gui/QtText.h"
-#include "platform/gui/SvgKit.h"
+#include "gui/AppInstance.h"
+#include "gui/QtText.h"
+#include "gui/SvgKit.h"
+#include "tests/support/ManualTimerBackend.h"
 #include "tree/TreeBox.h"
 
 #include <QApplication>

@@ -1,0 +1,47 @@
+#include "gui/Hyperlink.h"
+
+#include "platform/Host.h"
+#include "gui/ColourRef.h"
+#include "gui/QtText.h"
+
+#include <QLabel>
+
+QWidget* rg_ChaoJiLianJieKuang::MakeWidget(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setCursor(Qt::PointingHandCursor);
+    // The address goes through the host's policy, never straight to the desktop.
+    label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, [this, alive = AliveFlag()] {
+        if (*alive)
+            OnActivated();
+    });
+    return label;
+}
+
+void rg_ChaoJiLianJieKuang::ApplyCaption()
+{
+    // The caption is text, never markup.
+    const QString text = ToQString(GetCaption()).toHtmlEscaped();
+    const QString style = m_linkColour < 0
+        ? QString()
+        : QStringLiteral(" style=\"color: %1\"").arg(ColourFromRef(static_cast<uint32_t>(m_linkColour)).name());
+    static_cast<QLabel*>(Widget())->setText(QStringLiteral("<a href=\"#\"%1>%2</a>").arg(style, text));
+}
+
+void rg_ChaoJiLianJieKuang::SetLinkColour(uint32_t colour)
+{
+    m_linkColour = colour;
+    if (HasWindow())
+        ApplyCaption();
+}
+
+void rg_ChaoJiLianJieKuang::OnActivated()
+{
+    const std::shared_ptr<bool> alive = AliveFlag();
+    const int32_t handled = Clicked.Fire(*this);
+    if (*alive && handled == 0 && !m_url.IsEmpty())
+        OpenWebAddress(m_url);
+}

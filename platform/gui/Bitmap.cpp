@@ -1,6 +1,0 @@
-#include "platform/gui/Bitmap.h"
-
-rg_WeiTuDuiXiangLei::rg_WeiTuDuiXiangLei(QImage image)
-    : m_image(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32))
-{
-}

@@ -1,0 +1,76 @@
+#include "gui/Form.h"
+#include "tests/support/QtApplicationEnvironment.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+TEST(Form, ModalRunEndsWithTheResultOnceClosingAllowsIt)
+{
+    CWinForm owner;
+    owner.SetVisible(true);
+    owner.CreateMainWindow(0, 0, 300, 200);
+    CWinForm dialog;
+    CEventTarget receiver;
+    int vetoes = 1;
+    int closingCalls = 0;
+    dialog.Closing.Bind(receiver, 0, [&](CWinForm&, int32_t) {
+        ++closingCalls;
+        return vetoes-- > 0 ? 1 : 0;
+    });
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(dialog.HasWindow());
+        EXPECT_EQ(dialog.Widget()->parentWidget(), owner.Widget()) << "owned by its owner";
+        EXPECT_FALSE(dialog.Close(5)) << "vetoed";
+        // The user's close button goes through the same veto.
+        QCloseEvent event;
+        QApplication::sendEvent(dialog.Widget(), &event);
+    });
+    EXPECT_EQ(dialog.RunModal(&owner, 10, 10, 200, 100), 0);
+    EXPECT_EQ(closingCalls, 2);
+    EXPECT_FALSE(dialog.HasWindow());
+    EXPECT_TRUE(owner.HasWindow());
+
+    QTimer::singleShot(0, [&] { dialog.Close(7); });
+    EXPECT_EQ(dialog.RunModal(&owner, 10, 10, 200, 100), 7);
+    owner.Close();
+    DeleteClosedWindows();
+}
+
+TEST(Form, PopupNeedsAnOwnerWithAWindow)
+{
+    CWinForm owner;
+    CWinForm popup;
+    EXPECT_FALSE(popup.CreatePopup(&owner, 0, 0, 100, 100));
+    owner.CreateMainWindow(0, 0, 200, 200);
+    EXPECT_TRUE(popup.CreatePopup(&owner, 0, 0, 100, 100));
+    EXPECT_TRUE(popup.Widget()->isWindow());
+    EXPECT_FALSE(popup.IsVisible()) << "a form shows when asked to";
+    owner.Close();
+    DeleteClosedWindows();
+    EXPECT_FALSE(popup.HasWindow()) << "an owned pop-up goes with its owner";
+}
+
+TEST(Form, DefaultPositionCentresOnTheOwnerAndEventsFollowTheWindow)
+{
+    CWinForm owner;
+    owner.CreateMainWindow(100, 100, 400, 300);
+    CWinForm popup;
+    CEventTarget receiver;
+    std::vector<std::string> events;
+    popup.Moved.Bind(receiver, 0, [&](CWinControl&, int32_t) { return events.push_back("moved"), 0; });
+    popup.Destroyed.Bind(receiver, 0, [&](CWinControl&, int32_t) { return events.push_back("destroyed"), 0; });
+    ASSERT_TRUE(popup.CreatePopup(&owner, kDefaultControlSize, kDefaultControlSize, 200, 100));
+    const QRect ownerArea = owner.Widget()->geometry();
+    EXPECT_EQ(popup.GetLeft(), ownerArea.x() + (ownerArea.width() - 200) / 2);
+    EXPECT_EQ(popup.GetTop(), ownerArea.y() + (ownerArea.height() - 100) / 2);
+    popup.Move(popup.GetLeft() + 5, popup.GetTop(), 200, 100);
+    popup.Move(popup.GetLeft(), popup.GetTop(), 200, 100);
+    popup.Destroy();
+    popup.Destroy();
+    EXPECT_EQ(events, (std::vector<std::string> { "moved", "destroyed" }));
+    owner.Close();
+    DeleteClosedWindows();
+}
