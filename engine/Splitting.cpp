@@ -510,6 +510,9 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
                 if (!detection->Settled()) {
                     waiting.push_back(finished.Seal());
                     waitingUnits += static_cast<size_t>(waiting.back().text.Length());
+                    // A verdict may come late in a large file: the window
+                    // stays responsive meanwhile, as it does between placed parts.
+                    ProcessPendingMessages();
                     return true;
                 }
                 if (detection->Wrong())

@@ -195,11 +195,6 @@ std::vector<Source> TurningSources()
     return sources;
 }
 
-size_t EntriesIn(const std::filesystem::path& folder)
-{
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
-}
-
 // The reference: the whole text, cut whole.
 
 int32_t CutPoint(const CWString& text, int64_t position)
@@ -570,12 +565,21 @@ TEST_F(SplitStreaming, PartsWaitingForDetectionStayFewInAManyPartSplit)
     Apply(kCuts[9], engine->options);
     const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
     const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
-    size_t filesAtFirstPlacing = 0;
+    // The window's messages are still processed while parts wait, so a
+    // late verdict leaves no long stretch without them.
+    size_t mostWaiting = 0;
+    size_t pumpsWhileWaiting = 0;
     host.onPump = [&] {
-        if (filesAtFirstPlacing == 0)
-            filesAtFirstPlacing = EntriesIn(folder);
+        size_t waiting = 0;
+        size_t placed = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            ++(entry.path().filename().string().starts_with(".") ? waiting : placed);
+        mostWaiting = std::max(mostWaiting, waiting);
+        if (waiting > 0 && placed == 0)
+            ++pumpsWhileWaiting;
     };
     EXPECT_EQ(SplitParts(path), expected);
-    EXPECT_GT(filesAtFirstPlacing, 0u);
-    EXPECT_LE(filesAtFirstPlacing, 1100u) << "parts waiting at once, sealed";
+    EXPECT_GT(mostWaiting, 0u);
+    EXPECT_LE(mostWaiting, 1100u) << "parts waiting at once, sealed";
+    EXPECT_GT(pumpsWhileWaiting, 0u);
 }
