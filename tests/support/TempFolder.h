@@ -3,9 +3,12 @@
 #include "platform/CWString.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,12 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumaset-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
+        // A folder that could not be made must fail the test plainly, not
+        // hand an empty path to code that would write beside the test.
+        const char* made = ::mkdtemp(pattern.data());
+        if (made == nullptr)
+            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
+        m_path = made;
     }
     ~TempFolder()
     {
