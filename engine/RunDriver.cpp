@@ -61,9 +61,18 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
         m_activeRun.reset();
         m_summarySuppressed = false;
     });
+    // Cleared before the run first pumps messages: a stop pressed (or a window
+    // closed) during any pump of the run, the first one included, must hold.
+    StopRequested = 0;
+    Walk.StopFlag = 0;
     ProcessPendingMessages();
 
     PrepareRun(button);
+    // Stopped before any input was chosen: nothing to ask for and nothing to sum up.
+    if (StopRequested == 1) {
+        EndRun(button, false);
+        return;
+    }
     if (!CollectInputs(droppedFiles, droppedFolders, button))
         return;
     bool summary = true;
@@ -93,7 +102,6 @@ void ArticleEngine::PrepareRun(StartButton button)
 {
     const CWString running = u"停止" + ModeWord(button);
     const Option buttonOption = ButtonOption(button);
-    StopRequested = 0;
     BaseFolder.Clear();
     OutputCount = 0;
     m_outputsOfRun.clear();

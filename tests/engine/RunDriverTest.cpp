@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -159,6 +161,62 @@ TEST_F(RunDriver, StopPressedDuringTheRunEndsItAfterTheCurrentFile)
     EXPECT_EQ(engine.StopRequested, 0);
     EXPECT_EQ(engine.Walk.StopFlag, 0);
     EXPECT_EQ(engine.options.Caption(Option::StartAggregate), CWString(u"开始聚合"));
+}
+
+TEST_F(RunDriver, StopAtTheRunsFirstPumpEndsItBeforeAnyInput)
+{
+    // The first thing a run does is pump messages: a stop press (or a window
+    // close) landing there is the earliest stop a user can make.
+    struct Case {
+        const char* name;
+        StartButton button;
+        bool dropped;
+        bool close;
+    } cases[] = {
+        { "aggregation click, stop press", StartButton::Aggregate, false, false },
+        { "split drop, stop press", StartButton::Split, true, false },
+        { "aggregation drop, window closed", StartButton::Aggregate, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(NativePath(In(u"聚合结果")));
+        fs::remove_all(NativePath(In(u"分割结果")));
+        host.dialogs.clear();
+        host.messages.clear();
+        host.chosenFolders = { In() };
+        bool first = true;
+        host.onPump = [&] {
+            if (!std::exchange(first, false))
+                return;
+            if (c.close)
+                engine.StopWithoutSummary();
+            else
+                engine.StartOrStopRun({}, {}, c.button);
+        };
+        if (c.dropped)
+            engine.OnFilesDropped(c.button, 1, 0, In(u"a.txt"));
+        else
+            engine.StartOrStopRun({}, {}, c.button);
+        host.onPump = nullptr;
+
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(fs::exists(NativePath(In(u"聚合结果"))));
+        EXPECT_FALSE(fs::exists(NativePath(In(u"分割结果"))));
+        EXPECT_EQ(FilesBelow(In()), (std::vector<CWString> { u"a.txt", u"b.txt", u"sub/c.txt" }));
+        EXPECT_TRUE(host.dialogs.empty()) << "a stopped run asks for no input";
+        EXPECT_TRUE(host.messages.empty()) << "nothing was run, so nothing is summed up";
+        EXPECT_EQ(engine.StopRequested, 0);
+        EXPECT_EQ(engine.Walk.StopFlag, 0);
+        Option button = c.button == StartButton::Aggregate ? Option::StartAggregate : Option::StartSplit;
+        CWString idle = c.button == StartButton::Aggregate ? u"开始聚合" : u"开始分割";
+        EXPECT_EQ(engine.options.Caption(button), idle);
+    }
+
+    // The next run is not stopped by the last one's stop.
+    host.chosenFolders = { In() };
+    engine.options.Choose(Option::TitleFolder, kTitleModes);
+    engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+    EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"in.txt" });
 }
 
 TEST_F(RunDriver, TheOtherStartButtonNeitherStartsNorStopsAnActiveRun)

@@ -610,3 +610,28 @@ TEST_F(Splitting, DeletingOriginalsMovesTheSourceIntoTheBackupFolder)
     EXPECT_FALSE(std::filesystem::exists(NativePath(Source())));
     EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"in/原文件备份/sub/report.txt")), Utf8("abc"));
 }
+
+TEST_F(Splitting, PartsOfDifferentSourcesNeverReplaceEachOther)
+{
+    // Part 91 of a3 and part 1 of a39 are both named a391: the later one
+    // takes the next free name, and both keep their bytes.
+    Bytes first(100, 'x');
+    first[90] = 'Q';
+    const Bytes second(100, 'y');
+    const char16_t* inputEncodings[] = { u"0", u"2", u"5" }; // detected, named UTF-8, raw bytes
+    for (const char16_t* encoding : inputEncodings) {
+        SCOPED_TRACE(CWString(encoding).ToUtf8());
+        NewRun();
+        engine->options.Set(Option::InputEncoding, encoding);
+        engine->options.Set(Option::PartCount, u"100");
+        Split(first, Option::SplitByParts, Source(u"a3.txt"));
+        Split(second, Option::SplitByParts, Source(u"a39.txt"));
+        const Outputs written = Written();
+        EXPECT_EQ(written.size(), 200u);
+        EXPECT_EQ(written.at("sub/a391.txt"), Utf8("Q"));
+        EXPECT_EQ(written.at("sub/a391 (2).txt"), Utf8("y"));
+        EXPECT_EQ(written.at("sub/a399.txt"), Utf8("x"));
+        EXPECT_EQ(written.at("sub/a399 (2).txt"), Utf8("y"));
+        EXPECT_EQ(written.at("sub/a3910.txt"), Utf8("y")) << "a name nothing took stays as it is";
+    }
+}
