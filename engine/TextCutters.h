@@ -337,6 +337,9 @@ public:
         m_join = {};
         size_t at = ResolvePending(text);
         while (at < text.size()) {
+            at = TakeWholeLines(text, at);
+            if (at >= text.size())
+                break;
             size_t length = 1;
             const size_t end = FindEnd(text, at, length);
             if (end == text.size()) {
@@ -422,6 +425,55 @@ private:
     }
 
     std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
+
+    // Whether a line of this text (not trimmed) has a character that is not
+    // blank; most lines tell by their first unit.
+    static bool HasText(std::span<const Unit> line)
+    {
+        if (line.empty())
+            return false;
+        const uint32_t first = line.front();
+        if (first > 0x20 && first != 0xA0 && first != 0xC2 && first != 0xE3 && first != 0x3000)
+            return true;
+        return !IsBlankText<Text>(line);
+    }
+
+    // Lines ended by CR LF that follow one another in the text need nothing
+    // taken back: while they are whole and not blank, and the part wants
+    // more, they are counted and go to the part as one stretch, CR LFs
+    // between them included, as line by line they would. Where the text
+    // calls for more care (a blank line, a line that runs on past the
+    // stretch, the first line of a part, trimming) the lines are left to
+    // the way of one at a time. Returns where that way goes on.
+    size_t TakeWholeLines(std::span<const Unit> text, size_t at)
+    {
+        if (m_ends != LineEnds::CrLf || m_inLine || !m_partHasLines || m_count == 0 || m_rule.trim || at < 2
+            || m_join.data() != text.data() + at - 2)
+            return at;
+        const size_t from = at - 2;
+        size_t taken = at;
+        int32_t count = m_count;
+        while (count < m_rule.goal) {
+            size_t length = 1;
+            const size_t end = FindEnd(text, taken, length);
+            if (end == text.size() || !HasText(text.subspan(taken, end - taken)))
+                break;
+            ++count;
+            taken = end + 2;
+        }
+        if (count == m_count)
+            return at;
+        // The CR LF after the last line taken is the join of the next.
+        m_sink.Append(text.subspan(from, taken - 2 - from));
+        m_join = text.subspan(taken - 2, 2);
+        m_count = count;
+        if (m_count >= m_rule.goal) {
+            m_sink.Finish();
+            m_count = 0;
+            m_partHasLines = false;
+        }
+        return taken;
+    }
 
     void BeginLine()
     {

@@ -62,6 +62,8 @@ const CutSetup kCuts[] = {
     { "size 0.04 KB", Option::SplitBySize, { { Option::PartSize, u"0.04" }, { Option::SizeUnit, u"1" } }, {} },
     { "1 line", Option::SplitByLines, { { Option::LineCount1, u"1" }, { Option::LineCount2, u"1" } },
         { { Option::SplitTrimLines, false }, { Option::SplitNormalizeLineBreaks, false } } },
+    { "2-4 lines", Option::SplitByLines, { { Option::LineCount1, u"2" }, { Option::LineCount2, u"4" } },
+        { { Option::SplitTrimLines, false }, { Option::SplitNormalizeLineBreaks, false } } },
     { "2-3 lines trimmed", Option::SplitByLines, { { Option::LineCount1, u"2" }, { Option::LineCount2, u"3" } },
         { { Option::SplitTrimLines, true }, { Option::SplitNormalizeLineBreaks, false } } },
     { "1-2 lines normalised", Option::SplitByLines, { { Option::LineCount1, u"1" }, { Option::LineCount2, u"2" } },
