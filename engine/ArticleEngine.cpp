@@ -8,7 +8,7 @@ ArticleEngine::ArticleEngine(EngineOptions& options)
     : m_options(options)
 {
     Walk.FolderFilesFound.Bind(m_events, 0,
-        [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const rg_WenBenShuZuLei& files, const CWString& folder) {
+        [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const FolderEntries& files, const CWString& folder) {
             if (&sender == &Walk)
                 ProcessFileList(files, folder, CWString());
             return 0;

@@ -53,7 +53,7 @@ public:
     // One dropped item of a drop onto a start button; the last one starts the run.
     int32_t OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path);
     // The per-file loop over one folder's files (keyword: the keyword stage's group).
-    int32_t ProcessFileList(const rg_WenBenShuZuLei& files, const CWString& folder, const CWString& keyword);
+    int32_t ProcessFileList(const FolderEntries& files, const CWString& folder, const CWString& keyword);
 
     // Adds one article to the current aggregation batch.
     void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);

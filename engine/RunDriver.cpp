@@ -187,7 +187,9 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         }
         Options().SetDataText(buttonOption, GetPathDirectory(chosen.front()));
         RunTimer.StartTick = GetTickCount();
-        ProcessFileList(rg_WenBenShuZuLei(std::move(chosen)), CWString(), CWString());
+        const FolderEntries listing = FolderEntries::FromPaths(chosen);
+        std::vector<CWString>().swap(chosen);
+        ProcessFileList(listing, CWString(), CWString());
         return true;
     }
 
@@ -224,7 +226,7 @@ bool ArticleEngine::AggregateKeywordGroups()
             break;
         const auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(KeywordGroups.At(index));
         if (files)
-            ProcessFileList(*files, CWString(), keyword);
+            ProcessFileList(FolderEntries::FromPaths(files->Items()), CWString(), keyword);
     }
     return true;
 }
@@ -269,12 +271,12 @@ int32_t ArticleEngine::OnFilesDropped(StartButton target, int32_t count, int32_t
     return 0;
 }
 
-int32_t ArticleEngine::ProcessFileList(const rg_WenBenShuZuLei& files, const CWString& folder, const CWString& keyword)
+int32_t ArticleEngine::ProcessFileList(const FolderEntries& files, const CWString& folder, const CWString& keyword)
 {
     if (StopRequested == 1)
         return 0;
     if (BaseFolder.IsEmpty())
-        BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files[0]);
+        BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files.Path(0));
     // The whole list is known before its first output is placed, so that no
     // output of it can land on one of its inputs (an input dropped from a result folder).
     m_inputsOfRun.insert(files.begin(), files.end());
@@ -287,7 +289,7 @@ int32_t ArticleEngine::ProcessFileList(const rg_WenBenShuZuLei& files, const CWS
     for (int32_t i = 0; i < count; ++i) {
         if (StopRequested == 1)
             break;
-        const CWString file = randomOrder ? files[picker.Next(0, count - 1)] : files[i];
+        const CWString file = files.Path(randomOrder ? picker.Next(0, count - 1) : i);
         if (IsAggregateRun && keyword.IsEmpty() && Options().IsChecked(Option::KeywordAggregation)) {
             GroupFileByKeyword(file);
             continue;

@@ -20,6 +20,20 @@ bool SameIgnoringAsciiCase(char16_t a, char16_t b)
     return AsciiLower(a) == AsciiLower(b);
 }
 
+int32_t CompareIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t x = AsciiLower(a[i]);
+        const char16_t y = AsciiLower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 // Greedy matching that backtracks to the last "*" only: linear for the
 // patterns users type, never exponential.
 bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
@@ -149,33 +163,55 @@ bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)
 
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern, FindKind kind)
 {
-    m_names.clear();
+    FolderEntries found;
+    m_names = FolderEntries();
     m_next = 0;
-    bool readable = ScanFolder(folder, pattern, kind, [this](CWString name) {
-        m_names.push_back(std::move(name));
+    bool readable = ScanFolder(folder, pattern, kind, [&found](CWString name) {
+        found.Add(name.Units());
         return true;
     });
-    std::sort(m_names.begin(), m_names.end(), [](const CWString& a, const CWString& b) {
-        int32_t order = a.CompareNoCase(b);
-        return order != 0 ? order < 0 : a.Compare(b) < 0;
+    std::vector<uint32_t> order(static_cast<size_t>(found.Count()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&found](uint32_t a, uint32_t b) {
+        const std::u16string_view first = found.Name(static_cast<int32_t>(a));
+        const std::u16string_view second = found.Name(static_cast<int32_t>(b));
+        int32_t order = CompareIgnoringAsciiCase(first, second);
+        return order != 0 ? order < 0 : first < second;
     });
+    m_names.Reserve(order.size(), found.Units());
+    for (uint32_t index : order)
+        m_names.Add(found.Name(static_cast<int32_t>(index)));
     return readable;
 }
 
 CWString rg_WenJianChaZhaoLei::FindNext()
 {
-    return m_next < m_names.size() ? m_names[m_next++] : CWString();
+    return m_next < m_names.Count() ? CWString(m_names.Name(m_next++)) : CWString();
 }
 
 std::vector<CWString> rg_WenJianChaZhaoLei::TakeRest()
 {
     std::vector<CWString> rest;
-    if (m_next == 0)
-        rest.swap(m_names);
-    else
-        rest.assign(std::make_move_iterator(m_names.begin() + static_cast<std::ptrdiff_t>(std::min(m_next, m_names.size()))),
-            std::make_move_iterator(m_names.end()));
-    m_names.clear();
+    rest.reserve(static_cast<size_t>(m_names.Count() - m_next));
+    for (int32_t i = m_next; i < m_names.Count(); ++i)
+        rest.emplace_back(m_names.Name(i));
+    m_names = FolderEntries();
+    m_next = 0;
+    return rest;
+}
+
+FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
+{
+    FolderEntries rest(base);
+    if (m_next == 0) {
+        // Handed over whole: only the folder is new.
+        rest = FolderEntries::Rebased(std::move(m_names), base);
+    } else {
+        for (int32_t i = m_next; i < m_names.Count(); ++i)
+            rest.Add(m_names.Name(i));
+    }
+    m_names = FolderEntries();
     m_next = 0;
     return rest;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
+#include "platform/FolderEntries.h"
 
 #include <cstdint>
 #include <string>
@@ -36,13 +37,16 @@ public:
     // The names not found yet, all at once, handed over rather than copied;
     // the search is over then.
     std::vector<CWString> TakeRest();
+    // The same as a listing of the folder `base` (its path with the trailing
+    // separator), names packed rather than one text each.
+    FolderEntries TakeRestIn(const CWString& base);
 
     // Whether the folder holds at least one such entry; stops at the first.
     static bool HasAny(const CWString& folder, const CWString& pattern, FindKind kind);
 
 private:
-    std::vector<CWString> m_names;
-    size_t m_next = 0;
+    FolderEntries m_names;
+    int32_t m_next = 0;
 };
 
 // The roots a user can browse: "/" first, then the mount points of real file

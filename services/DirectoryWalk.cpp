@@ -43,7 +43,7 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkInputs(const rg_WenBenShuZuLei& files, co
     const CWString& filter, int32_t recurse, const CWString& excluded)
 {
     if (!files.IsEmpty())
-        FireFolderFilesFound(files, CWString());
+        FireFolderFilesFound(FolderEntries::FromPaths(files.Items()), CWString());
     ProcessPendingMessages();
     // One record for all folders: a link from one into another does not
     // bring its files twice.
@@ -55,7 +55,7 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkInputs(const rg_WenBenShuZuLei& files, co
     return 1;
 }
 
-int32_t rg_TavenorBianLiZiMuLuLei::FireFolderFilesFound(const rg_WenBenShuZuLei& files, const CWString& folder)
+int32_t rg_TavenorBianLiZiMuLuLei::FireFolderFilesFound(const FolderEntries& files, const CWString& folder)
 {
     return FolderFilesFound.Fire(*this, files, folder);
 }
@@ -79,9 +79,7 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkTree(const CWString& folder, const CWStri
     rg_WenBenShuZuLei subFolders;
     if (recurse != 0)
         FindFilesInFolder(folder, u"*", subFolders, 1);
-    rg_WenBenShuZuLei files;
-    FindFilesInFolder(folder, filter, files, 0);
-    FireFolderFilesFound(files, RemoveTrailingBackslash(folder));
+    FireFolderFilesFound(ListFolder(folder, filter, FindKind::Files), RemoveTrailingBackslash(folder));
     ProcessPendingMessages();
     for (const CWString& subFolder : subFolders) {
         if (!excluded.IsEmpty() && ContainsAnyListItem(GetPathFileName(subFolder), excluded, CWString(), u"|") != 0)

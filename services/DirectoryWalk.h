@@ -4,6 +4,7 @@
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
 #include "platform/Event.h"
+#include "platform/FolderEntries.h"
 
 #include <cstdint>
 #include <string_view>
@@ -19,9 +20,10 @@ class rg_TavenorBianLiZiMuLuLei : public Object<rg_TavenorBianLiZiMuLuLei> {
 public:
     static constexpr std::string_view kClassName = "rg_Tavenor_MingLingJi::rg_TavenorBianLiZiMuLuLei";
 
-    // Arguments: the full paths of the folder's matching files, and the folder
-    // without a trailing separator (empty for loose files). The result is ignored.
-    using FolderFilesEvent = EventSlot<rg_TavenorBianLiZiMuLuLei, const rg_WenBenShuZuLei&, const CWString&>;
+    // Arguments: the folder's matching files (a listing under the folder, or
+    // the loose files' full paths under none), and the folder without a
+    // trailing separator (empty for loose files). The result is ignored.
+    using FolderFilesEvent = EventSlot<rg_TavenorBianLiZiMuLuLei, const FolderEntries&, const CWString&>;
 
     // Walks the folder (its whole tree when recurse is nonzero) with the
     // "|"-separated file patterns of filter. Sub-folders whose name contains
@@ -36,7 +38,7 @@ public:
     int32_t WalkInputs(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, const CWString& filter,
         int32_t recurse, const CWString& excluded);
     // The handler's result; 0 when nothing is bound.
-    int32_t FireFolderFilesFound(const rg_WenBenShuZuLei& files, const CWString& folder);
+    int32_t FireFolderFilesFound(const FolderEntries& files, const CWString& folder);
 
     // Nonzero: the walk enters no further folder. Its owner sets and clears it.
     int32_t StopFlag = 0;

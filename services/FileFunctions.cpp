@@ -18,35 +18,38 @@ rg_WenBenShuZuLei ListLogicalDrives()
     return drives;
 }
 
-int32_t FindFilesInFolder(const CWString& folder, const CWString& filter, rg_WenBenShuZuLei& out, int32_t folders)
+FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind)
 {
-    out.Clear();
     if (folder.IsEmpty())
-        return 0;
-    CWString base = AddTrailingBackslash(folder);
-    FindKind kind = folders != 0 ? FindKind::Folders : FindKind::Files;
+        return FolderEntries();
+    const CWString base = AddTrailingBackslash(folder);
     const rg_WenBenShuZuLei patterns = SplitTextByString(filter, u"|", true, true);
-    // Duplicates go by exact name: every distinct entry is listed. One
-    // pattern finds every entry once; the names listed are then looked up
-    // where they lie in the list, not held a second time.
-    const size_t nameAt = static_cast<size_t>(base.Length());
-    auto nameOf = [&out, nameAt](size_t index) { return std::u16string_view(out[static_cast<int32_t>(index)]).substr(nameAt); };
-    auto hash = [&nameOf](size_t index) { return std::hash<std::u16string_view>()(nameOf(index)); };
-    auto same = [&nameOf](size_t a, size_t b) { return nameOf(a) == nameOf(b); };
-    std::unordered_set<size_t, decltype(hash), decltype(same)> listed(0, hash, same);
     rg_WenJianChaZhaoLei finder;
+    if (patterns.Count() == 1) {
+        finder.Start(base, patterns[0], kind);
+        return finder.TakeRestIn(base);
+    }
+    // Duplicates go by exact name: every distinct entry is listed. The names
+    // listed are looked up where they lie in the listing, not held a second time.
+    FolderEntries listing(base);
+    auto hash = [&listing](int32_t index) { return std::hash<std::u16string_view>()(listing.Name(index)); };
+    auto same = [&listing](int32_t a, int32_t b) { return listing.Name(a) == listing.Name(b); };
+    std::unordered_set<int32_t, decltype(hash), decltype(same)> listed(0, hash, same);
     for (const CWString& pattern : patterns) {
         finder.Start(base, pattern, kind);
-        std::vector<CWString> names = finder.TakeRest();
-        out.Items().reserve(out.Items().size() + names.size());
-        for (CWString& name : names) {
-            out.Add(base + name);
-            // Each name goes as soon as its path is made, so the folder's names and paths are not all held at once.
-            std::u16string().swap(name.Units());
-            if (patterns.Count() > 1 && !listed.insert(static_cast<size_t>(out.Count() - 1)).second)
-                out.RemoveAt(out.Count() - 1);
+        const FolderEntries found = finder.TakeRestIn(base);
+        for (int32_t i = 0; i < found.Count(); ++i) {
+            listing.Add(found.Name(i));
+            if (!listed.insert(listing.Count() - 1).second)
+                listing.RemoveLast();
         }
     }
+    return listing;
+}
+
+int32_t FindFilesInFolder(const CWString& folder, const CWString& filter, rg_WenBenShuZuLei& out, int32_t folders)
+{
+    out = ListFolder(folder, filter, folders != 0 ? FindKind::Folders : FindKind::Files).Paths();
     return out.Count();
 }
 

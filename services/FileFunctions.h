@@ -3,6 +3,8 @@
 #include "platform/Arrays.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/FileFinder.h"
+#include "platform/FolderEntries.h"
 #include "platform/FileReadWrite.h"
 
 #include <cstdint>
@@ -20,6 +22,10 @@ public:
 // The roots the user can browse, each ending in the separator, followed by
 // one empty text.
 rg_WenBenShuZuLei ListLogicalDrives();
+
+// The entries of the folder that match the "|"-separated patterns of
+// `filter`, as FindFilesInFolder lists them, held as the folder and the names.
+FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind);
 
 // Replaces `out` by the entries of the folder that match the "|"-separated
 // patterns of `filter` (blanks around a pattern ignored, no pattern: no

@@ -55,7 +55,7 @@ protected:
         fs::create_directory_symlink(m_outside.Native() / "elsewhere", root / "zlink");
 
         m_walk.FolderFilesFound.Bind(m_receiver, 7, [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t id,
-                                                        const rg_WenBenShuZuLei& files, const CWString& folder) {
+                                                        const FolderEntries& files, const CWString& folder) {
             EXPECT_EQ(&sender, &m_walk);
             EXPECT_EQ(id, 7);
             m_log.push_back(Describe(files, folder));
@@ -77,7 +77,7 @@ protected:
     static void Touch(const fs::path& path) { TempFolder::WriteBytes(PathFromNative(path), { 'x' }); }
 
     // "folder: file file", relative to the tree; "." for its top, "-" for loose files.
-    std::string Describe(const rg_WenBenShuZuLei& files, const CWString& folder) const
+    std::string Describe(const FolderEntries& files, const CWString& folder) const
     {
         std::string line = folder.IsEmpty() ? "-" : Relative(folder);
         line += ":";

@@ -92,6 +92,22 @@ TEST_F(FolderListing, ListsEachVisibleFileOncePatternByPattern)
     EXPECT_EQ(List(folder + u"/", u"*.htm"), List(folder, u"*.htm"));
 }
 
+TEST_F(FolderListing, EntriesHoldTheFolderOnceAndListAsThePaths)
+{
+    const CWString folder = m_temp.Path();
+    struct Case {
+        const char16_t* filter;
+        FindKind kind;
+    };
+    for (const Case& c : { Case { u"*.txt", FindKind::Files }, Case { u"*.txt|*.TXT|*.htm", FindKind::Files },
+             Case { u"*", FindKind::Folders }, Case { u"", FindKind::Files } }) {
+        const FolderEntries entries = ListFolder(folder, c.filter, c.kind);
+        EXPECT_EQ(entries.Base(), folder + u"/");
+        EXPECT_EQ(entries.Paths().Items(), List(folder, c.filter, c.kind == FindKind::Folders ? 1 : 0)) << CWString(c.filter).ToUtf8();
+    }
+    EXPECT_TRUE(ListFolder(CWString(), u"*", FindKind::Files).IsEmpty());
+}
+
 TEST_F(FolderListing, ListsNothingForNoPatternNoFolderOrAPathInThePattern)
 {
     CWString folder = m_temp.Path();
