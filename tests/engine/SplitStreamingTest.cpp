@@ -31,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,16 @@ const CutSetup kCuts[] = {
     { "default separators", Option::SplitBySeparator, { { Option::SeparatorText, u"\r\n" } },
         { { Option::MultipleSeparators, true } } },
 };
+
+// A cut of the table by its label, so that a row added to the table moves no test.
+const CutSetup& CutNamed(std::string_view label)
+{
+    for (const CutSetup& cut : kCuts) {
+        if (label == cut.label)
+            return cut;
+    }
+    throw std::invalid_argument(std::string(label));
+}
 
 // Texts with the edges that matter: characters of two units, blanks of
 // every kind, every line end and pairs of them, no line end at all.
@@ -468,7 +479,8 @@ TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
         int64_t count;
         int64_t per;
     };
-    const Case cases[] = { { kCuts[0], 3, 334 }, { kCuts[1], 7, 143 }, { kCuts[2], 143, 7 }, { kCuts[4], 25, 40 } };
+    const Case cases[] = { { CutNamed("3 parts"), 3, 334 }, { CutNamed("7 parts"), 7, 143 }, { CutNamed("size 7 B"), 143, 7 },
+        { CutNamed("size 0.04 KB"), 25, 40 } };
     for (const Case& c : cases) {
         for (size_t blockBytes : { size_t { 1 }, size_t { 5 }, size_t { 64 }, size_t { 4 } << 20 }) {
             NewRun(blockBytes);
@@ -496,7 +508,7 @@ TEST_F(SplitStreaming, APartShowsUnderItsNameOnlyOnceItIsWhole)
     const CWString path = temp.Path(u"in/source.txt");
     TempFolder::WriteBytes(path, Bytes(text.begin(), text.end()));
     NewRun(16);
-    Apply(kCuts[0], engine->options);
+    Apply(CutNamed("3 parts"), engine->options);
     const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
     const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
     size_t checks = 0;
@@ -537,7 +549,7 @@ TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
             const Bytes original = Encoded(c.text, c.encoding, false);
             TempFolder::WriteBytes(path, original);
             NewRun(4);
-            Apply(kCuts[2], engine->options);
+            Apply(CutNamed("size 7 B"), engine->options);
             engine->InputEncodingName = c.inputEncoding;
             engine->OutputEncodingName = output;
             const std::vector<Bytes> expected = ReferenceParts(path, c.inputEncoding, output, engine->options);
@@ -564,7 +576,7 @@ TEST_F(SplitStreaming, PartsWaitingForDetectionStayFewInAManyPartSplit)
     const CWString path = temp.Path(u"in/source.txt");
     TempFolder::WriteBytes(path, Encoded(std::u16string(3000, u'中'), u"UTF-8", false));
     NewRun(64);
-    Apply(kCuts[9], engine->options);
+    Apply(CutNamed("1 character"), engine->options);
     const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
     const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
     // The window's messages are still processed while parts wait, so a
