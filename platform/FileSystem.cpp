@@ -226,6 +226,12 @@ bool FileExists(const CWString& path)
     return fs::exists(fs::symlink_status(NativePath(path), error));
 }
 
+bool IsFolder(const CWString& path)
+{
+    std::error_code error;
+    return fs::is_directory(NativePath(path), error);
+}
+
 bool CreateDirectoryPath(const CWString& folder)
 {
     if (folder.IsEmpty())

@@ -1,8 +1,6 @@
 #include "services/DynamicCall.h"
 
-#include "platform/FileSystem.h"
-
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 
 namespace {
 
@@ -21,15 +19,12 @@ void rg_class_DongTaiDiaoYongDLL::Load(const CWString& libraryName)
     if (IsLoaded())
         return;
     m_libraryName = libraryName;
-    void* module = ::dlopen(NativePath(libraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module)
-        m_entry.module = std::shared_ptr<void>(module, [](void* handle) { ::dlclose(handle); });
+    m_entry.module = LoadSharedLibrary(libraryName);
 }
 
 void rg_class_DongTaiDiaoYongDLL::ResolveFunction(const CWString& functionName)
 {
-    // Without a module, dlsym would search the whole process: resolve nothing.
-    m_entry.function = IsLoaded() ? ::dlsym(m_entry.module.get(), functionName.ToUtf8().c_str()) : nullptr;
+    m_entry.function = FindLibraryFunction(m_entry.module, functionName);
     m_callKind = kResolvedCallKind;
 }
 

@@ -7,8 +7,6 @@
 #include "platform/Trash.h"
 #include "text/PathFunctions.h"
 
-#include <sys/stat.h>
-
 using namespace DirectoryImage;
 
 namespace {
@@ -16,12 +14,6 @@ namespace {
 bool IsFolderKind(int32_t image) { return image == Folder || image == FolderOpen; }
 // The kinds without a folder of their own.
 bool IsVirtualKind(int32_t image) { return image == Favourites || image == Computer || image == SystemFolders; }
-
-bool IsFolder(const CWString& path)
-{
-    struct stat info {};
-    return ::stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 int32_t RandomThreeDigits()
 {
