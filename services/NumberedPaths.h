@@ -31,7 +31,8 @@ inline constexpr int32_t kNoLastNumber = std::numeric_limits<int32_t>::max();
 
 // Tries the path, then its numbered forms up to `lastNumber` (at least 1:
 // the path itself is always tried), until `claim` claims one: that path;
-// nothing when an attempt failed or every number up to the last was taken. Claiming as the test (creating or moving the file
-// there, say) leaves no moment in which another writer could take the path.
+// nothing when an attempt failed or every number up to the last was taken.
+// Claiming as the test (creating or moving the file there, say) leaves no
+// moment in which another writer could take the path.
 [[nodiscard]] std::optional<CWString> ClaimFirstFreePath(const CWString& path, PathNumbering numbering,
     int32_t lastNumber, const std::function<PathClaim(const CWString&)>& claim);
