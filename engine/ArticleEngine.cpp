@@ -3,6 +3,7 @@
 #include "engine/OutputPaths.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "services/NumberedPaths.h"
 
 ArticleEngine::ArticleEngine(EngineOptions& options)
     : m_options(options)
@@ -17,9 +18,11 @@ ArticleEngine::ArticleEngine(EngineOptions& options)
 
 CWString ArticleEngine::ClaimOutputPath(const CWString& path)
 {
-    CWString claimed = path;
-    for (int32_t number = 2; m_outputsOfRun.contains(claimed) || m_inputsOfRun.contains(claimed); ++number)
-        claimed = NumberedPath(path, number);
+    const CWString claimed = ClaimFirstFreePath(path, PathNumbering::BeforeExtension, kNoLastNumber,
+        [this](const CWString& candidate) {
+            const bool taken = m_outputsOfRun.contains(candidate) || m_inputsOfRun.contains(candidate);
+            return taken ? PathClaim::Taken : PathClaim::Claimed;
+        }).value();
     m_outputsOfRun.insert(claimed);
     return claimed;
 }

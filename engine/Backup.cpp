@@ -3,6 +3,7 @@
 #include "engine/ArticleEngine.h"
 #include "engine/OutputPaths.h"
 #include "platform/FileSystem.h"
+#include "services/NumberedPaths.h"
 #include "text/PathFunctions.h"
 
 namespace {
@@ -16,18 +17,9 @@ bool MoveToBackup(const CWString& file, const CWString& backupPath)
 {
     if (!CreateDirectoryPath(GetPathDirectory(backupPath)))
         return false;
-    for (int32_t number = 1; number <= kMaxBackupNumber; ++number) {
-        CWString target = number == 1 ? backupPath : NumberedPath(backupPath, number);
-        switch (MoveFileTo(file, target)) {
-        case MoveResult::Moved:
-            return true;
-        case MoveResult::TargetExists:
-            continue;
-        case MoveResult::Failed:
-            return false;
-        }
-    }
-    return false;
+    return ClaimFirstFreePath(backupPath, PathNumbering::BeforeExtension, kMaxBackupNumber,
+        [&file](const CWString& target) { return ClaimOfMove(MoveFileTo(file, target)); })
+        .has_value();
 }
 
 void ArticleEngine::BackUpInput(const CWString& file)

@@ -50,13 +50,3 @@ CWString SafePathComponent(const CWString& text)
     CWString safe = ToSafeFileName(text);
     return safe.IsEmpty() ? CWString(u"_") : safe;
 }
-
-CWString NumberedPath(const CWString& path, int32_t number)
-{
-    CWString folder = GetPathDirectory(path);
-    CWString name = GetPathFileName(path);
-    int32_t dot = name.FindLast(u".");
-    CWString suffix = u" (" + CWString::FromInt(number) + u")";
-    CWString numbered = dot > 0 ? name.Left(dot) + suffix + name.Mid(dot) : name + suffix;
-    return folder.IsEmpty() ? numbered : folder + u"/" + numbered;
-}

@@ -22,6 +22,3 @@ CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16
 // A user text (a keyword, a title) made into one safe path component: never
 // empty, ".", ".." or holding a separator or a control character.
 CWString SafePathComponent(const CWString& text);
-
-// The path with " (n)" put before its extension: "a/b.txt" -> "a/b (2).txt".
-CWString NumberedPath(const CWString& path, int32_t number);

@@ -5,6 +5,7 @@
 #include "platform/Host.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextOps.h"
+#include "services/NumberedPaths.h"
 #include "text/Encoding.h"
 #include "text/TextConverters.h"
 #include "text/TextFile.h"
@@ -114,10 +115,9 @@ bool ReadsAsSettings(std::u16string_view text)
 
 // Where the bytes of a settings file that could not be read whole are kept:
 // beside it, under a name that says so, never over an older copy.
-CWString KeptOriginalPath(const CWString& path, int32_t number)
+CWString KeptOriginalPath(const CWString& path)
 {
-    CWString kept = path + u".无法完整读取的原文件";
-    return number == 1 ? kept : kept + CWString::FromInt(number);
+    return path + u".无法完整读取的原文件";
 }
 
 CWString TextOfBytes(const CByteBuffer& bytes, int32_t begin, int32_t end)
@@ -214,21 +214,16 @@ void rg_TavenorPeiZhiJiLei::TakeOverOtherEncoding()
 
 bool rg_TavenorPeiZhiJiLei::KeepOriginal()
 {
-    for (int32_t number = 1; number <= kMaxKeptOriginals; ++number) {
-        CWString kept = KeptOriginalPath(IniPath, number);
-        switch (CreateFileWithContent(kept, OriginalToKeep.Bytes())) {
-        case MoveResult::Moved:
-            OriginalToKeep.Clear();
-            ShowMessageBox(u"配置文件无法完整读取，保存设置前已将它原样保存为：\r\n" + kept, u"信息:",
-                MessageStyle::IconInformation);
-            return true;
-        case MoveResult::TargetExists:
-            continue;
-        case MoveResult::Failed:
-            return false;
-        }
-    }
-    return false;
+    const std::optional<CWString> kept = ClaimFirstFreePath(KeptOriginalPath(IniPath), PathNumbering::AtEnd,
+        kMaxKeptOriginals, [this](const CWString& candidate) {
+            return ClaimOfMove(CreateFileWithContent(candidate, OriginalToKeep.Bytes()));
+        });
+    if (!kept)
+        return false;
+    OriginalToKeep.Clear();
+    ShowMessageBox(u"配置文件无法完整读取，保存设置前已将它原样保存为：\r\n" + *kept, u"信息:",
+        MessageStyle::IconInformation);
+    return true;
 }
 
 bool rg_TavenorPeiZhiJiLei::TakeOverProductSettings(const CWString& path)

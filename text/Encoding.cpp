@@ -2,6 +2,7 @@
 
 #include "platform/Memory.h"
 #include "platform/TextOps.h"
+#include "text/EncodingName.h"
 #include "text/Utf8Census.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace {
 const CByteBuffer kUtf8Mark { 0xEF, 0xBB, 0xBF };
 const CByteBuffer kUtf16Mark { 0xFF, 0xFE };
 const CByteBuffer kUtf16BeMark { 0xFE, 0xFF };
-
-bool IsAnsiName(const CWString& upperName)
-{
-    return upperName.IsEmpty() || upperName == u"ANSI" || upperName == u"GBK" || upperName == u"GBK2312";
-}
 
 bool IsContinuation(uint8_t byte)
 {
@@ -101,28 +97,32 @@ CByteBuffer BomForEncoding(const CWString& name, int32_t wanted)
 {
     if (wanted == 0)
         return {};
-    CWString upper = name;
-    upper.MakeUpper();
-    if (upper == u"UTF-8")
+    switch (ClassifyEncodingName(name, AnsiNames::Aliases)) {
+    case EncodingKind::Utf8:
         return kUtf8Mark;
-    if (upper == u"UTF-16" || upper == u"UTF-16LE")
+    case EncodingKind::Utf16:
         return kUtf16Mark;
-    if (upper == u"UTF-16BE")
+    case EncodingKind::Utf16Be:
         return kUtf16BeMark;
+    case EncodingKind::Ansi:
+    case EncodingKind::Other:
+        break;
+    }
     return {};
 }
 
 CByteBuffer EncodeText(const CWString& text, CWString& name, CByteBuffer* out)
 {
     name.MakeUpper();
+    const EncodingKind kind = ClassifyEncodingName(name, AnsiNames::Aliases);
     CByteBuffer bytes;
-    if (IsAnsiName(name)) {
+    if (kind == EncodingKind::Ansi) {
         bytes = TextToAnsiBytes(text);
-    } else if (name == u"UTF-8") {
+    } else if (kind == EncodingKind::Utf8) {
         bytes = TextToUtf8Bytes(text);
     } else {
         bytes = TextToUtf16Bytes(text);
-        if (name == u"UTF-16BE")
+        if (kind == EncodingKind::Utf16Be)
             SwapBytePairsInPlace(bytes);
     }
     if (out && !out->IsNullObject()) {
@@ -137,12 +137,13 @@ CByteBuffer EncodeText(const CWString& text, CWString& name, CByteBuffer* out)
 CWString DecodeText(const CByteBuffer& bytes, CWString& name, CWString* out)
 {
     name.MakeUpper();
+    const EncodingKind kind = ClassifyEncodingName(name, AnsiNames::Aliases);
     CWString text;
-    if (IsAnsiName(name)) {
+    if (kind == EncodingKind::Ansi) {
         text = AnsiBytesToText(bytes.Bytes());
-    } else if (name == u"UTF-8") {
+    } else if (kind == EncodingKind::Utf8) {
         text = Utf8BytesToText(bytes.Bytes());
-    } else if (name == u"UTF-16BE") {
+    } else if (kind == EncodingKind::Utf16Be) {
         text = Utf16BytesToText(SwappedCopy(bytes).Bytes());
     } else {
         text = Utf16BytesToText(bytes.Bytes());

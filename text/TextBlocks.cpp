@@ -10,17 +10,6 @@
 
 namespace {
 
-CWString Upper(CWString name)
-{
-    name.MakeUpper();
-    return name;
-}
-
-CWString SystemCharset()
-{
-    return Upper(CharsetNameForCodePage(GetACP()));
-}
-
 // Where the bytes can be cut without cutting a sequence: before a lead byte
 // among the last three whose sequence needs more bytes than follow it. A lead
 // byte never continues a sequence, so the decoding of the bytes before the
@@ -84,20 +73,9 @@ size_t FirstZero(const char16_t* units, size_t size)
 
 }
 
-TextBlockDecoder::TextBlockDecoder(const CWString& name) : m_name(name)
+TextBlockDecoder::TextBlockDecoder(const CWString& name)
+    : m_kind(ClassifyEncodingName(NormalisedEncodingName(name), AnsiNames::SystemCharset)), m_name(name)
 {
-    CWString upper = Upper(NormalisedEncodingName(name));
-    const CWString system = SystemCharset();
-    if (upper == u"UTF-16" || upper == u"UTF-16LE")
-        m_kind = Kind::Utf16;
-    else if (upper == u"UTF-16BE")
-        m_kind = Kind::Utf16Be;
-    else if (upper == u"UTF-8")
-        m_kind = Kind::Utf8;
-    else if (upper == system)
-        m_kind = Kind::Ansi;
-    else
-        m_kind = Kind::Other;
     if (m_kind == Kind::Ansi)
         m_ansi = std::make_unique<AnsiPieceDecoder>();
 }
@@ -205,17 +183,7 @@ void TextBlockDecoder::HoldBackHighSurrogate(bool last, UninitializedUnits& unit
 
 TextBlockEncoder::TextBlockEncoder(const CWString& name) : m_name(NormalisedEncodingName(name))
 {
-    CWString upper = Upper(m_name);
-    if (upper == u"UTF-16" || upper == u"UTF-16LE")
-        m_kind = Kind::Utf16;
-    else if (upper == u"UTF-16BE")
-        m_kind = Kind::Utf16Be;
-    else if (upper == u"UTF-8")
-        m_kind = Kind::Utf8;
-    else if (upper == SystemCharset())
-        m_kind = Kind::Ansi;
-    else
-        m_kind = Kind::Other;
+    m_kind = ClassifyEncodingName(m_name, AnsiNames::SystemCharset);
 }
 
 void TextBlockEncoder::Encode(std::u16string_view units, UninitializedBytes& bytes) const

@@ -3,6 +3,7 @@
 #include "platform/BlockReader.h"
 #include "platform/CWString.h"
 #include "platform/UninitializedVector.h"
+#include "text/EncodingName.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     bool Ended() const { return m_ended; }
 
 private:
-    enum class Kind { Ansi, Utf8, Utf16, Utf16Be, Other };
+    using Kind = EncodingKind;
 
     void DecodeUtf8(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units);
     void DecodeUtf16(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units);
@@ -63,7 +64,7 @@ public:
     void Encode(std::u16string_view units, UninitializedBytes& bytes) const;
 
 private:
-    enum class Kind { Ansi, Utf8, Utf16, Utf16Be, Other };
+    using Kind = EncodingKind;
     Kind m_kind;
     CWString m_name;
 };

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Memory.h"
 #include "text/Encoding.h"
+#include "text/EncodingName.h"
 #include "text/PathFunctions.h"
 
 #include <algorithm>
@@ -11,19 +12,19 @@
 
 namespace {
 
-CWString UpperCased(CWString name)
+// Conversions rename "ANSI" and "UTF8" before they look at a name, and the
+// caller's variable keeps the new name.
+void NormaliseCharsetName(CWString& name)
 {
-    name.MakeUpper();
-    return name;
+    if (name.CompareNoCase(u"ANSI") == 0)
+        name = SystemCharsetName();
+    else if (name.CompareNoCase(u"UTF8") == 0)
+        name = u"UTF-8";
 }
 
-void NormaliseCharsetName(CWString& name, const CWString& systemCharset)
+EncodingKind CharsetKind(const CWString& name)
 {
-    CWString upper = UpperCased(name);
-    if (upper == u"ANSI")
-        name = systemCharset;
-    else if (upper == u"UTF8")
-        name = u"UTF-8";
+    return ClassifyEncodingName(name, AnsiNames::SystemCharset);
 }
 
 void DropLeadingBytes(CByteBuffer& bytes, int32_t count)
@@ -31,31 +32,31 @@ void DropLeadingBytes(CByteBuffer& bytes, int32_t count)
     bytes.Remove(0, count);
 }
 
-void ConvertDirectly(CByteBuffer& bytes, const CWString& from, const CWString& to, const CWString& systemCharset)
+void ConvertDirectly(CByteBuffer& bytes, EncodingKind from, EncodingKind to)
 {
-    if (from == systemCharset) {
+    if (from == EncodingKind::Ansi) {
         AnsiToUtf16InPlace(bytes);
-        if (to == u"UTF-8")
+        if (to == EncodingKind::Utf8)
             Utf16ToUtf8InPlace(bytes);
-        else if (to == u"UTF-16BE")
+        else if (to == EncodingKind::Utf16Be)
             SwapBytePairsInPlace(bytes);
-    } else if (from == u"UTF-8") {
+    } else if (from == EncodingKind::Utf8) {
         Utf8ToUtf16InPlace(bytes);
-        if (to == systemCharset)
+        if (to == EncodingKind::Ansi)
             Utf16ToAnsiInPlace(bytes);
-        else if (to == u"UTF-16BE")
+        else if (to == EncodingKind::Utf16Be)
             SwapBytePairsInPlace(bytes);
-    } else if (from == u"UTF-16BE") {
+    } else if (from == EncodingKind::Utf16Be) {
         SwapBytePairsInPlace(bytes);
-        if (to == u"UTF-8")
+        if (to == EncodingKind::Utf8)
             Utf16ToUtf8InPlace(bytes);
-        else if (to == systemCharset)
+        else if (to == EncodingKind::Ansi)
             Utf16ToAnsiInPlace(bytes);
-    } else if (to == u"UTF-8") {
+    } else if (to == EncodingKind::Utf8) {
         Utf16ToUtf8InPlace(bytes);
-    } else if (to == systemCharset) {
+    } else if (to == EncodingKind::Ansi) {
         Utf16ToAnsiInPlace(bytes);
-    } else if (to == u"UTF-16BE") {
+    } else if (to == EncodingKind::Utf16Be) {
         SwapBytePairsInPlace(bytes);
     }
 }
@@ -86,15 +87,19 @@ int32_t NameEncodingAndFindMark(std::span<const uint8_t> bytes, CWString& name, 
 
 // Text in one of the charsets decoded straight into code units; any other
 // charset through UTF-16LE bytes, as ConvertCharset converts it.
-CWString DecodeNormalisedCharset(std::span<const uint8_t> bytes, const CWString& name, const CWString& systemCharset)
+CWString DecodeNormalisedCharset(std::span<const uint8_t> bytes, const CWString& name)
 {
-    const CWString upper = UpperCased(name);
-    if (upper == u"UTF-8")
+    switch (CharsetKind(name)) {
+    case EncodingKind::Utf8:
         return Utf8BytesToText(bytes);
-    if (upper == u"UTF-16" || upper == u"UTF-16LE")
+    case EncodingKind::Utf16:
         return Utf16BytesToText(bytes);
-    if (upper == systemCharset)
+    case EncodingKind::Ansi:
         return AnsiBytesToText(bytes);
+    case EncodingKind::Utf16Be:
+    case EncodingKind::Other:
+        break;
+    }
     CByteBuffer units(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     CWString from = name;
     CWString utf16 = u"UTF-16";
@@ -113,21 +118,19 @@ CByteBuffer MarkedBytes(CByteBuffer mark, const CByteBuffer& bytes)
 
 void ConvertCharset(CByteBuffer& bytes, CWString& from, CWString& to, int32_t skip)
 {
-    CWString systemCharset = UpperCased(CharsetNameForCodePage(GetACP()));
-    NormaliseCharsetName(from, systemCharset);
-    NormaliseCharsetName(to, systemCharset);
-    CWString upperFrom = UpperCased(from);
-    CWString upperTo = UpperCased(to);
-    if (upperTo == upperFrom) {
+    NormaliseCharsetName(from);
+    NormaliseCharsetName(to);
+    if (to.CompareNoCase(from) == 0) {
         if (skip != 0)
             DropLeadingBytes(bytes, skip);
         return;
     }
-    CWString directCharsets = systemCharset + u"|UTF-8|UTF-16|UTF-16LE|UTF-16BE";
-    if (IsItemInList(upperFrom, directCharsets, u"|") && IsItemInList(upperTo, directCharsets, u"|")) {
+    const EncodingKind fromKind = CharsetKind(from);
+    const EncodingKind toKind = CharsetKind(to);
+    if (fromKind != EncodingKind::Other && toKind != EncodingKind::Other) {
         if (skip != 0)
             DropLeadingBytes(bytes, skip);
-        ConvertDirectly(bytes, upperFrom, upperTo, systemCharset);
+        ConvertDirectly(bytes, fromKind, toKind);
         return;
     }
     std::span<const uint8_t> data = bytes.Bytes();
@@ -162,9 +165,8 @@ CWString ReadTextFile(const CWString& path, CWString& name, bool* markFound)
 CWString DecodeTextFileBytes(std::span<const uint8_t> bytes, CWString& name, bool* markFound)
 {
     const int32_t markLength = NameEncodingAndFindMark(bytes, name, markFound);
-    const CWString systemCharset = UpperCased(CharsetNameForCodePage(GetACP()));
-    NormaliseCharsetName(name, systemCharset);
-    return DecodeNormalisedCharset(bytes.subspan(static_cast<size_t>(markLength)), name, systemCharset);
+    NormaliseCharsetName(name);
+    return DecodeNormalisedCharset(bytes.subspan(static_cast<size_t>(markLength)), name);
 }
 
 int32_t WriteTextFile(const CWString& text, const CWString& path, CWString& name, int32_t withMark)

@@ -44,13 +44,6 @@ TEST(OutputPaths, UserTextsBecomeOneSafeComponent)
     }
 }
 
-TEST(OutputPaths, NumberedPathsKeepTheExtension)
-{
-    EXPECT_EQ(NumberedPath(u"/r/标题.txt", 2), CWString(u"/r/标题 (2).txt"));
-    EXPECT_EQ(NumberedPath(u"/r/noext", 3), CWString(u"/r/noext (3)"));
-    EXPECT_EQ(NumberedPath(u"/r/.hidden", 2), CWString(u"/r/.hidden (2)"));
-}
-
 TEST(EngineOptions, EncodingListsClampTheirIndex)
 {
     EXPECT_EQ(InputEncodingForIndex(-1), CWString());

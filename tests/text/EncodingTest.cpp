@@ -155,6 +155,8 @@ TEST(Encoding, EncodeTextUpperCasesTheNameAndPicksTheEncoding)
         { u"Utf-8", u"UTF-8", { 0xE4, 0xB8, 0xAD, 'A' } },
         { u"utf-16le", u"UTF-16LE", { 0x2D, 0x4E, 'A', 0x00 } },
         { u"big5", u"BIG5", { 0x2D, 0x4E, 'A', 0x00 } },
+        // Only the file functions rename "UTF8"; here it is a name like any other.
+        { u"utf8", u"UTF8", { 0x2D, 0x4E, 'A', 0x00 } },
     };
     for (const Case& c : cases) {
         CWString name = c.name;
