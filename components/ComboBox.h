@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/ComboGeometry.h"
 #include "components/ComboSelection.h"
 #include "components/HoverHelper.h"
 #include "components/PictureGroup.h"
@@ -24,15 +25,6 @@ enum class ComboType : int32_t { Editable = 1, ListOnly = 2 };
 
 // What opening the list does to its scroll position.
 enum class OpenScrolling : int32_t { KeepPosition = 0, ShowSelection = 1, ToTop = 2 };
-
-// Where the three arrow squares of the face lie.
-struct ArrowSquares {
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t firstTop = 0;
-    int32_t side = 0;
-    int32_t gap = 0;
-};
 
 // The colour window a colour box opens for its custom colour: given the box
 // and the current colour, the colour chosen, or -1 when cancelled.
@@ -88,8 +80,8 @@ public:
     // --- the list ---
     void ToggleList();
     void PlaceList();
-    // Sets the list height and side for a box whose top is at `top` of its
-    // parent's client area (kDefaultControlSize: where it is now), and gives the height.
+    // Places the list for a box whose top is at `top` of its parent's client
+    // area (kDefaultControlSize: where it is now), and gives its height.
     int32_t ComputeListHeight(int32_t top);
     int32_t GetRowHeight() const;
     int32_t GetVisibleRowCount() const;
@@ -98,17 +90,15 @@ public:
     CWString GetCurrentText() const;
 
     // --- geometry of the current look, for painting and hit tests ---
+    ComboGeometry Geometry() const;
     int32_t FaceHeight() const { return m_faceHeight; }
-    int32_t FaceTop() const { return m_listOpen && m_listAbove ? m_listHeight : 0; }
     int32_t Margin() const;
-    int32_t ArrowAreaLeft() const;
-    ArrowSquares ArrowGeometry() const;
-    // The row under a point of the display surface; -1 over none.
-    int32_t RowAt(int32_t y) const;
+    ArrowSquares ArrowGeometry() const { return Geometry().Arrows(); }
 
     bool IsListOpen() const { return m_listOpen; }
-    bool IsListAbove() const { return m_listAbove; }
-    int32_t ListHeight() const { return m_listHeight; }
+    // The side the list opened on last, also once it is closed again.
+    bool IsListAbove() const { return m_list.side == ListSide::Above; }
+    int32_t ListHeight() const { return m_list.height; }
     int32_t FirstVisibleRow() const { return m_firstVisibleRow; }
     int32_t HoverRow() const { return m_hoverRow; }
     bool IsHovered() const { return m_hover; }
@@ -176,8 +166,6 @@ private:
     void BindScrollBar();
     void BindTextWindow();
     bool IsListOnly() const { return type == static_cast<int32_t>(ComboType::ListOnly); }
-    // Left edge of the text window: after the icon column and the caption.
-    int32_t TextWindowLeft() const;
     void PlaceTextWindow();
     void SelectTypedText();
     void OnCreated();
@@ -205,13 +193,19 @@ private:
     void ScrollSelectionIntoView();
     void PlaceWithoutHost(bool opened, bool closed);
     void PlaceOnHost(bool opened, bool closed);
+    // The client height of the window the box sits in now.
+    int32_t ParentHeight() const;
+    // The box as high as the face and the open list, with the scroll bar
+    // where the rows are; or, closed, as high as the face alone.
+    void FitToList();
+    void FitToFace();
     // Moves the box's window under another parent window, keeping the focus where it was.
     void Reparent(QWidget* parent);
 
-    void PaintFace();
-    void PaintArrows();
-    void PaintList();
-    void ConfigureScrollBar();
+    void PaintFace(const ComboGeometry& geometry);
+    void PaintArrows(const ComboGeometry& geometry);
+    void PaintList(const ComboGeometry& geometry);
+    void ConfigureScrollBar(const ComboGeometry& geometry);
     void PaintItem(const rg_TavenorXiangMu* item, int32_t rowHeight, const RowStyle& style);
     void PaintSeparatorRow(int32_t rowHeight);
     void PaintIcon(const rg_TavenorXiangMu& item, int32_t rowHeight);
@@ -241,8 +235,7 @@ private:
     int32_t m_paintY = 0;
     bool m_placedOpen = false;
     int32_t m_firstVisibleRow = 0;
-    bool m_listAbove = false;
-    int32_t m_listHeight = 0;
+    ListPlacement m_list;
     rg_TavenorDuiLieLei m_repaintQueue;
     bool m_resizing = false;
     int32_t m_lastHoverRow = -1;
