@@ -169,7 +169,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
         [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
     m_textWindow.ContentChanged.Bind(m_target, 0, [this](CWinControl&, int32_t) {
         PublishLook();
-        if (type == static_cast<int32_t>(ComboType::Editable) && colourMode == 0)
+        if (type == ComboType::Editable && m_selection.colourMode == 0)
             TextChanged.Fire(*this);
         return 0;
     });
@@ -182,7 +182,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
 void rg_TavenorZuGeKuang1::OnCreated()
 {
     m_font.FromText(kDefaultFontText);
-    if (colourMode > 0)
+    if (m_selection.colourMode > 0)
         SetTooltip(CWString());
 }
 
@@ -278,7 +278,7 @@ void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)
 {
     m_tooltipText = text;
     CWString shown = text;
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         if (!text.IsEmpty())
             shown += u"。";
         shown += u"如果需要定位上次颜色，按住Ctrl键再弹出列表";

@@ -60,7 +60,7 @@ public:
     int32_t GetSelectedIndex() const override { return m_selection.GetSelectedIndex(); }
     void SetCaption(const CWString& caption);
     void SetTooltip(const CWString& text);
-    void SetListOnly() { type = static_cast<int32_t>(ComboType::ListOnly); }
+    void SetListOnly() { type = ComboType::ListOnly; }
     // Greys the rows and disables the window.
     void SetDisabled(bool disabled);
     bool IsDisabled() const { return m_disabled; }
@@ -115,11 +115,18 @@ public:
     CWString KeyCaption() const override { return GetCaption(); }
     int32_t ColourMode() const override { return m_selection.colourMode; }
 
+    // Nonzero: the items are colours.
+    void SetColourMode(int32_t mode);
+    // The colour of item 0 in colour mode.
+    int32_t CustomColour() const { return m_selection.customColour; }
+    void SetCustomColour(int32_t colour);
+    // Both are read by the next SetItems; the items shown keep their texts and icons.
+    bool Numbering() const { return m_selection.Items().numbering != 0; }
+    void SetNumbering(bool on) { m_selection.Items().numbering = on ? 1 : 0; }
+    bool DefaultIcon() const { return m_selection.Items().defaultIcon != 0; }
+    void SetDefaultIcon(bool on) { m_selection.Items().defaultIcon = on ? 1 : 0; }
+
     // Options without a setter: assign, then RequestRepaint.
-    int32_t& colourMode = m_selection.colourMode;
-    int32_t& customColour = m_selection.customColour;
-    int32_t& numbering = m_selection.Items().numbering;
-    int32_t& defaultIcon = m_selection.Items().defaultIcon;
     int32_t paintingEnabled = 1;
     // Logical pixels; both 0: the icon is as high as the text.
     int32_t iconHeight = 0;
@@ -129,8 +136,8 @@ public:
     uint32_t hoverBorderColour = 0x308DCE;
     uint32_t faceColour = 0xECECEC;
     uint32_t captionColour = 0xFF8800;
-    int32_t type = static_cast<int32_t>(ComboType::ListOnly);
-    int32_t openScrolling = static_cast<int32_t>(OpenScrolling::ShowSelection);
+    ComboType type = ComboType::ListOnly;
+    OpenScrolling openScrolling = OpenScrolling::ShowSelection;
 
     EventSlot<rg_TavenorZuGeKuang1> SelectionChanged;
     // Nonzero keeps the list from being scrolled and repainted this time.
@@ -165,7 +172,7 @@ private:
     void BindSurface();
     void BindScrollBar();
     void BindTextWindow();
-    bool IsListOnly() const { return type == static_cast<int32_t>(ComboType::ListOnly); }
+    bool IsListOnly() const { return type == ComboType::ListOnly; }
     void PlaceTextWindow();
     void SelectTypedText();
     void OnCreated();

@@ -63,11 +63,11 @@ void rg_TavenorZuGeKuang1::PickHoverRow()
         return;
     }
     SetSelectedIndex(row);
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         PickColour();
         return;
     }
-    if (type == static_cast<int32_t>(ComboType::Editable))
+    if (type == ComboType::Editable)
         return;
     ProcessPendingMessages();
     FireSelectionChanged();
@@ -79,13 +79,14 @@ void rg_TavenorZuGeKuang1::OpenList()
     const int32_t veto = ListOpening.Fire(*this);
     if (!*alive || veto != 0)
         return;
-    const bool bringIntoView = colourMode > 0 ? IsKeyDown(kVirtualKeyControl) != 0
-                                              : openScrolling == static_cast<int32_t>(OpenScrolling::ShowSelection);
+    const bool colours = m_selection.colourMode > 0;
+    const bool bringIntoView = colours ? IsKeyDown(kVirtualKeyControl) != 0
+                                       : openScrolling == OpenScrolling::ShowSelection;
     if (bringIntoView) {
         SelectTypedText();
         ScrollSelectionIntoView();
     }
-    else if (colourMode > 0 || openScrolling == static_cast<int32_t>(OpenScrolling::ToTop))
+    else if (colours || openScrolling == OpenScrolling::ToTop)
         m_scrollBar.SetPosition(1);
     RequestRepaint();
 }
@@ -252,7 +253,7 @@ void rg_TavenorZuGeKuang1::PaintItem(const rg_TavenorXiangMu* item, int32_t rowH
     }
     if (style.noText || item == nullptr)
         return;
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         PaintSwatch(*item, rowHeight, style);
         return;
     }
