@@ -90,6 +90,7 @@ public:
     CWString GetCurrentText() const;
 
     // --- geometry of the current look, for painting and hit tests ---
+    // From the sizes as they are now and the list as it was last placed.
     ComboGeometry Geometry() const;
     int32_t FaceHeight() const { return m_faceHeight; }
     int32_t Margin() const;
