@@ -169,7 +169,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
         [this](CWinControl&, int32_t, int32_t, int32_t, int32_t) { return m_pressedInside = false, 0; });
     m_textWindow.ContentChanged.Bind(m_target, 0, [this](CWinControl&, int32_t) {
         PublishLook();
-        if (type == static_cast<int32_t>(ComboType::Editable) && colourMode == 0)
+        if (type == ComboType::Editable && m_selection.colourMode == 0)
             TextChanged.Fire(*this);
         return 0;
     });
@@ -182,7 +182,7 @@ void rg_TavenorZuGeKuang1::BindTextWindow()
 void rg_TavenorZuGeKuang1::OnCreated()
 {
     m_font.FromText(kDefaultFontText);
-    if (colourMode > 0)
+    if (m_selection.colourMode > 0)
         SetTooltip(CWString());
 }
 
@@ -278,7 +278,7 @@ void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)
 {
     m_tooltipText = text;
     CWString shown = text;
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         if (!text.IsEmpty())
             shown += u"。";
         shown += u"如果需要定位上次颜色，按住Ctrl键再弹出列表";
@@ -340,18 +340,27 @@ void rg_TavenorZuGeKuang1::LayoutAndPaint()
     ++m_paintCount;
     if (!GetCaption().IsEmpty() && m_captionWidth == 0)
         m_captionWidth = m_backBuffer.MeasureText(GetCaption()).width;
+    // Everything moves first; the paint below only reads where things went.
     PlaceList();
     PlaceTextWindow();
-    if (m_listOpen) {
-        PaintList();
-    } else {
-        if (m_faceHeight != 0 && m_faceHeight != m_backBuffer.GetHeight())
-            Resize(GetLeft(), GetTop(), GetWidth(), m_faceHeight);
-        m_scrollBar.SetVisible(false);
-    }
-    PaintFace();
-    PaintArrows();
+    const bool listOpen = m_listOpen;
+    if (listOpen)
+        FitToList();
+    else
+        FitToFace();
+    const ComboGeometry geometry = Geometry();
+    if (listOpen)
+        PaintList(geometry);
+    PaintFace(geometry);
+    PaintArrows(geometry);
     m_surface.CopyArea(m_backBuffer, 0, 0, m_backBuffer.GetWidth(), m_backBuffer.GetHeight());
+}
+
+void rg_TavenorZuGeKuang1::FitToFace()
+{
+    if (m_faceHeight != 0 && m_faceHeight != m_backBuffer.GetHeight())
+        Resize(GetLeft(), GetTop(), GetWidth(), m_faceHeight);
+    m_scrollBar.SetVisible(false);
 }
 
 // --- face ---
@@ -361,59 +370,50 @@ int32_t rg_TavenorZuGeKuang1::Margin() const
     return ScaleByDpiTruncated(margin);
 }
 
-int32_t rg_TavenorZuGeKuang1::ArrowAreaLeft() const
+ComboGeometry rg_TavenorZuGeKuang1::Geometry() const
 {
-    const int32_t h = m_faceHeight;
-    return m_backBuffer.GetWidth() - h / 8 - h / 4;
+    return ComboGeometry({ .canvasWidth = m_backBuffer.GetWidth(),
+        .canvasHeight = m_backBuffer.GetHeight(),
+        .clientWidth = GetClientWidth(),
+        .clientHeight = GetClientHeight(),
+        .faceHeight = m_faceHeight,
+        .margin = Margin(),
+        .textHeight = m_textHeight,
+        .iconWidth = m_pictures.IconWidth(),
+        .iconHeight = m_pictures.IconHeight(),
+        .captionWidth = m_captionWidth,
+        .itemCount = Items().Count(),
+        .listOpen = m_listOpen,
+        .list = m_list });
 }
 
-ArrowSquares rg_TavenorZuGeKuang1::ArrowGeometry() const
+void rg_TavenorZuGeKuang1::PaintFace(const ComboGeometry& geometry)
 {
-    const int32_t h = m_faceHeight;
-    ArrowSquares squares;
-    squares.side = h / 4;
-    squares.gap = h / 24;
-    squares.right = m_backBuffer.GetWidth() - h / 8;
-    squares.left = squares.right - squares.side;
-    squares.firstTop = FaceTop() + (h - 3 * squares.side - 2 * squares.gap) / 2;
-    return squares;
-}
-
-void rg_TavenorZuGeKuang1::PaintFace()
-{
-    const int32_t top = FaceTop();
+    const int32_t top = geometry.FaceTop();
+    const int32_t h = geometry.FaceHeight();
     m_backBuffer.SetPenColour(ResolveFace(m_hover ? hoverBorderColour : borderColour));
     m_backBuffer.SetBrushColour(ResolveFace(faceColour));
-    m_backBuffer.DrawRect(0, top, m_backBuffer.GetWidth(), top + m_faceHeight);
+    m_backBuffer.DrawRect(0, top, geometry.CanvasWidth(), top + h);
     if (!IsListOnly()) {
-        const int32_t left = TextWindowLeft();
+        const int32_t left = geometry.TextWindowLeft();
         if (left > 0)
-            m_backBuffer.DrawLine(left, top, left, top + m_faceHeight);
+            m_backBuffer.DrawLine(left, top, left, top + h);
         const int32_t right = m_textWindow.GetLeft() + m_textWindow.GetWidth();
-        m_backBuffer.DrawLine(right, top, right, top + m_faceHeight);
+        m_backBuffer.DrawLine(right, top, right, top + h);
     }
-    m_paintX = Margin();
+    m_paintX = geometry.Margin();
     m_paintY = top;
     RowStyle style;
     style.caption = true;
-    style.swatchClip = m_faceHeight / 8 + m_faceHeight / 4;
+    style.swatchClip = h / 8 + h / 4;
     const int32_t selected = GetSelectedIndex();
     if (selected >= 0) {
         style.noText = !IsListOnly();
-        PaintItem(&Items().At(selected), m_faceHeight, style);
+        PaintItem(&Items().At(selected), h, style);
     } else {
         style.noText = true;
-        PaintItem(Items().Count() > 0 ? &Items().At(0) : nullptr, m_faceHeight, style);
+        PaintItem(Items().Count() > 0 ? &Items().At(0) : nullptr, h, style);
     }
-}
-
-int32_t rg_TavenorZuGeKuang1::TextWindowLeft() const
-{
-    const int32_t m = Margin();
-    const bool icon = m_pictures.IconWidth() >= 1;
-    const int32_t iconPart = icon ? m_pictures.IconWidth() + 2 * m : 0;
-    const int32_t captionPart = m_captionWidth > 0 ? m_captionWidth + m * (icon ? 1 : 2) : 0;
-    return iconPart + captionPart;
 }
 
 void rg_TavenorZuGeKuang1::PlaceTextWindow()
@@ -422,16 +422,14 @@ void rg_TavenorZuGeKuang1::PlaceTextWindow()
         m_textWindow.SetVisible(false);
         return;
     }
-    const int32_t h = m_faceHeight;
-    const int32_t left = TextWindowLeft();
-    const int32_t width = m_backBuffer.GetWidth() - h / 8 - h / 4 - h / 8 - left - 1;
-    m_textWindow.Move(left + 1, FaceTop() + 1, std::max(width, 0), std::max(h - 2, 0));
+    const PixelBox place = Geometry().TextWindow();
+    m_textWindow.Move(place.left, place.top, place.width, place.height);
     m_textWindow.SetVisible(true);
 }
 
-void rg_TavenorZuGeKuang1::PaintArrows()
+void rg_TavenorZuGeKuang1::PaintArrows(const ComboGeometry& geometry)
 {
-    const ArrowSquares squares = ArrowGeometry();
+    const ArrowSquares squares = geometry.Arrows();
     const bool hot = m_arrowHover || m_listOpen;
     m_backBuffer.SetPenColour(hot ? kArrowHotPen : ResolveFace(borderColour));
     m_backBuffer.SetBrushColour(hot ? kArrowHotBrush : kArrowBrush);
@@ -446,7 +444,7 @@ void rg_TavenorZuGeKuang1::PaintArrows()
 void rg_TavenorZuGeKuang1::OnMouseMove(int32_t x, int32_t y, int32_t keys)
 {
     bool due = false;
-    m_hoverRow = RowAt(y);
+    m_hoverRow = Geometry().RowAt(y, m_firstVisibleRow);
     if (m_hoverRow != m_lastHoverRow) {
         m_lastHoverRow = m_hoverRow;
         due = true;
@@ -456,9 +454,7 @@ void rg_TavenorZuGeKuang1::OnMouseMove(int32_t x, int32_t y, int32_t keys)
         m_pollTimer.SetInterval(0);
         due = true;
     }
-    const int32_t h = m_faceHeight;
-    const bool inFace = m_listOpen && m_listAbove ? y > GetClientHeight() - h : y < h;
-    const bool overArrows = x >= ArrowAreaLeft() && inFace;
+    const bool overArrows = Geometry().OverArrows(x, y);
     if (overArrows != m_arrowHover) {
         m_arrowHover = overArrows;
         due = true;
@@ -474,7 +470,7 @@ void rg_TavenorZuGeKuang1::OnLeftButtonUp(int32_t x)
     if (!m_pressPending)
         return;
     m_pressPending = false;
-    if (!m_listOpen && x < ArrowAreaLeft() - Margin()) {
+    if (!m_listOpen && Geometry().LeftOfArrows(x)) {
         const std::shared_ptr<bool> alive = AliveFlag();
         const int32_t veto = FaceClicked.Fire(*this);
         if (!*alive || veto == 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/ComboGeometry.h"
 #include "components/ComboSelection.h"
 #include "components/HoverHelper.h"
 #include "components/PictureGroup.h"
@@ -24,15 +25,6 @@ enum class ComboType : int32_t { Editable = 1, ListOnly = 2 };
 
 // What opening the list does to its scroll position.
 enum class OpenScrolling : int32_t { KeepPosition = 0, ShowSelection = 1, ToTop = 2 };
-
-// Where the three arrow squares of the face lie.
-struct ArrowSquares {
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t firstTop = 0;
-    int32_t side = 0;
-    int32_t gap = 0;
-};
 
 // The colour window a colour box opens for its custom colour: given the box
 // and the current colour, the colour chosen, or -1 when cancelled.
@@ -68,7 +60,7 @@ public:
     int32_t GetSelectedIndex() const override { return m_selection.GetSelectedIndex(); }
     void SetCaption(const CWString& caption);
     void SetTooltip(const CWString& text);
-    void SetListOnly() { type = static_cast<int32_t>(ComboType::ListOnly); }
+    void SetListOnly() { type = ComboType::ListOnly; }
     // Greys the rows and disables the window.
     void SetDisabled(bool disabled);
     bool IsDisabled() const { return m_disabled; }
@@ -88,8 +80,8 @@ public:
     // --- the list ---
     void ToggleList();
     void PlaceList();
-    // Sets the list height and side for a box whose top is at `top` of its
-    // parent's client area (kDefaultControlSize: where it is now), and gives the height.
+    // Places the list for a box whose top is at `top` of its parent's client
+    // area (kDefaultControlSize: where it is now), and gives its height.
     int32_t ComputeListHeight(int32_t top);
     int32_t GetRowHeight() const;
     int32_t GetVisibleRowCount() const;
@@ -98,17 +90,16 @@ public:
     CWString GetCurrentText() const;
 
     // --- geometry of the current look, for painting and hit tests ---
+    // From the sizes as they are now and the list as it was last placed.
+    ComboGeometry Geometry() const;
     int32_t FaceHeight() const { return m_faceHeight; }
-    int32_t FaceTop() const { return m_listOpen && m_listAbove ? m_listHeight : 0; }
     int32_t Margin() const;
-    int32_t ArrowAreaLeft() const;
-    ArrowSquares ArrowGeometry() const;
-    // The row under a point of the display surface; -1 over none.
-    int32_t RowAt(int32_t y) const;
+    ArrowSquares ArrowGeometry() const { return Geometry().Arrows(); }
 
     bool IsListOpen() const { return m_listOpen; }
-    bool IsListAbove() const { return m_listAbove; }
-    int32_t ListHeight() const { return m_listHeight; }
+    // The side the list opened on last, also once it is closed again.
+    bool IsListAbove() const { return m_list.side == ListSide::Above; }
+    int32_t ListHeight() const { return m_list.height; }
     int32_t FirstVisibleRow() const { return m_firstVisibleRow; }
     int32_t HoverRow() const { return m_hoverRow; }
     bool IsHovered() const { return m_hover; }
@@ -125,11 +116,18 @@ public:
     CWString KeyCaption() const override { return GetCaption(); }
     int32_t ColourMode() const override { return m_selection.colourMode; }
 
+    // Nonzero: the items are colours.
+    void SetColourMode(int32_t mode);
+    // The colour of item 0 in colour mode.
+    int32_t CustomColour() const { return m_selection.customColour; }
+    void SetCustomColour(int32_t colour);
+    // Both are read by the next SetItems; the items shown keep their texts and icons.
+    bool Numbering() const { return m_selection.Items().numbering != 0; }
+    void SetNumbering(bool on) { m_selection.Items().numbering = on ? 1 : 0; }
+    bool DefaultIcon() const { return m_selection.Items().defaultIcon != 0; }
+    void SetDefaultIcon(bool on) { m_selection.Items().defaultIcon = on ? 1 : 0; }
+
     // Options without a setter: assign, then RequestRepaint.
-    int32_t& colourMode = m_selection.colourMode;
-    int32_t& customColour = m_selection.customColour;
-    int32_t& numbering = m_selection.Items().numbering;
-    int32_t& defaultIcon = m_selection.Items().defaultIcon;
     int32_t paintingEnabled = 1;
     // Logical pixels; both 0: the icon is as high as the text.
     int32_t iconHeight = 0;
@@ -139,8 +137,8 @@ public:
     uint32_t hoverBorderColour = 0x308DCE;
     uint32_t faceColour = 0xECECEC;
     uint32_t captionColour = 0xFF8800;
-    int32_t type = static_cast<int32_t>(ComboType::ListOnly);
-    int32_t openScrolling = static_cast<int32_t>(OpenScrolling::ShowSelection);
+    ComboType type = ComboType::ListOnly;
+    OpenScrolling openScrolling = OpenScrolling::ShowSelection;
 
     EventSlot<rg_TavenorZuGeKuang1> SelectionChanged;
     // Nonzero keeps the list from being scrolled and repainted this time.
@@ -175,9 +173,7 @@ private:
     void BindSurface();
     void BindScrollBar();
     void BindTextWindow();
-    bool IsListOnly() const { return type == static_cast<int32_t>(ComboType::ListOnly); }
-    // Left edge of the text window: after the icon column and the caption.
-    int32_t TextWindowLeft() const;
+    bool IsListOnly() const { return type == ComboType::ListOnly; }
     void PlaceTextWindow();
     void SelectTypedText();
     void OnCreated();
@@ -205,13 +201,19 @@ private:
     void ScrollSelectionIntoView();
     void PlaceWithoutHost(bool opened, bool closed);
     void PlaceOnHost(bool opened, bool closed);
+    // The client height of the window the box sits in now.
+    int32_t ParentHeight() const;
+    // The box as high as the face and the open list, with the scroll bar
+    // where the rows are; or, closed, as high as the face alone.
+    void FitToList();
+    void FitToFace();
     // Moves the box's window under another parent window, keeping the focus where it was.
     void Reparent(QWidget* parent);
 
-    void PaintFace();
-    void PaintArrows();
-    void PaintList();
-    void ConfigureScrollBar();
+    void PaintFace(const ComboGeometry& geometry);
+    void PaintArrows(const ComboGeometry& geometry);
+    void PaintList(const ComboGeometry& geometry);
+    void ConfigureScrollBar(const ComboGeometry& geometry);
     void PaintItem(const rg_TavenorXiangMu* item, int32_t rowHeight, const RowStyle& style);
     void PaintSeparatorRow(int32_t rowHeight);
     void PaintIcon(const rg_TavenorXiangMu& item, int32_t rowHeight);
@@ -241,8 +243,7 @@ private:
     int32_t m_paintY = 0;
     bool m_placedOpen = false;
     int32_t m_firstVisibleRow = 0;
-    bool m_listAbove = false;
-    int32_t m_listHeight = 0;
+    ListPlacement m_list;
     rg_TavenorDuiLieLei m_repaintQueue;
     bool m_resizing = false;
     int32_t m_lastHoverRow = -1;

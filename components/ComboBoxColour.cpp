@@ -22,6 +22,22 @@ void SetColourWindow(ColourWindowFunction window)
     ColourWindow() = std::move(window);
 }
 
+void rg_TavenorZuGeKuang1::SetColourMode(int32_t mode)
+{
+    if (mode == m_selection.colourMode)
+        return;
+    m_selection.colourMode = mode;
+    RequestRepaint();
+}
+
+void rg_TavenorZuGeKuang1::SetCustomColour(int32_t colour)
+{
+    if (colour == m_selection.customColour)
+        return;
+    m_selection.customColour = colour;
+    RequestRepaint();
+}
+
 void rg_TavenorZuGeKuang1::SetColourValue(int32_t colour)
 {
     if (m_selection.SetColourValue(colour))
@@ -32,14 +48,14 @@ void rg_TavenorZuGeKuang1::PickColour()
 {
     const int32_t selected = GetSelectedIndex();
     if (selected != 0) {
-        customColour = GetItemValue(selected);
+        m_selection.customColour = GetItemValue(selected);
     } else if (ColourWindow()) {
         const std::shared_ptr<bool> alive = AliveFlag();
         const int32_t chosen = ColourWindow()(*this, GetColourValue());
         if (!*alive)
             return;
         if (chosen == -1) {
-            SetColourValue(customColour);
+            SetColourValue(m_selection.customColour);
             return;
         }
         SetColourValue(chosen);
@@ -54,7 +70,7 @@ void rg_TavenorZuGeKuang1::PickColour()
 uint32_t rg_TavenorZuGeKuang1::SwatchColour(int32_t value) const
 {
     if (value == -2)
-        return static_cast<uint32_t>(customColour);
+        return static_cast<uint32_t>(m_selection.customColour);
     if (value == -1)
         return 0xFFFFFF;
     if (static_cast<uint32_t>(value) == 0xFF000000)

@@ -18,13 +18,12 @@ constexpr uint32_t kText = 0x000000;
 
 int32_t rg_TavenorZuGeKuang1::GetRowHeight() const
 {
-    return std::max(m_textHeight, m_pictures.IconHeight()) + Margin();
+    return Geometry().RowHeight();
 }
 
 int32_t rg_TavenorZuGeKuang1::GetVisibleRowCount() const
 {
-    const int32_t rowHeight = GetRowHeight();
-    return rowHeight > 0 ? (m_listHeight - Margin() / 2) / rowHeight : 0;
+    return Geometry().VisibleRowCount();
 }
 
 CWString rg_TavenorZuGeKuang1::GetItemText(int32_t index) const
@@ -40,15 +39,6 @@ int32_t rg_TavenorZuGeKuang1::GetItemValue(int32_t index) const
 CWString rg_TavenorZuGeKuang1::GetCurrentText() const
 {
     return IsListOnly() ? m_selection.SelectedText() : m_textWindow.Text();
-}
-
-int32_t rg_TavenorZuGeKuang1::RowAt(int32_t y) const
-{
-    const int32_t rowHeight = GetRowHeight();
-    const int32_t inList = y - Margin() / 2 - (m_listAbove && m_listOpen ? 0 : m_faceHeight);
-    if (rowHeight <= 0 || inList < 0 || (m_listOpen && m_listAbove && inList > m_listHeight))
-        return -1;
-    return inList / rowHeight + m_firstVisibleRow;
 }
 
 // --- opening and closing ---
@@ -73,11 +63,11 @@ void rg_TavenorZuGeKuang1::PickHoverRow()
         return;
     }
     SetSelectedIndex(row);
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         PickColour();
         return;
     }
-    if (type == static_cast<int32_t>(ComboType::Editable))
+    if (type == ComboType::Editable)
         return;
     ProcessPendingMessages();
     FireSelectionChanged();
@@ -89,13 +79,14 @@ void rg_TavenorZuGeKuang1::OpenList()
     const int32_t veto = ListOpening.Fire(*this);
     if (!*alive || veto != 0)
         return;
-    const bool bringIntoView = colourMode > 0 ? IsKeyDown(kVirtualKeyControl) != 0
-                                              : openScrolling == static_cast<int32_t>(OpenScrolling::ShowSelection);
+    const bool colours = m_selection.colourMode > 0;
+    const bool bringIntoView = colours ? IsKeyDown(kVirtualKeyControl) != 0
+                                       : openScrolling == OpenScrolling::ShowSelection;
     if (bringIntoView) {
         SelectTypedText();
         ScrollSelectionIntoView();
     }
-    else if (colourMode > 0 || openScrolling == static_cast<int32_t>(OpenScrolling::ToTop))
+    else if (colours || openScrolling == OpenScrolling::ToTop)
         m_scrollBar.SetPosition(1);
     RequestRepaint();
 }
@@ -120,11 +111,8 @@ void rg_TavenorZuGeKuang1::ScrollSelectionIntoView()
     if (selected < 0)
         return;
     PlaceList();
-    const int32_t visible = GetVisibleRowCount();
-    if (selected < m_firstVisibleRow)
-        m_scrollBar.SetPosition(selected + 1);
-    else if (selected > m_firstVisibleRow + visible - 1)
-        m_scrollBar.SetPosition(selected - visible + 2);
+    if (const std::optional<int32_t> position = Geometry().PositionShowing(selected, m_firstVisibleRow))
+        m_scrollBar.SetPosition(*position);
 }
 
 // --- placing ---
@@ -146,10 +134,10 @@ void rg_TavenorZuGeKuang1::PlaceWithoutHost(bool opened, bool closed)
 {
     if (opened) {
         ComputeListHeight(GetTop());
-        if (m_listAbove)
-            Resize(GetLeft(), GetTop() - m_listHeight, GetWidth(), m_faceHeight + m_listHeight);
-    } else if (closed && m_listAbove) {
-        Resize(GetLeft(), GetTop() + m_listHeight, GetWidth(), m_faceHeight);
+        if (m_list.side == ListSide::Above)
+            Resize(GetLeft(), GetTop() - m_list.height, GetWidth(), m_faceHeight + m_list.height);
+    } else if (closed && m_list.side == ListSide::Above) {
+        Resize(GetLeft(), GetTop() + m_list.height, GetWidth(), m_faceHeight);
     }
 }
 
@@ -165,8 +153,8 @@ void rg_TavenorZuGeKuang1::PlaceOnHost(bool opened, bool closed)
         const QPoint offset = parent->Widget()->mapTo(host->Widget(), QPoint(0, 0));
         Reparent(host->Widget());
         ComputeListHeight(offset.y() + m_savedTop);
-        const int32_t above = m_listAbove ? m_listHeight : 0;
-        Resize(m_savedLeft + offset.x(), m_savedTop + offset.y() - above, GetWidth(), m_listHeight + m_faceHeight);
+        const int32_t above = m_list.side == ListSide::Above ? m_list.height : 0;
+        Resize(m_savedLeft + offset.x(), m_savedTop + offset.y() - above, GetWidth(), m_list.height + m_faceHeight);
     } else if (closed) {
         Reparent(parent->Widget());
         Resize(m_savedLeft, m_savedTop, GetWidth(), m_faceHeight);
@@ -190,72 +178,62 @@ int32_t rg_TavenorZuGeKuang1::ComputeListHeight(int32_t top)
 {
     if (top == kDefaultControlSize)
         top = GetTop();
+    m_list = Geometry().PlaceList(top, ParentHeight());
+    return m_list.height;
+}
+
+int32_t rg_TavenorZuGeKuang1::ParentHeight() const
+{
+    // The window it sits in now: the host window while the list is moved onto it.
     const QWidget* parent = HasWindow() ? Widget()->parentWidget() : nullptr;
-    const int32_t parentHeight = parent != nullptr ? parent->height()
-                                                   : (Parent() != nullptr ? Parent()->GetClientHeight() : 0);
-    const int32_t full = Margin() + Items().Count() * GetRowHeight();
-    const int32_t h = m_faceHeight;
-    const int32_t below = parentHeight - top;
-    m_listAbove = false;
-    if (below >= full + h) {
-        m_listHeight = full;
-    } else if (top + h < below) {
-        m_listHeight = below - h;
-    } else {
-        m_listAbove = true;
-        m_listHeight = top < full ? top : full;
+    if (parent != nullptr)
+        return parent->height();
+    return Parent() != nullptr ? Parent()->GetClientHeight() : 0;
+}
+
+void rg_TavenorZuGeKuang1::FitToList()
+{
+    Resize(GetLeft(), GetTop(), GetWidth(), m_faceHeight + m_list.height);
+    // After the resize: the bar spans the box's new height.
+    ConfigureScrollBar(Geometry());
+}
+
+void rg_TavenorZuGeKuang1::ConfigureScrollBar(const ComboGeometry& geometry)
+{
+    if (!geometry.NeedsScrollBar()) {
+        m_scrollBar.SetVisible(false);
+        return;
     }
-    m_listHeight = std::max(m_listHeight, 0);
-    return m_listHeight;
+    m_scrollBar.totalCount = Items().Count();
+    if (geometry.ScrollMaximum() != m_scrollBar.maximum) {
+        m_scrollBar.maximum = geometry.ScrollMaximum();
+        m_scrollBar.Redraw(ScrollBarPart::None, false, RepaintMode::Queued);
+    }
+    const PixelBox place = geometry.ScrollBarBox(m_scrollBar.GetWidth());
+    m_scrollBar.Move(place.left, place.top, place.width, place.height);
+    m_scrollBar.SetVisible(true);
 }
 
 // --- painting the list ---
 
-void rg_TavenorZuGeKuang1::PaintList()
+void rg_TavenorZuGeKuang1::PaintList(const ComboGeometry& geometry)
 {
-    const int32_t h = m_faceHeight;
-    Resize(GetLeft(), GetTop(), GetWidth(), h + m_listHeight);
-    ConfigureScrollBar();
     m_backBuffer.SetPenColour(kListPen);
     m_backBuffer.SetBrushColour(kListBrush);
-    const int32_t width = m_backBuffer.GetWidth();
-    const int32_t height = m_backBuffer.GetHeight();
-    if (m_listAbove)
-        m_backBuffer.DrawRect(0, 0, width, height - h);
-    else
-        m_backBuffer.DrawRect(0, h, width, height);
-    const int32_t m = Margin();
-    const int32_t rowHeight = GetRowHeight();
+    const PixelBox background = geometry.ListBackground();
+    m_backBuffer.DrawRect(background.left, background.top, background.Right(), background.Bottom());
+    const int32_t rowHeight = geometry.RowHeight();
     const int32_t selected = GetSelectedIndex();
-    m_paintY = m_listAbove ? m : h + m;
-    const int32_t last = m_firstVisibleRow + GetVisibleRowCount();
-    for (int32_t row = std::max(m_firstVisibleRow, 0); row <= last && row < Items().Count(); ++row) {
-        m_paintX = m;
+    m_paintY = geometry.FirstRowTop();
+    const int32_t last = geometry.LastRowDrawn(m_firstVisibleRow);
+    for (int32_t row = std::max(m_firstVisibleRow, 0); row <= last; ++row) {
+        m_paintX = geometry.Margin();
         RowStyle style;
         style.hover = row == m_hoverRow;
         style.selected = row == selected;
         PaintItem(&Items().At(row), rowHeight, style);
         m_paintY += rowHeight;
     }
-}
-
-void rg_TavenorZuGeKuang1::ConfigureScrollBar()
-{
-    const int32_t count = Items().Count();
-    const int32_t visible = GetVisibleRowCount();
-    if (count - visible < 1) {
-        m_scrollBar.SetVisible(false);
-        return;
-    }
-    m_scrollBar.totalCount = count;
-    if (count - visible + 1 != m_scrollBar.maximum) {
-        m_scrollBar.maximum = count - visible + 1;
-        m_scrollBar.Redraw(ScrollBarPart::None, false, RepaintMode::Queued);
-    }
-    const int32_t h = m_faceHeight;
-    const int32_t barWidth = m_scrollBar.GetWidth();
-    m_scrollBar.Move(GetClientWidth() - barWidth - 1, m_listAbove ? 0 : h, barWidth, GetClientHeight() - h);
-    m_scrollBar.SetVisible(true);
 }
 
 void rg_TavenorZuGeKuang1::PaintItem(const rg_TavenorXiangMu* item, int32_t rowHeight, const RowStyle& style)
@@ -275,7 +253,7 @@ void rg_TavenorZuGeKuang1::PaintItem(const rg_TavenorXiangMu* item, int32_t rowH
     }
     if (style.noText || item == nullptr)
         return;
-    if (colourMode > 0) {
+    if (m_selection.colourMode > 0) {
         PaintSwatch(*item, rowHeight, style);
         return;
     }

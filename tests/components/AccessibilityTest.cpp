@@ -90,7 +90,7 @@ TEST_F(Accessibility, NameStateAndValueFollowTheControl)
 
     // What is typed into an editable box is its value at once.
     rg_TavenorZuGeKuang1 editable;
-    editable.type = static_cast<int32_t>(ComboType::Editable);
+    editable.type = ComboType::Editable;
     editable.Create(&form, 200, 60, 300, 30);
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("自定义"));
     QApplication::sendEvent(editable.TextWindow().Widget(), &typed);

@@ -179,7 +179,7 @@ TEST_F(ComboFixture, DisabledRowsAreGrey)
 
 TEST_F(ComboFixture, AnEditableBoxShowsItsTextWindowInPlaceOfTheText)
 {
-    box.type = static_cast<int32_t>(ComboType::Editable);
+    box.type = ComboType::Editable;
     Make(10, 10);
     box.SetItems(kAbc);
     box.SetSelectedIndex(1);
@@ -452,7 +452,7 @@ TEST_F(ComboFixture, TheWheelOverTheOpenListScrollsOneRowPerNotch)
 
 TEST_F(ComboFixture, SwatchesShowTheColourWithAContrastingText)
 {
-    box.colourMode = 1;
+    box.SetColourMode(1);
     Make(10, 10);
     box.SetItems(u"自定义|-2\r\n红色|255\r\n蓝色|16711680");
     box.SetColourValue(255);
@@ -468,7 +468,7 @@ TEST_F(ComboFixture, SwatchesShowTheColourWithAContrastingText)
 
 TEST_F(ComboFixture, PickingTheCustomColourWithoutAColourWindowSaysSo)
 {
-    box.colourMode = 1;
+    box.SetColourMode(1);
     Make(10, 10);
     int colourChanges = 0;
     box.ColourChanged.Bind(target, 0, [&](rg_TavenorZuGeKuang1&, int32_t) { return ++colourChanges, 0; });
@@ -491,7 +491,7 @@ TEST_F(ComboFixture, PickingTheCustomColourWithoutAColourWindowSaysSo)
 
 TEST_F(ComboFixture, TheColourWindowChoosesTheCustomColour)
 {
-    box.colourMode = 1;
+    box.SetColourMode(1);
     Make(10, 10);
     int colourChanges = 0;
     box.ColourChanged.Bind(target, 0, [&](rg_TavenorZuGeKuang1&, int32_t) { return ++colourChanges, 0; });
@@ -519,9 +519,27 @@ TEST_F(ComboFixture, TheColourWindowChoosesTheCustomColour)
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(ComboFixture, ColourSettersRepaintOnlyOnAChange)
+{
+    Make(10, 10);
+    box.SetItems(u"自定义|-2\r\n红色|255");
+    box.SetSelectedIndex(0);
+    const int64_t paints = box.PaintCount();
+    box.SetColourMode(1);
+    EXPECT_EQ(box.PaintCount(), paints + 1);
+    EXPECT_EQ(box.DisplaySurface().PixelAt(150, 15), 0u) << "item 0 shows the custom colour, black so far";
+    box.SetColourMode(1);
+    box.SetCustomColour(0);
+    EXPECT_EQ(box.PaintCount(), paints + 1);
+    box.SetCustomColour(0xFF);
+    EXPECT_EQ(box.PaintCount(), paints + 2);
+    EXPECT_EQ(box.CustomColour(), 0xFF);
+    EXPECT_EQ(box.DisplaySurface().PixelAt(150, 15), 0xFFu);
+}
+
 TEST_F(ComboFixture, TheBinderKeepsTheColourUnderItsOwnKey)
 {
-    box.colourMode = 1;
+    box.SetColourMode(1);
     Make(10, 10);
     box.SetCaption(u"颜色");
     box.SetItems(u"自定义|0\r\n红色|255\r\n绿色|65280");

@@ -54,7 +54,7 @@ TEST_F(ComboScreenshot, EveryLookOnOneWindow)
     nested.ToggleList();
 
     rg_TavenorZuGeKuang1 colours;
-    colours.colourMode = 1;
+    colours.SetColourMode(1);
     colours.Create(&form, 10, 60, 240, 30);
     colours.SetItems(u"自定义|-2\r\n红色|255\r\n绿色|65280\r\n蓝色|16711680\r\n黄色|65535");
     colours.SetColourValue(65280);
