@@ -226,7 +226,7 @@ bool FileExists(const CWString& path)
     return fs::exists(fs::symlink_status(NativePath(path), error));
 }
 
-bool IsFolder(const CWString& path)
+bool FolderExists(const CWString& path)
 {
     std::error_code error;
     return fs::is_directory(NativePath(path), error);

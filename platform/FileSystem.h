@@ -24,7 +24,7 @@ bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes);
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);
 // Whether the path names a folder, or a link to one.
-bool IsFolder(const CWString& path);
+bool FolderExists(const CWString& path);
 // Creates the folder and every missing parent; an existing folder is success.
 [[nodiscard]] bool CreateDirectoryPath(const CWString& folder);
 

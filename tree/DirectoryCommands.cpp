@@ -136,7 +136,7 @@ void DirectoryTree::JumpToClipboardPath()
         ShowMessageBox(u"剪贴板中的路径不存在：" + path, u"信息:", 0);
         return;
     }
-    LocatePathOrRebuild(IsFolder(path) ? path : GetPathDirectory(path));
+    LocatePathOrRebuild(FolderExists(path) ? path : GetPathDirectory(path));
 }
 
 int32_t DirectoryTree::OnLabelEditStarting(int32_t node)
@@ -159,7 +159,7 @@ int32_t DirectoryTree::RenameNode(int32_t node, const CWString& oldText, const C
 void DirectoryTree::NewFolder()
 {
     CWString parent = GetCurrentPath();
-    if (!parent.StartsWith(u"/") || !IsFolder(parent))
+    if (!parent.StartsWith(u"/") || !FolderExists(parent))
         return;
     CWString name = u"新文件夹" + CWString::FromInt(Clock()) + CWString::FromInt(RandomThreeDigits());
     CWString full = AddTrailingBackslash(parent) + name;
