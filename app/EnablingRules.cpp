@@ -44,17 +44,24 @@ int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
 
 void rg_my_main_window::ApplyRawInputRule(bool raw)
 {
-    for (int32_t id : { 193, 182, 194, 188, 141 })
+    for (int32_t id : { ControlId::WinLineBreaks, ControlId::ShuffleParagraphs, ControlId::ProcessSentences,
+             ControlId::ReplacePinyin, ControlId::MiddleUseString })
         Enable(id, !raw);
     Enable(ControlId::OutputEncoding, !raw);
-    OnRadioClick(*Control(141));
-    for (int32_t id : { 200, 210, 217, 206, 207, 190, 213, 172, 191, 105 })
+    OnRadioClick(*Control(ControlId::MiddleUseString));
+    for (int32_t id : { ControlId::TitleSentence, ControlId::TitleFolderSentence, ControlId::TitleFileNameSentence,
+             ControlId::TitleAsFirstLine, ControlId::TitleAtRandomPlace, ControlId::ExtractParagraphs,
+             ControlId::InsertNavigation, ControlId::FinalParagraphCount, ControlId::ResetLineHeads,
+             ControlId::SearchContent })
         Enable(id, !raw);
-    for (int32_t id : { 194, 188, 190, 213, 206, 172, 191, 181 })
+    for (int32_t id : { ControlId::ProcessSentences, ControlId::ReplacePinyin, ControlId::ExtractParagraphs,
+             ControlId::InsertNavigation, ControlId::TitleAsFirstLine, ControlId::FinalParagraphCount,
+             ControlId::ResetLineHeads, ControlId::KeywordAggregation })
         OnCheckBoxClick(*Control(id));
-    for (int32_t id : { 132, 224, 227, 230 })
+    for (int32_t id :
+        { ControlId::PartNameSentence, ControlId::SplitByLines, ControlId::SplitByChars, ControlId::SplitBySeparator })
         Enable(id, !raw);
-    OnRadioClick(*Control(224));
+    OnRadioClick(*Control(ControlId::SplitByLines));
 }
 
 int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
@@ -65,18 +72,21 @@ int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
     auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
     switch (def->parent) {
     case ControlId::Between:
-        Enable(ControlId::MiddleString, IsCheckedAndUsable(141));
-        Enable(ControlId::MiddleFile, IsCheckedAndUsable(140));
+        Enable(ControlId::MiddleString, IsCheckedAndUsable(ControlId::MiddleUseString));
+        Enable(ControlId::MiddleFile, IsCheckedAndUsable(ControlId::MiddleUseFile));
         break;
     case ControlId::AggregateTitles:
-        Enable(ControlId::MainTitle, checked(199));
-        Enable(ControlId::SubTitle, checked(199));
-        Enable(197, checked(212));
-        Enable(196, checked(212) || checked(199) || checked(201) || checked(217) || checked(210));
+        Enable(ControlId::MainTitle, checked(ControlId::TitleCustom));
+        Enable(ControlId::SubTitle, checked(ControlId::TitleCustom));
+        Enable(ControlId::FileNameMaxLength, checked(ControlId::TitleFolderShortName));
+        Enable(ControlId::TitleFormat,
+            checked(ControlId::TitleFolderShortName) || checked(ControlId::TitleCustom)
+                || checked(ControlId::TitleTwoFileNames) || checked(ControlId::TitleFileNameSentence)
+                || checked(ControlId::TitleFolderSentence));
         break;
     case ControlId::SplitMode: ApplySplitModeRule(); break;
     case ControlId::SplitNaming:
-        for (int32_t id : { 134, 136, 135 })
+        for (int32_t id : { ControlId::SplitMainTitle, ControlId::SplitSubTitle, ControlId::TitleSeparator })
             Enable(id, checked(ControlId::SplitCustomTitle));
         break;
     default: break;
@@ -87,49 +97,51 @@ int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
 void rg_my_main_window::ApplySplitModeRule()
 {
     const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    Enable(226, checked(234));
-    Enable(225, IsCheckedAndUsable(235));
-    Enable(233, checked(235));
-    Enable(223, IsCheckedAndUsable(224));
-    for (int32_t id : { 221, 231, 237 })
-        Enable(id, IsUsable(223));
-    Enable(236, IsCheckedAndUsable(227));
-    Enable(229, IsUsable(236));
-    Enable(ControlId::Separator, IsCheckedAndUsable(230));
-    Enable(232, IsUsable(ControlId::Separator));
+    Enable(ControlId::PartCount, checked(ControlId::SplitByParts));
+    Enable(ControlId::PartSize, IsCheckedAndUsable(ControlId::SplitBySize));
+    Enable(ControlId::SizeUnit, checked(ControlId::SplitBySize));
+    Enable(ControlId::LineCount1, IsCheckedAndUsable(ControlId::SplitByLines));
+    for (int32_t id : { ControlId::LineCount2, ControlId::SplitTrimLines, ControlId::SplitNormalizeLineBreaks })
+        Enable(id, IsUsable(ControlId::LineCount1));
+    Enable(ControlId::CharCount1, IsCheckedAndUsable(ControlId::SplitByChars));
+    Enable(ControlId::CharCount2, IsUsable(ControlId::CharCount1));
+    Enable(ControlId::Separator, IsCheckedAndUsable(ControlId::SplitBySeparator));
+    Enable(ControlId::MultipleSeparators, IsUsable(ControlId::Separator));
 }
 
 int32_t rg_my_main_window::OnCheckBoxClick(CWinControl& sender)
 {
     const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    ApplyPanelRule(181, ControlId::KeywordSettings);
+    ApplyPanelRule(ControlId::KeywordAggregation, ControlId::KeywordSettings);
     const int32_t id = sender.Id();
-    if (IsIn(id, { 114, 109 })) {
-        Enable(112, checked(114) || checked(109));
-    } else if (id == 111) {
-        Enable(ControlId::NumberFormat, checked(111));
-    } else if (id == 172) {
-        Enable(171, IsCheckedAndUsable(172));
-    } else if (id == 118) {
-        Enable(116, checked(118));
-    } else if (id == 206) {
-        for (int32_t target : { 205, 209, 208 })
-            Enable(target, IsCheckedAndUsable(206));
-    } else if (id == 191) {
-        ApplyPanelRule(191, ControlId::NumberingSettings);
-    } else if (id == 190) {
-        ApplyPanelRule(190, ControlId::ExtractionSettings);
-    } else if (id == 194) {
-        ApplyPanelRule(194, ControlId::SentenceSettings);
-    } else if (id == 188) {
-        ApplyPanelRule(188, ControlId::PinyinSettings);
-    } else if (id == 149) {
-        Enable(150, checked(149));
-        Enable(151, IsUsable(150));
-        Enable(148, IsUsable(151));
-    } else if (id == 213) {
-        for (int32_t target : { 214, 215, 218 })
-            Enable(target, IsCheckedAndUsable(213));
+    if (IsIn(id, { ControlId::DeleteLineHeads, ControlId::AddLineHeadNumbers })) {
+        Enable(ControlId::DeleteLeadingBlanks,
+            checked(ControlId::DeleteLineHeads) || checked(ControlId::AddLineHeadNumbers));
+    } else if (id == ControlId::UseNumberFormat) {
+        Enable(ControlId::NumberFormat, checked(ControlId::UseNumberFormat));
+    } else if (id == ControlId::FinalParagraphCount) {
+        Enable(ControlId::FinalParagraphs, IsCheckedAndUsable(ControlId::FinalParagraphCount));
+    } else if (id == ControlId::PinyinUseFormat) {
+        Enable(ControlId::PinyinFormat, checked(ControlId::PinyinUseFormat));
+    } else if (id == ControlId::TitleAsFirstLine) {
+        for (int32_t target :
+            { ControlId::TitleInEveryArticle, ControlId::LabelFromFileName, ControlId::FirstLineFormat })
+            Enable(target, IsCheckedAndUsable(ControlId::TitleAsFirstLine));
+    } else if (id == ControlId::ResetLineHeads) {
+        ApplyPanelRule(ControlId::ResetLineHeads, ControlId::NumberingSettings);
+    } else if (id == ControlId::ExtractParagraphs) {
+        ApplyPanelRule(ControlId::ExtractParagraphs, ControlId::ExtractionSettings);
+    } else if (id == ControlId::ProcessSentences) {
+        ApplyPanelRule(ControlId::ProcessSentences, ControlId::SentenceSettings);
+    } else if (id == ControlId::ReplacePinyin) {
+        ApplyPanelRule(ControlId::ReplacePinyin, ControlId::PinyinSettings);
+    } else if (id == ControlId::RebuildParagraphs) {
+        Enable(ControlId::SentenceCount1, checked(ControlId::RebuildParagraphs));
+        Enable(ControlId::SentenceCount2, IsUsable(ControlId::SentenceCount1));
+        Enable(ControlId::WrapInP, IsUsable(ControlId::SentenceCount2));
+    } else if (id == ControlId::InsertNavigation) {
+        for (int32_t target : { ControlId::FrontParagraphs, ControlId::BackParagraphs, ControlId::NoNavigationBlock })
+            Enable(target, IsCheckedAndUsable(ControlId::InsertNavigation));
     }
     return 0;
 }

@@ -40,20 +40,21 @@ QLineEdit* LineOf(QWidget* widget)
 std::u16string_view CueBanner(int32_t id)
 {
     switch (id) {
-    case 196: return u"可以使用[主标题]和[副标题]自定义组合，留空默认";
-    case 197: return u"留空或0为不限长";
+    case ControlId::TitleFormat: return u"可以使用[主标题]和[副标题]自定义组合，留空默认";
+    case ControlId::FileNameMaxLength: return u"留空或0为不限长";
     default: return {};
     }
 }
 
 bool IsCentredLabel(int32_t id)
 {
-    return id == 125 || id == 152 || id == 184 || id == 222 || id == 228;
+    return id == ControlId::ParagraphCountDash || id == ControlId::SentenceCountTo || id == ControlId::BatchCountTo
+        || id == ControlId::LineCountTo || id == ControlId::CharCountTo;
 }
 
 bool IsOnSystemFace(int32_t id)
 {
-    return id == 169 || id == 173 || id == 231;
+    return id == ControlId::FolderPerFile || id == ControlId::CommonOutputFolder || id == ControlId::SplitTrimLines;
 }
 
 bool IsPanel(int32_t id)
@@ -104,9 +105,9 @@ void rg_my_main_window::Style(const ControlDef& def)
     case ControlKind::Panel:
     case ControlKind::Banner: break;
     case ControlKind::Label:
-        if (def.id == 162)
+        if (def.id == ControlId::FileFilterLabel)
             static_cast<rg_label13&>(control).SetBackColour(0xFFFFFF);
-        if (def.id == 216)
+        if (def.id == ControlId::TitleFormatLabel)
             static_cast<rg_label13&>(control).SetTextColour(0xFF8800);
         [[fallthrough]];
     default:
@@ -187,7 +188,7 @@ void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlDef& 
     if (def.kind != ControlKind::EditBox)
         return;
     if (QLineEdit* line = LineOf(control.Widget())) {
-        line->setAlignment(def.id == 196 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        line->setAlignment(def.id == ControlId::TitleFormat ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         const std::u16string_view cue = CueBanner(def.id);
         if (!cue.empty())
             line->setPlaceholderText(QString::fromUtf16(cue.data(), static_cast<qsizetype>(cue.size())));
