@@ -1,14 +1,119 @@
 #include "app/MainWindow.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <array>
+
+using namespace ControlId;
 
 namespace {
 
-bool IsIn(int32_t id, std::initializer_list<int32_t> ids)
+// What a rule reads of a control it depends on.
+enum class Reads : uint8_t {
+    // The box's window exists and the box is checked.
+    Checked,
+    // Checked, and enabled.
+    CheckedAndUsable,
+    // Enabled: a control that a row above has just enabled or disabled.
+    Usable,
+};
+using enum Reads;
+
+// The target is enabled iff one of the controls in `anyOf` holds as read.
+// The trigger is the check box whose click applies the row, or the group
+// (frame) whose radio boxes apply it. The rows of a trigger run in table
+// order, so that a row can read a target set just above it.
+struct EnablingRule {
+    int32_t trigger;
+    int32_t target;
+    Reads reads;
+    std::array<int32_t, 5> anyOf;
+};
+
+// clang-format off
+constexpr auto kRules = std::to_array<EnablingRule>({
+    // trigger            target                    reads              any of
+    { Between,             MiddleString,             CheckedAndUsable, { MiddleUseString } },
+    { Between,             MiddleFile,               CheckedAndUsable, { MiddleUseFile } },
+
+    { AggregateTitles,     MainTitle,                Checked,          { TitleCustom } },
+    { AggregateTitles,     SubTitle,                 Checked,          { TitleCustom } },
+    { AggregateTitles,     FileNameMaxLength,        Checked,          { TitleFolderShortName } },
+    { AggregateTitles,     TitleFormat,              Checked,          { TitleFolderShortName, TitleCustom,
+                                                                         TitleTwoFileNames, TitleFileNameSentence,
+                                                                         TitleFolderSentence } },
+
+    { SplitMode,           PartCount,                Checked,          { SplitByParts } },
+    { SplitMode,           PartSize,                 CheckedAndUsable, { SplitBySize } },
+    { SplitMode,           SizeUnit,                 Checked,          { SplitBySize } },
+    { SplitMode,           LineCount1,               CheckedAndUsable, { SplitByLines } },
+    { SplitMode,           LineCount2,               Usable,           { LineCount1 } },
+    { SplitMode,           SplitTrimLines,           Usable,           { LineCount1 } },
+    { SplitMode,           SplitNormalizeLineBreaks, Usable,           { LineCount1 } },
+    { SplitMode,           CharCount1,               CheckedAndUsable, { SplitByChars } },
+    { SplitMode,           CharCount2,               Usable,           { CharCount1 } },
+    { SplitMode,           Separator,                CheckedAndUsable, { SplitBySeparator } },
+    { SplitMode,           MultipleSeparators,       Usable,           { Separator } },
+
+    { SplitNaming,         SplitMainTitle,           Checked,          { SplitCustomTitle } },
+    { SplitNaming,         SplitSubTitle,            Checked,          { SplitCustomTitle } },
+    { SplitNaming,         TitleSeparator,           Checked,          { SplitCustomTitle } },
+
+    { DeleteLineHeads,     DeleteLeadingBlanks,      Checked,          { DeleteLineHeads, AddLineHeadNumbers } },
+    { AddLineHeadNumbers,  DeleteLeadingBlanks,      Checked,          { DeleteLineHeads, AddLineHeadNumbers } },
+    { UseNumberFormat,     NumberFormat,             Checked,          { UseNumberFormat } },
+    { FinalParagraphCount, FinalParagraphs,          CheckedAndUsable, { FinalParagraphCount } },
+    { PinyinUseFormat,     PinyinFormat,             Checked,          { PinyinUseFormat } },
+    { TitleAsFirstLine,    TitleInEveryArticle,      CheckedAndUsable, { TitleAsFirstLine } },
+    { TitleAsFirstLine,    LabelFromFileName,        CheckedAndUsable, { TitleAsFirstLine } },
+    { TitleAsFirstLine,    FirstLineFormat,          CheckedAndUsable, { TitleAsFirstLine } },
+    { RebuildParagraphs,   SentenceCount1,           Checked,          { RebuildParagraphs } },
+    { RebuildParagraphs,   SentenceCount2,           Usable,           { SentenceCount1 } },
+    { RebuildParagraphs,   WrapInP,                  Usable,           { SentenceCount2 } },
+    { InsertNavigation,    FrontParagraphs,          CheckedAndUsable, { InsertNavigation } },
+    { InsertNavigation,    BackParagraphs,           CheckedAndUsable, { InsertNavigation } },
+    { InsertNavigation,    NoNavigationBlock,        CheckedAndUsable, { InsertNavigation } },
+});
+// clang-format on
+
+// A "设置" button is usable iff its check box is; made unusable, it first
+// closes its panel if that is open.
+struct PanelRule {
+    int32_t checkBox;
+    int32_t settings;
+};
+
+// Applied on the click of any check box, before the rules of the box.
+constexpr PanelRule kKeywordPanelRule { KeywordAggregation, KeywordSettings };
+
+constexpr auto kPanelRules = std::to_array<PanelRule>({
+    { ResetLineHeads, NumberingSettings },
+    { ExtractParagraphs, ExtractionSettings },
+    { ProcessSentences, SentenceSettings },
+    { ReplacePinyin, PinyinSettings },
+});
+
+// Raw input is copied as it is: the options that rework its text, and the
+// output encoding, mean nothing for it.
+constexpr auto kTextOptions = std::to_array<int32_t>({
+    WinLineBreaks, ShuffleParagraphs, ProcessSentences, ReplacePinyin, MiddleUseString, OutputEncoding,
+    TitleSentence, TitleFolderSentence, TitleFileNameSentence, TitleAsFirstLine, TitleAtRandomPlace,
+    ExtractParagraphs, InsertNavigation, FinalParagraphCount, ResetLineHeads, SearchContent,
+    PartNameSentence, SplitByLines, SplitByChars, SplitBySeparator,
+});
+
+// The check boxes whose rules read a text option, applied again once the
+// text options are switched.
+constexpr auto kBoxesReadingTextOptions = std::to_array<int32_t>({
+    ProcessSentences, ReplacePinyin, ExtractParagraphs, InsertNavigation, TitleAsFirstLine, FinalParagraphCount,
+    ResetLineHeads, KeywordAggregation,
+});
+
+bool Holds(const rg_my_main_window& window, Reads reads, int32_t id)
 {
-    for (int32_t candidate : ids) {
-        if (candidate == id)
-            return true;
+    switch (reads) {
+    case Checked: return window.CheckButton(id).HasWindow() && window.CheckButton(id).IsChecked();
+    case CheckedAndUsable: return window.IsCheckedAndUsable(id);
+    case Usable: return window.IsUsable(id);
     }
     return false;
 }
@@ -35,115 +140,51 @@ void rg_my_main_window::Enable(int32_t id, bool enabled)
 
 int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
 {
-    if (sender.Id() != ControlId::InputEncoding)
+    if (sender.Id() != InputEncoding)
         return 0;
-    const int32_t index = List(ControlId::InputEncoding).GetSelectedIndex();
+    const int32_t index = List(InputEncoding).GetSelectedIndex();
     ApplyRawInputRule(index == RawInputIndex);
     return 0;
 }
 
 void rg_my_main_window::ApplyRawInputRule(bool raw)
 {
-    for (int32_t id : { ControlId::WinLineBreaks, ControlId::ShuffleParagraphs, ControlId::ProcessSentences,
-             ControlId::ReplacePinyin, ControlId::MiddleUseString })
+    for (int32_t id : kTextOptions)
         Enable(id, !raw);
-    Enable(ControlId::OutputEncoding, !raw);
-    OnRadioClick(*Control(ControlId::MiddleUseString));
-    for (int32_t id : { ControlId::TitleSentence, ControlId::TitleFolderSentence, ControlId::TitleFileNameSentence,
-             ControlId::TitleAsFirstLine, ControlId::TitleAtRandomPlace, ControlId::ExtractParagraphs,
-             ControlId::InsertNavigation, ControlId::FinalParagraphCount, ControlId::ResetLineHeads,
-             ControlId::SearchContent })
-        Enable(id, !raw);
-    for (int32_t id : { ControlId::ProcessSentences, ControlId::ReplacePinyin, ControlId::ExtractParagraphs,
-             ControlId::InsertNavigation, ControlId::TitleAsFirstLine, ControlId::FinalParagraphCount,
-             ControlId::ResetLineHeads, ControlId::KeywordAggregation })
+    OnRadioClick(*Control(MiddleUseString));
+    for (int32_t id : kBoxesReadingTextOptions)
         OnCheckBoxClick(*Control(id));
-    for (int32_t id :
-        { ControlId::PartNameSentence, ControlId::SplitByLines, ControlId::SplitByChars, ControlId::SplitBySeparator })
-        Enable(id, !raw);
-    OnRadioClick(*Control(ControlId::SplitByLines));
+    OnRadioClick(*Control(SplitByLines));
 }
 
 int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
 {
     const ControlDef* def = DefOf(sender.Id());
-    if (!def || def->kind != ControlKind::RadioBox)
-        return 0;
-    auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    switch (def->parent) {
-    case ControlId::Between:
-        Enable(ControlId::MiddleString, IsCheckedAndUsable(ControlId::MiddleUseString));
-        Enable(ControlId::MiddleFile, IsCheckedAndUsable(ControlId::MiddleUseFile));
-        break;
-    case ControlId::AggregateTitles:
-        Enable(ControlId::MainTitle, checked(ControlId::TitleCustom));
-        Enable(ControlId::SubTitle, checked(ControlId::TitleCustom));
-        Enable(ControlId::FileNameMaxLength, checked(ControlId::TitleFolderShortName));
-        Enable(ControlId::TitleFormat,
-            checked(ControlId::TitleFolderShortName) || checked(ControlId::TitleCustom)
-                || checked(ControlId::TitleTwoFileNames) || checked(ControlId::TitleFileNameSentence)
-                || checked(ControlId::TitleFolderSentence));
-        break;
-    case ControlId::SplitMode: ApplySplitModeRule(); break;
-    case ControlId::SplitNaming:
-        for (int32_t id : { ControlId::SplitMainTitle, ControlId::SplitSubTitle, ControlId::TitleSeparator })
-            Enable(id, checked(ControlId::SplitCustomTitle));
-        break;
-    default: break;
-    }
+    if (def && def->kind == ControlKind::RadioBox)
+        ApplyRules(def->parent);
     return 0;
-}
-
-void rg_my_main_window::ApplySplitModeRule()
-{
-    const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    Enable(ControlId::PartCount, checked(ControlId::SplitByParts));
-    Enable(ControlId::PartSize, IsCheckedAndUsable(ControlId::SplitBySize));
-    Enable(ControlId::SizeUnit, checked(ControlId::SplitBySize));
-    Enable(ControlId::LineCount1, IsCheckedAndUsable(ControlId::SplitByLines));
-    for (int32_t id : { ControlId::LineCount2, ControlId::SplitTrimLines, ControlId::SplitNormalizeLineBreaks })
-        Enable(id, IsUsable(ControlId::LineCount1));
-    Enable(ControlId::CharCount1, IsCheckedAndUsable(ControlId::SplitByChars));
-    Enable(ControlId::CharCount2, IsUsable(ControlId::CharCount1));
-    Enable(ControlId::Separator, IsCheckedAndUsable(ControlId::SplitBySeparator));
-    Enable(ControlId::MultipleSeparators, IsUsable(ControlId::Separator));
 }
 
 int32_t rg_my_main_window::OnCheckBoxClick(CWinControl& sender)
 {
-    const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    ApplyPanelRule(ControlId::KeywordAggregation, ControlId::KeywordSettings);
+    ApplyPanelRule(kKeywordPanelRule.checkBox, kKeywordPanelRule.settings);
     const int32_t id = sender.Id();
-    if (IsIn(id, { ControlId::DeleteLineHeads, ControlId::AddLineHeadNumbers })) {
-        Enable(ControlId::DeleteLeadingBlanks,
-            checked(ControlId::DeleteLineHeads) || checked(ControlId::AddLineHeadNumbers));
-    } else if (id == ControlId::UseNumberFormat) {
-        Enable(ControlId::NumberFormat, checked(ControlId::UseNumberFormat));
-    } else if (id == ControlId::FinalParagraphCount) {
-        Enable(ControlId::FinalParagraphs, IsCheckedAndUsable(ControlId::FinalParagraphCount));
-    } else if (id == ControlId::PinyinUseFormat) {
-        Enable(ControlId::PinyinFormat, checked(ControlId::PinyinUseFormat));
-    } else if (id == ControlId::TitleAsFirstLine) {
-        for (int32_t target :
-            { ControlId::TitleInEveryArticle, ControlId::LabelFromFileName, ControlId::FirstLineFormat })
-            Enable(target, IsCheckedAndUsable(ControlId::TitleAsFirstLine));
-    } else if (id == ControlId::ResetLineHeads) {
-        ApplyPanelRule(ControlId::ResetLineHeads, ControlId::NumberingSettings);
-    } else if (id == ControlId::ExtractParagraphs) {
-        ApplyPanelRule(ControlId::ExtractParagraphs, ControlId::ExtractionSettings);
-    } else if (id == ControlId::ProcessSentences) {
-        ApplyPanelRule(ControlId::ProcessSentences, ControlId::SentenceSettings);
-    } else if (id == ControlId::ReplacePinyin) {
-        ApplyPanelRule(ControlId::ReplacePinyin, ControlId::PinyinSettings);
-    } else if (id == ControlId::RebuildParagraphs) {
-        Enable(ControlId::SentenceCount1, checked(ControlId::RebuildParagraphs));
-        Enable(ControlId::SentenceCount2, IsUsable(ControlId::SentenceCount1));
-        Enable(ControlId::WrapInP, IsUsable(ControlId::SentenceCount2));
-    } else if (id == ControlId::InsertNavigation) {
-        for (int32_t target : { ControlId::FrontParagraphs, ControlId::BackParagraphs, ControlId::NoNavigationBlock })
-            Enable(target, IsCheckedAndUsable(ControlId::InsertNavigation));
+    for (const PanelRule& rule : kPanelRules) {
+        if (rule.checkBox == id)
+            ApplyPanelRule(rule.checkBox, rule.settings);
     }
+    ApplyRules(id);
     return 0;
+}
+
+void rg_my_main_window::ApplyRules(int32_t trigger)
+{
+    for (const EnablingRule& rule : kRules) {
+        if (rule.trigger != trigger)
+            continue;
+        const auto holds = [&](int32_t id) { return id != 0 && Holds(*this, rule.reads, id); };
+        Enable(rule.target, std::ranges::any_of(rule.anyOf, holds));
+    }
 }
 
 void rg_my_main_window::ApplyPanelRule(int32_t checkBox, int32_t settingsButton)
