@@ -63,14 +63,8 @@ CWString PromptOf(int32_t id)
 
 int32_t PanelOf(int32_t settingsButton)
 {
-    switch (settingsButton) {
-    case ControlId::KeywordSettings: return ControlId::KeywordPanel;
-    case ControlId::NumberingSettings: return ControlId::NumberingPanel;
-    case ControlId::SentenceSettings: return ControlId::SentencePanel;
-    case ControlId::PinyinSettings: return ControlId::PinyinPanel;
-    case ControlId::ExtractionSettings: return ControlId::ExtractionPanel;
-    default: return 0;
-    }
+    const ControlDef* def = DefOf(settingsButton);
+    return def ? def->extra.opens : 0;
 }
 
 }
@@ -135,12 +129,13 @@ void rg_my_main_window::PlacePanel(CWinControl& panel, const rg_TavenorAnNiu1& b
 {
     const int32_t width = panel.GetWidth();
     const int32_t height = panel.GetHeight();
-    if (panel.Id() == ControlId::KeywordPanel) {
-        panel.Move(0, button.GetTop() - height, width, height);
-    } else if (panel.Id() == ControlId::NumberingPanel) {
+    switch (DefOf(panel.Id())->extra.place) {
+    case PanelPlace::AboveButtonFromFrameLeft: panel.Move(0, button.GetTop() - height, width, height); break;
+    case PanelPlace::LeftOfButtonBottomsLevel:
         panel.Move(button.GetLeft() - width, button.GetTop() + button.GetHeight() - height, width, height);
-    } else {
-        panel.Move(button.GetLeft() - width, button.GetTop(), width, height);
+        break;
+    case PanelPlace::LeftOfButtonTopsLevel:
+    case PanelPlace::None: panel.Move(button.GetLeft() - width, button.GetTop(), width, height); break;
     }
 }
 
