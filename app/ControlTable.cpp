@@ -40,14 +40,86 @@ constexpr bool InIdOrder()
     return true;
 }
 static_assert(InIdOrder(), "controls are created in the order of their ids");
+static_assert(kControls.front().id == kFirstControlId && kControls.back().id == kLastControlId,
+    "the window keeps its controls in a slot per id from the first to the last");
 
+constexpr bool HoldsControls(ControlKind kind)
+{
+    return kind == ControlKind::Panel || kind == ControlKind::Frame || kind == ControlKind::Banner;
 }
 
-const ControlDef* DefOf(int32_t id)
+constexpr bool ParentsComeFirst()
 {
-    // The engine reads options a score of times per file: the table is in id order.
-    const auto found = std::ranges::lower_bound(kControls, id, {}, &ControlDef::id);
-    return found == kControls.end() || found->id != id ? nullptr : &*found;
+    for (const ControlDef& def : kControls) {
+        if (def.parent == kForm)
+            continue;
+        if (!IsControl(def.parent) || !HoldsControls(DefOf(def.parent)->kind) || def.parent > def.id)
+            return false;
+    }
+    return true;
+}
+static_assert(ParentsComeFirst(), "every parent is the window or a panel, frame or banner created before its children");
+
+constexpr bool IsPlainButton(const ButtonLook& look)
+{
+    const ButtonLook plain;
+    return look.icon == plain.icon && look.iconSize == plain.iconSize && look.gap == plain.gap
+        && look.margin == plain.margin && look.font == plain.font && look.transparent == plain.transparent
+        && look.normalFaceAndBorder == plain.normalFaceAndBorder && look.centred == plain.centred;
+}
+
+// A column that the layout reads only for some kinds is empty in every other row.
+constexpr bool ColumnsFitTheKind(const ControlDef& def)
+{
+    using enum ControlKind;
+    const ControlExtras& extra = def.extra;
+    const bool list = def.kind == List;
+    if (extra.items.empty() == list || (extra.itemIcon && !list))
+        return false;
+    if (!extra.cue.empty() && def.kind != EditBox)
+        return false;
+    if ((extra.align == TextAlign::Left && def.kind != EditBox)
+        || (extra.align == TextAlign::Centre && def.kind != Label))
+        return false;
+    const bool ownColour = extra.background != kNoColour;
+    if (def.kind == Panel ? !ownColour : ownColour && def.kind != Label && def.kind != CheckBox)
+        return false;
+    if ((extra.textColour != kNoColour && def.kind != Label) || (extra.heading && def.kind != Frame))
+        return false;
+    if ((extra.place == PanelPlace::None) == (def.kind == Panel))
+        return false;
+    if (extra.opens != 0 && (def.kind != Button || !IsOfKind(extra.opens, Panel)))
+        return false;
+    if (!IsPlainButton(extra.button) && def.kind != Button)
+        return false;
+    return !extra.option || !HoldsControls(def.kind);
+}
+
+constexpr bool EveryColumnFitsTheKind()
+{
+    for (const ControlDef& def : kControls) {
+        if (!ColumnsFitTheKind(def))
+            return false;
+    }
+    return true;
+}
+static_assert(
+    EveryColumnFitsTheKind(), "display columns only on the kinds that show them; a place and a colour for every panel");
+
+constexpr bool EveryPanelHasOneButton()
+{
+    for (const ControlDef& panel : kControls) {
+        if (panel.kind != ControlKind::Panel)
+            continue;
+        size_t openers = 0;
+        for (const ControlDef& def : kControls)
+            openers += def.extra.opens == panel.id ? 1 : 0;
+        if (openers != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryPanelHasOneButton(), "every option panel is opened by one \"设置\" button");
 }
 
 std::span<const OptionControl> OptionControls()

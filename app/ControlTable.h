@@ -500,8 +500,41 @@ constexpr size_t CountOf(ControlKind kind)
     return count;
 }
 
+// The row of a control id in the table; the table's size for 157 and ids
+// outside the window. (The checks of the tables test rows, not pointers: a
+// build that keeps null pointer checks cannot compare an address with null
+// at compile time.)
+constexpr size_t RowOf(int32_t id)
+{
+    // The engine reads options a score of times per file: the table is in id order.
+    size_t low = 0;
+    size_t high = kControls.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (kControls[middle].id < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < kControls.size() && kControls[low].id == id ? low : kControls.size();
+}
+
+constexpr bool IsControl(int32_t id)
+{
+    return RowOf(id) < kControls.size();
+}
+
+// Whether a control is of a kind; false for an id without a control.
+constexpr bool IsOfKind(int32_t id, ControlKind kind)
+{
+    return IsControl(id) && kControls[RowOf(id)].kind == kind;
+}
+
 // The definition of a control id; nothing for 157 and ids outside the window.
-const ControlDef* DefOf(int32_t id);
+constexpr const ControlDef* DefOf(int32_t id)
+{
+    return IsControl(id) ? &kControls[RowOf(id)] : nullptr;
+}
 
 // Which control holds an option, in binding order.
 struct OptionControl {

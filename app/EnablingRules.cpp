@@ -108,6 +108,73 @@ constexpr auto kBoxesReadingTextOptions = std::to_array<int32_t>({
     ResetLineHeads, KeywordAggregation,
 });
 
+// A rule is applied by the click of a check box or of a radio box in a group.
+constexpr bool IsTrigger(int32_t id)
+{
+    if (IsOfKind(id, ControlKind::CheckBox))
+        return true;
+    return std::ranges::any_of(
+        kControls, [id](const ControlDef& def) { return def.parent == id && def.kind == ControlKind::RadioBox; });
+}
+
+constexpr bool IsBox(int32_t id)
+{
+    return IsOfKind(id, ControlKind::CheckBox) || IsOfKind(id, ControlKind::RadioBox);
+}
+
+// A radio group's rules read the boxes of the group; a row that reads
+// whether a control is usable reads one that a row above it has just set.
+constexpr bool ReadsWhatItMay(size_t row, int32_t id)
+{
+    const EnablingRule& rule = kRules[row];
+    if (rule.reads != Usable) {
+        const ControlDef* def = DefOf(id);
+        return IsBox(id) && (def->kind == ControlKind::CheckBox || def->parent == rule.trigger);
+    }
+    for (size_t above = 0; above < row; ++above) {
+        if (kRules[above].trigger == rule.trigger && kRules[above].target == id)
+            return true;
+    }
+    return false;
+}
+
+constexpr bool RulesFitTheControls()
+{
+    for (size_t row = 0; row < kRules.size(); ++row) {
+        const EnablingRule& rule = kRules[row];
+        if (!IsTrigger(rule.trigger) || !IsControl(rule.target) || rule.anyOf[0] == 0)
+            return false;
+        for (int32_t id : rule.anyOf) {
+            if (id != 0 && !ReadsWhatItMay(row, id))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(RulesFitTheControls(), "every rule reads the controls it may, in an order that gives it their new state");
+
+constexpr bool EveryPanelButtonHasItsRule()
+{
+    for (const ControlDef& def : kControls) {
+        if (def.extra.opens == 0)
+            continue;
+        const auto governs = [&def](const PanelRule& rule) {
+            return rule.settings == def.id && IsOfKind(rule.checkBox, ControlKind::CheckBox);
+        };
+        if (!governs(kKeywordPanelRule) && std::ranges::none_of(kPanelRules, governs))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryPanelButtonHasItsRule(), "every \"设置\" button follows one check box");
+
+constexpr bool TextOptionsAreControls()
+{
+    const auto isCheckBox = [](int32_t id) { return IsOfKind(id, ControlKind::CheckBox); };
+    return std::ranges::all_of(kTextOptions, IsControl) && std::ranges::all_of(kBoxesReadingTextOptions, isCheckBox);
+}
+static_assert(TextOptionsAreControls(), "the text options are controls; the rules applied again are check boxes' rules");
+
 bool Holds(const rg_my_main_window& window, Reads reads, int32_t id)
 {
     switch (reads) {
