@@ -14,7 +14,7 @@ enum class ControlKind : uint8_t { Panel, Frame, Button, CheckMark, List, Banner
 
 // Colours are COLORREF values (0x00BBGGRR).
 inline constexpr uint32_t kNoColour = 0xFFFFFFFF;
-// The system's button face, for a control that shows through no frame colour.
+// Not a COLORREF: the system's button-face colour.
 inline constexpr uint32_t kSystemFace = 0xFF000000;
 
 // How a button looks beyond its caption.
@@ -238,7 +238,9 @@ using enum ControlKind;
 namespace ControlRows {
 namespace Id = ControlId;
 
-// Every control in creation order, which is the order of the ids.
+// Every control in creation order, which is the order of the ids. A row is
+// the whole description of its control: what the layout draws, the option it
+// holds and the panel it opens. The enabling rules are in their own table.
 inline constexpr auto kControls = std::to_array<ControlDef>({
     { Id::KeywordPanel, Panel, kForm, u"", 542, 581, 521, 24, 0,
         { .background = 0xB5FFFF, .place = PanelPlace::AboveButtonFromFrameLeft } },

@@ -94,16 +94,16 @@ constexpr auto kPanelRules = std::to_array<PanelRule>({
 
 // Raw input is copied as it is: the options that rework its text, and the
 // output encoding, mean nothing for it.
-constexpr auto kTextOptions = std::to_array<int32_t>({
+constexpr auto kUnusableForRawInput = std::to_array<int32_t>({
     WinLineBreaks, ShuffleParagraphs, ProcessSentences, ReplacePinyin, MiddleUseString, OutputEncoding,
     TitleSentence, TitleFolderSentence, TitleFileNameSentence, TitleAsFirstLine, TitleAtRandomPlace,
     ExtractParagraphs, InsertNavigation, FinalParagraphCount, ResetLineHeads, SearchContent,
     PartNameSentence, SplitByLines, SplitByChars, SplitBySeparator,
 });
 
-// The check boxes whose rules read a text option, applied again once the
-// text options are switched.
-constexpr auto kBoxesReadingTextOptions = std::to_array<int32_t>({
+// The check boxes whose rules read one of those controls, applied again once
+// they are switched.
+constexpr auto kBoxesToApplyAgain = std::to_array<int32_t>({
     ProcessSentences, ReplacePinyin, ExtractParagraphs, InsertNavigation, TitleAsFirstLine, FinalParagraphCount,
     ResetLineHeads, KeywordAggregation,
 });
@@ -166,14 +166,14 @@ constexpr bool EveryPanelButtonHasItsRule()
     }
     return true;
 }
-static_assert(EveryPanelButtonHasItsRule(), "every \"设置\" button follows one check box");
+static_assert(EveryPanelButtonHasItsRule(), "every \"设置\" button follows a check box");
 
-constexpr bool TextOptionsAreControls()
+constexpr bool RawInputListsAreControls()
 {
     const auto isCheckBox = [](int32_t id) { return IsOfKind(id, ControlKind::CheckBox); };
-    return std::ranges::all_of(kTextOptions, IsControl) && std::ranges::all_of(kBoxesReadingTextOptions, isCheckBox);
+    return std::ranges::all_of(kUnusableForRawInput, IsControl) && std::ranges::all_of(kBoxesToApplyAgain, isCheckBox);
 }
-static_assert(TextOptionsAreControls(), "the text options are controls; the rules applied again are check boxes' rules");
+static_assert(RawInputListsAreControls(), "the raw-input lists name controls, and check boxes to apply again");
 
 bool Holds(const rg_my_main_window& window, Reads reads, int32_t id)
 {
@@ -216,10 +216,10 @@ int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
 
 void rg_my_main_window::ApplyRawInputRule(bool raw)
 {
-    for (int32_t id : kTextOptions)
+    for (int32_t id : kUnusableForRawInput)
         Enable(id, !raw);
     OnRadioClick(*Control(MiddleUseString));
-    for (int32_t id : kBoxesReadingTextOptions)
+    for (int32_t id : kBoxesToApplyAgain)
         OnCheckBoxClick(*Control(id));
     OnRadioClick(*Control(SplitByLines));
 }
