@@ -18,31 +18,43 @@ constexpr std::u16string_view kDescriptionPrompt1 = u"在聚合结果的";
 constexpr std::u16string_view kDescriptionPrompt2 =
     u"插入的描述段落，想要多段描述段落随机插入可以使用|隔开。在描述段落中使用 [主标题] 和 [副标题] 代表聚合标题中的两个标题。比如：\r\n\r\n";
 
+// The buttons whose name text the input box edits, with the box's prompt and caption.
+constexpr TextOption kTextOptions[] = {
+    { ControlId::KeywordList,
+        u"当使用关键词聚合时，会先根据关键词列表扫描本地文件并归类（这一步可能耗时很久），同属关键词的一批文件将一起聚合，"
+        u"待这批文件聚合结束后，会继续下一个关键词的新一批文件一起聚合。\r\n\r\n在选择标题时，文件夹名将自动变成文章所属关键词",
+        u"输入用来聚合的关键词列表" },
+    { ControlId::FirstLineFormat,
+        u"将标题插入到文章首行的格式，留空的话默认就是单纯的标题，自定义组合时使用 [标题] 代表文件名，比如：<h2>[标题]</h2>",
+        u"" },
+    { ControlId::MiddleString, u"两篇文章之间的中间字符串：", u"" },
+    { ControlId::MainTitle,
+        u"输入一行一个标题[主标题]和[副标题]，可以在标题格式中自定义组合。选择标题时任何两个相加标题都可以在标题格式中自定义组合：",
+        u"" },
+    { ControlId::SubTitle,
+        u"输入一行一个标题[主标题]和[副标题]，可以在标题格式中自定义组合。选择标题时任何两个相加标题都可以在标题格式中自定义组合：",
+        u"" },
+    { ControlId::SplitMainTitle, u"输入一行一个标题：", u"" },
+    { ControlId::SplitSubTitle, u"输入一行一个标题：", u"" },
+    { ControlId::Separator,
+        u"输入用于分割的内容，比如逗号，句号等，默认是对输入的分割内容视为一个整体分割点，如果需要多个符号进行分割，"
+        u"请选中【多分割符】，多个符号使用|隔开",
+        u"" },
+};
+
+constexpr bool TextOptionsAreButtonsWithOptions()
+{
+    for (const TextOption& option : kTextOptions) {
+        if (!IsOfKind(option.button, ControlKind::Button) || !DefOf(option.button)->extra.option)
+            return false;
+    }
+    return true;
+}
+static_assert(TextOptionsAreButtonsWithOptions(), "the input box edits the name text of a button that holds an option");
+
 const TextOption* TextOptionOf(int32_t id)
 {
-    static const TextOption kOptions[] = {
-        { 102,
-            u"当使用关键词聚合时，会先根据关键词列表扫描本地文件并归类（这一步可能耗时很久），同属关键词的一批文件将一起聚合，"
-            u"待这批文件聚合结束后，会继续下一个关键词的新一批文件一起聚合。\r\n\r\n在选择标题时，文件夹名将自动变成文章所属关键词",
-            u"输入用来聚合的关键词列表" },
-        { 208,
-            u"将标题插入到文章首行的格式，留空的话默认就是单纯的标题，自定义组合时使用 [标题] 代表文件名，比如：<h2>[标题]</h2>",
-            u"" },
-        { 138, u"两篇文章之间的中间字符串：", u"" },
-        { 198,
-            u"输入一行一个标题[主标题]和[副标题]，可以在标题格式中自定义组合。选择标题时任何两个相加标题都可以在标题格式中自定义组合：",
-            u"" },
-        { 204,
-            u"输入一行一个标题[主标题]和[副标题]，可以在标题格式中自定义组合。选择标题时任何两个相加标题都可以在标题格式中自定义组合：",
-            u"" },
-        { 134, u"输入一行一个标题：", u"" },
-        { 136, u"输入一行一个标题：", u"" },
-        { 220,
-            u"输入用于分割的内容，比如逗号，句号等，默认是对输入的分割内容视为一个整体分割点，如果需要多个符号进行分割，"
-            u"请选中【多分割符】，多个符号使用|隔开",
-            u"" },
-    };
-    for (const TextOption& option : kOptions) {
+    for (const TextOption& option : kTextOptions) {
         if (option.button == id)
             return &option;
     }
@@ -63,14 +75,8 @@ CWString PromptOf(int32_t id)
 
 int32_t PanelOf(int32_t settingsButton)
 {
-    switch (settingsButton) {
-    case ControlId::KeywordSettings: return ControlId::KeywordPanel;
-    case ControlId::NumberingSettings: return ControlId::NumberingPanel;
-    case ControlId::SentenceSettings: return ControlId::SentencePanel;
-    case ControlId::PinyinSettings: return ControlId::PinyinPanel;
-    case ControlId::ExtractionSettings: return ControlId::ExtractionPanel;
-    default: return 0;
-    }
+    const ControlDef* def = DefOf(settingsButton);
+    return def ? def->extra.opens : 0;
 }
 
 }
@@ -135,12 +141,13 @@ void rg_my_main_window::PlacePanel(CWinControl& panel, const rg_TavenorAnNiu1& b
 {
     const int32_t width = panel.GetWidth();
     const int32_t height = panel.GetHeight();
-    if (panel.Id() == ControlId::KeywordPanel) {
-        panel.Move(0, button.GetTop() - height, width, height);
-    } else if (panel.Id() == ControlId::NumberingPanel) {
+    switch (DefOf(panel.Id())->extra.place) {
+    case PanelPlace::AboveButtonFromFrameLeft: panel.Move(0, button.GetTop() - height, width, height); break;
+    case PanelPlace::LeftOfButtonBottomsLevel:
         panel.Move(button.GetLeft() - width, button.GetTop() + button.GetHeight() - height, width, height);
-    } else {
-        panel.Move(button.GetLeft() - width, button.GetTop(), width, height);
+        break;
+    case PanelPlace::LeftOfButtonTopsLevel:
+    case PanelPlace::None: panel.Move(button.GetLeft() - width, button.GetTop(), width, height); break;
     }
 }
 

@@ -1,14 +1,186 @@
 #include "app/MainWindow.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <array>
+
+using namespace ControlId;
 
 namespace {
 
-bool IsIn(int32_t id, std::initializer_list<int32_t> ids)
+// What a rule reads of a control it depends on.
+enum class Reads : uint8_t {
+    // The box's window exists and the box is checked.
+    Checked,
+    // Checked, and enabled.
+    CheckedAndUsable,
+    // Enabled: a control that a row above has just enabled or disabled.
+    Usable,
+};
+using enum Reads;
+
+// The target is enabled iff one of the controls in `anyOf` holds as read.
+// The trigger is the check box whose click applies the row, or the group
+// (frame) whose radio boxes apply it. The rows of a trigger run in table
+// order, so that a row can read a target set just above it.
+struct EnablingRule {
+    int32_t trigger;
+    int32_t target;
+    Reads reads;
+    std::array<int32_t, 5> anyOf;
+};
+
+// clang-format off
+constexpr auto kRules = std::to_array<EnablingRule>({
+    // trigger            target                    reads              any of
+    { Between,             MiddleString,             CheckedAndUsable, { MiddleUseString } },
+    { Between,             MiddleFile,               CheckedAndUsable, { MiddleUseFile } },
+
+    { AggregateTitles,     MainTitle,                Checked,          { TitleCustom } },
+    { AggregateTitles,     SubTitle,                 Checked,          { TitleCustom } },
+    { AggregateTitles,     FileNameMaxLength,        Checked,          { TitleFolderShortName } },
+    { AggregateTitles,     TitleFormat,              Checked,          { TitleFolderShortName, TitleCustom,
+                                                                         TitleTwoFileNames, TitleFileNameSentence,
+                                                                         TitleFolderSentence } },
+
+    { SplitMode,           PartCount,                Checked,          { SplitByParts } },
+    { SplitMode,           PartSize,                 CheckedAndUsable, { SplitBySize } },
+    { SplitMode,           SizeUnit,                 Checked,          { SplitBySize } },
+    { SplitMode,           LineCount1,               CheckedAndUsable, { SplitByLines } },
+    { SplitMode,           LineCount2,               Usable,           { LineCount1 } },
+    { SplitMode,           SplitTrimLines,           Usable,           { LineCount1 } },
+    { SplitMode,           SplitNormalizeLineBreaks, Usable,           { LineCount1 } },
+    { SplitMode,           CharCount1,               CheckedAndUsable, { SplitByChars } },
+    { SplitMode,           CharCount2,               Usable,           { CharCount1 } },
+    { SplitMode,           Separator,                CheckedAndUsable, { SplitBySeparator } },
+    { SplitMode,           MultipleSeparators,       Usable,           { Separator } },
+
+    { SplitNaming,         SplitMainTitle,           Checked,          { SplitCustomTitle } },
+    { SplitNaming,         SplitSubTitle,            Checked,          { SplitCustomTitle } },
+    { SplitNaming,         TitleSeparator,           Checked,          { SplitCustomTitle } },
+
+    { DeleteLineHeads,     DeleteLeadingBlanks,      Checked,          { DeleteLineHeads, AddLineHeadNumbers } },
+    { AddLineHeadNumbers,  DeleteLeadingBlanks,      Checked,          { DeleteLineHeads, AddLineHeadNumbers } },
+    { UseNumberFormat,     NumberFormat,             Checked,          { UseNumberFormat } },
+    { FinalParagraphCount, FinalParagraphs,          CheckedAndUsable, { FinalParagraphCount } },
+    { PinyinUseFormat,     PinyinFormat,             Checked,          { PinyinUseFormat } },
+    { TitleAsFirstLine,    TitleInEveryArticle,      CheckedAndUsable, { TitleAsFirstLine } },
+    { TitleAsFirstLine,    LabelFromFileName,        CheckedAndUsable, { TitleAsFirstLine } },
+    { TitleAsFirstLine,    FirstLineFormat,          CheckedAndUsable, { TitleAsFirstLine } },
+    { RebuildParagraphs,   SentenceCount1,           Checked,          { RebuildParagraphs } },
+    { RebuildParagraphs,   SentenceCount2,           Usable,           { SentenceCount1 } },
+    { RebuildParagraphs,   WrapInP,                  Usable,           { SentenceCount2 } },
+    { InsertNavigation,    FrontParagraphs,          CheckedAndUsable, { InsertNavigation } },
+    { InsertNavigation,    BackParagraphs,           CheckedAndUsable, { InsertNavigation } },
+    { InsertNavigation,    NoNavigationBlock,        CheckedAndUsable, { InsertNavigation } },
+});
+// clang-format on
+
+// A "设置" button is usable iff its check box is; made unusable, it first
+// closes its panel if that is open.
+struct PanelRule {
+    int32_t checkBox;
+    int32_t settings;
+};
+
+// Applied on the click of any check box, before the rules of the box.
+constexpr PanelRule kKeywordPanelRule { KeywordAggregation, KeywordSettings };
+
+constexpr auto kPanelRules = std::to_array<PanelRule>({
+    { ResetLineHeads, NumberingSettings },
+    { ExtractParagraphs, ExtractionSettings },
+    { ProcessSentences, SentenceSettings },
+    { ReplacePinyin, PinyinSettings },
+});
+
+// Raw input is copied as it is: the options that rework its text, and the
+// output encoding, mean nothing for it.
+constexpr auto kUnusableForRawInput = std::to_array<int32_t>({
+    WinLineBreaks, ShuffleParagraphs, ProcessSentences, ReplacePinyin, MiddleUseString, OutputEncoding,
+    TitleSentence, TitleFolderSentence, TitleFileNameSentence, TitleAsFirstLine, TitleAtRandomPlace,
+    ExtractParagraphs, InsertNavigation, FinalParagraphCount, ResetLineHeads, SearchContent,
+    PartNameSentence, SplitByLines, SplitByChars, SplitBySeparator,
+});
+
+// The check boxes whose rules read one of those controls, applied again once
+// they are switched.
+constexpr auto kBoxesToApplyAgain = std::to_array<int32_t>({
+    ProcessSentences, ReplacePinyin, ExtractParagraphs, InsertNavigation, TitleAsFirstLine, FinalParagraphCount,
+    ResetLineHeads, KeywordAggregation,
+});
+
+// A rule is applied by the click of a check box or of a radio box in a group.
+constexpr bool IsTrigger(int32_t id)
 {
-    for (int32_t candidate : ids) {
-        if (candidate == id)
+    if (IsOfKind(id, ControlKind::CheckBox))
+        return true;
+    return std::ranges::any_of(
+        kControls, [id](const ControlDef& def) { return def.parent == id && def.kind == ControlKind::RadioBox; });
+}
+
+constexpr bool IsBox(int32_t id)
+{
+    return IsOfKind(id, ControlKind::CheckBox) || IsOfKind(id, ControlKind::RadioBox);
+}
+
+// A radio group's rules read the boxes of the group; a row that reads
+// whether a control is usable reads one that a row above it has just set.
+constexpr bool ReadsWhatItMay(size_t row, int32_t id)
+{
+    const EnablingRule& rule = kRules[row];
+    if (rule.reads != Usable) {
+        const ControlDef* def = DefOf(id);
+        return IsBox(id) && (def->kind == ControlKind::CheckBox || def->parent == rule.trigger);
+    }
+    for (size_t above = 0; above < row; ++above) {
+        if (kRules[above].trigger == rule.trigger && kRules[above].target == id)
             return true;
+    }
+    return false;
+}
+
+constexpr bool RulesFitTheControls()
+{
+    for (size_t row = 0; row < kRules.size(); ++row) {
+        const EnablingRule& rule = kRules[row];
+        if (!IsTrigger(rule.trigger) || !IsControl(rule.target) || rule.anyOf[0] == 0)
+            return false;
+        for (int32_t id : rule.anyOf) {
+            if (id != 0 && !ReadsWhatItMay(row, id))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(RulesFitTheControls(), "every rule reads the controls it may, in an order that gives it their new state");
+
+constexpr bool EveryPanelButtonHasItsRule()
+{
+    for (const ControlDef& def : kControls) {
+        if (def.extra.opens == 0)
+            continue;
+        const auto governs = [&def](const PanelRule& rule) {
+            return rule.settings == def.id && IsOfKind(rule.checkBox, ControlKind::CheckBox);
+        };
+        if (!governs(kKeywordPanelRule) && std::ranges::none_of(kPanelRules, governs))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryPanelButtonHasItsRule(), "every \"设置\" button follows a check box");
+
+constexpr bool RawInputListsAreControls()
+{
+    const auto isCheckBox = [](int32_t id) { return IsOfKind(id, ControlKind::CheckBox); };
+    return std::ranges::all_of(kUnusableForRawInput, IsControl) && std::ranges::all_of(kBoxesToApplyAgain, isCheckBox);
+}
+static_assert(RawInputListsAreControls(), "the raw-input lists name controls, and check boxes to apply again");
+
+bool Holds(const rg_my_main_window& window, Reads reads, int32_t id)
+{
+    switch (reads) {
+    case Checked: return window.CheckButton(id).HasWindow() && window.CheckButton(id).IsChecked();
+    case CheckedAndUsable: return window.IsCheckedAndUsable(id);
+    case Usable: return window.IsUsable(id);
     }
     return false;
 }
@@ -35,103 +207,51 @@ void rg_my_main_window::Enable(int32_t id, bool enabled)
 
 int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
 {
-    if (sender.Id() != ControlId::InputEncoding)
+    if (sender.Id() != InputEncoding)
         return 0;
-    const int32_t index = List(ControlId::InputEncoding).GetSelectedIndex();
+    const int32_t index = List(InputEncoding).GetSelectedIndex();
     ApplyRawInputRule(index == RawInputIndex);
     return 0;
 }
 
 void rg_my_main_window::ApplyRawInputRule(bool raw)
 {
-    for (int32_t id : { 193, 182, 194, 188, 141 })
+    for (int32_t id : kUnusableForRawInput)
         Enable(id, !raw);
-    Enable(ControlId::OutputEncoding, !raw);
-    OnRadioClick(*Control(141));
-    for (int32_t id : { 200, 210, 217, 206, 207, 190, 213, 172, 191, 105 })
-        Enable(id, !raw);
-    for (int32_t id : { 194, 188, 190, 213, 206, 172, 191, 181 })
+    OnRadioClick(*Control(MiddleUseString));
+    for (int32_t id : kBoxesToApplyAgain)
         OnCheckBoxClick(*Control(id));
-    for (int32_t id : { 132, 224, 227, 230 })
-        Enable(id, !raw);
-    OnRadioClick(*Control(224));
+    OnRadioClick(*Control(SplitByLines));
 }
 
 int32_t rg_my_main_window::OnRadioClick(CWinControl& sender)
 {
     const ControlDef* def = DefOf(sender.Id());
-    if (!def || def->kind != ControlKind::RadioBox)
-        return 0;
-    auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    switch (def->parent) {
-    case ControlId::Between:
-        Enable(ControlId::MiddleString, IsCheckedAndUsable(141));
-        Enable(ControlId::MiddleFile, IsCheckedAndUsable(140));
-        break;
-    case ControlId::AggregateTitles:
-        Enable(ControlId::MainTitle, checked(199));
-        Enable(ControlId::SubTitle, checked(199));
-        Enable(197, checked(212));
-        Enable(196, checked(212) || checked(199) || checked(201) || checked(217) || checked(210));
-        break;
-    case ControlId::SplitMode: ApplySplitModeRule(); break;
-    case ControlId::SplitNaming:
-        for (int32_t id : { 134, 136, 135 })
-            Enable(id, checked(ControlId::SplitCustomTitle));
-        break;
-    default: break;
-    }
+    if (def && def->kind == ControlKind::RadioBox)
+        ApplyRules(def->parent);
     return 0;
-}
-
-void rg_my_main_window::ApplySplitModeRule()
-{
-    const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    Enable(226, checked(234));
-    Enable(225, IsCheckedAndUsable(235));
-    Enable(233, checked(235));
-    Enable(223, IsCheckedAndUsable(224));
-    for (int32_t id : { 221, 231, 237 })
-        Enable(id, IsUsable(223));
-    Enable(236, IsCheckedAndUsable(227));
-    Enable(229, IsUsable(236));
-    Enable(ControlId::Separator, IsCheckedAndUsable(230));
-    Enable(232, IsUsable(ControlId::Separator));
 }
 
 int32_t rg_my_main_window::OnCheckBoxClick(CWinControl& sender)
 {
-    const auto checked = [this](int32_t id) { return CheckButton(id).HasWindow() && CheckButton(id).IsChecked(); };
-    ApplyPanelRule(181, ControlId::KeywordSettings);
+    ApplyPanelRule(kKeywordPanelRule.checkBox, kKeywordPanelRule.settings);
     const int32_t id = sender.Id();
-    if (IsIn(id, { 114, 109 })) {
-        Enable(112, checked(114) || checked(109));
-    } else if (id == 111) {
-        Enable(ControlId::NumberFormat, checked(111));
-    } else if (id == 172) {
-        Enable(171, IsCheckedAndUsable(172));
-    } else if (id == 118) {
-        Enable(116, checked(118));
-    } else if (id == 206) {
-        for (int32_t target : { 205, 209, 208 })
-            Enable(target, IsCheckedAndUsable(206));
-    } else if (id == 191) {
-        ApplyPanelRule(191, ControlId::NumberingSettings);
-    } else if (id == 190) {
-        ApplyPanelRule(190, ControlId::ExtractionSettings);
-    } else if (id == 194) {
-        ApplyPanelRule(194, ControlId::SentenceSettings);
-    } else if (id == 188) {
-        ApplyPanelRule(188, ControlId::PinyinSettings);
-    } else if (id == 149) {
-        Enable(150, checked(149));
-        Enable(151, IsUsable(150));
-        Enable(148, IsUsable(151));
-    } else if (id == 213) {
-        for (int32_t target : { 214, 215, 218 })
-            Enable(target, IsCheckedAndUsable(213));
+    for (const PanelRule& rule : kPanelRules) {
+        if (rule.checkBox == id)
+            ApplyPanelRule(rule.checkBox, rule.settings);
     }
+    ApplyRules(id);
     return 0;
+}
+
+void rg_my_main_window::ApplyRules(int32_t trigger)
+{
+    for (const EnablingRule& rule : kRules) {
+        if (rule.trigger != trigger)
+            continue;
+        const auto holds = [&](int32_t id) { return id != 0 && Holds(*this, rule.reads, id); };
+        Enable(rule.target, std::ranges::any_of(rule.anyOf, holds));
+    }
 }
 
 void rg_my_main_window::ApplyPanelRule(int32_t checkBox, int32_t settingsButton)

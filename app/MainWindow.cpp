@@ -136,7 +136,8 @@ void rg_my_main_window::LowerFrames()
 {
     // A frame's drawing surface covers the whole frame: it goes below the
     // controls placed in the frame.
-    for (int32_t id : { 174, 195, 137, 170, 219, 130, 168 }) {
+    for (int32_t id : { ControlId::AggregationMode, ControlId::AggregateTitles, ControlId::Between,
+             ControlId::AggregateOther, ControlId::SplitMode, ControlId::SplitNaming, ControlId::SplitOther }) {
         if (QWidget* surface = static_cast<rg_TavenorBiaoQian*>(Control(id))->Display().Widget())
             surface->lower();
     }

@@ -98,7 +98,8 @@ private:
     // Enabling rules.
     void Enable(int32_t id, bool enabled);
     void ApplyRawInputRule(bool raw);
-    void ApplySplitModeRule();
+    // The enabling rules of a check box, or of a radio group.
+    void ApplyRules(int32_t trigger);
     void ApplyPanelRule(int32_t checkBox, int32_t settingsButton);
 
     // Dispatcher.

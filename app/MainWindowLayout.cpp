@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::u16string_view kFont = u"微软雅黑, 11, 0, 0, 0, 0, 0";
 constexpr std::u16string_view kHeadingFont = u"微软雅黑, 12, 0, 0, 0, 0, 0";
-constexpr uint32_t kSystemFace = 0xFF000000;
 
 void FillBackground(QWidget* widget, uint32_t colour)
 {
@@ -35,25 +34,6 @@ QLineEdit* LineOf(QWidget* widget)
     if (auto* line = qobject_cast<QLineEdit*>(widget))
         return line;
     return widget->findChild<QLineEdit*>();
-}
-
-std::u16string_view CueBanner(int32_t id)
-{
-    switch (id) {
-    case 196: return u"可以使用[主标题]和[副标题]自定义组合，留空默认";
-    case 197: return u"留空或0为不限长";
-    default: return {};
-    }
-}
-
-bool IsCentredLabel(int32_t id)
-{
-    return id == 125 || id == 152 || id == 184 || id == 222 || id == 228;
-}
-
-bool IsOnSystemFace(int32_t id)
-{
-    return id == 169 || id == 173 || id == 231;
 }
 
 bool IsPanel(int32_t id)
@@ -84,9 +64,8 @@ void rg_my_main_window::CreateControl(const ControlDef& def)
     control.Create(parent, ScaleByDpi(def.x), ScaleByDpi(def.y), ScaleByDpi(def.width), ScaleByDpi(def.height),
         def.id);
     SetInitialState(def);
-    const std::u16string_view tooltip = TooltipOf(def.id);
-    if (!tooltip.empty())
-        control.SetTooltip(CWString(tooltip));
+    if (!def.extra.tooltip.empty())
+        control.SetTooltip(CWString(def.extra.tooltip));
     StylePanelChild(control, def);
     BindHandler(def);
 }
@@ -104,10 +83,10 @@ void rg_my_main_window::Style(const ControlDef& def)
     case ControlKind::Panel:
     case ControlKind::Banner: break;
     case ControlKind::Label:
-        if (def.id == 162)
-            static_cast<rg_label13&>(control).SetBackColour(0xFFFFFF);
-        if (def.id == 216)
-            static_cast<rg_label13&>(control).SetTextColour(0xFF8800);
+        if (def.extra.background != kNoColour)
+            static_cast<rg_label13&>(control).SetBackColour(def.extra.background);
+        if (def.extra.textColour != kNoColour)
+            static_cast<rg_label13&>(control).SetTextColour(def.extra.textColour);
         [[fallthrough]];
     default:
         control.SetCaption(text);
@@ -117,13 +96,13 @@ void rg_my_main_window::Style(const ControlDef& def)
 
 void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlDef& def)
 {
-    const ButtonLook look = LookOf(def.id);
+    const ButtonLook& look = def.extra.button;
     if (!look.font.empty())
         button.SetFont(CWString(look.font));
     button.SetCaption(CWString(def.text));
     if (def.kind == ControlKind::CheckMark)
         button.SetFaceAndBorderColours(0xFFFFFF);
-    if (look.normalFaceAndBorder != 0xFFFFFFFF) {
+    if (look.normalFaceAndBorder != kNoColour) {
         button.SetFaceColour(look.normalFaceAndBorder);
         button.SetBorderColour(look.normalFaceAndBorder);
     }
@@ -137,13 +116,13 @@ void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlDef& 
         button.SetIcon(look.icon);
     if (look.transparent != 0)
         button.SetTransparentColour(look.transparent);
-    if (const std::optional<Option> option = OptionOf(def.id))
-        button.SetNameText(CWString(InfoOf(*option).preset));
+    if (def.extra.option)
+        button.SetNameText(CWString(InfoOf(*def.extra.option).preset));
 }
 
 void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlDef& def)
 {
-    const bool heading = def.id == ControlId::SplitHeading || def.id == ControlId::AggregateHeading;
+    const bool heading = def.extra.heading;
     frame.SetFont(CWString(heading ? kHeadingFont : kFont));
     frame.SetText(CWString(def.text));
     frame.SetColour(heading ? 0xFF0090 : 0x8050FF);
@@ -159,7 +138,7 @@ void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlDef& 
     list.SetFont(CWString(kFont));
     list.SetCaption(CWString(def.text));
     list.SetListOnly();
-    list.SetItems(CWString(ListItemsOf(def.id)));
+    list.SetItems(CWString(def.extra.items));
 }
 
 void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlDef& def)
@@ -171,24 +150,25 @@ void rg_my_main_window::StyleEdit(rg_edit_box& box, const ControlDef& def)
 void rg_my_main_window::StylePanelChild(CWinControl& control, const ControlDef& def)
 {
     if (def.kind == ControlKind::Panel)
-        FillBackground(control.Widget(), PanelColour(def.id));
+        FillBackground(control.Widget(), def.extra.background);
     if (def.kind == ControlKind::Banner)
         m_banner.SetHomePage(BrandAddress::kProductPage);
     const bool takesPanelColour = def.kind == ControlKind::CheckBox || def.kind == ControlKind::RadioBox
         || def.kind == ControlKind::Label;
     if (takesPanelColour && IsPanel(def.parent))
-        FillBackground(control.Widget(), PanelColour(def.parent));
-    if (IsOnSystemFace(def.id))
-        FillBackground(control.Widget(), kSystemFace);
-    if (def.kind == ControlKind::Label && IsCentredLabel(def.id)) {
+        FillBackground(control.Widget(), DefOf(def.parent)->extra.background);
+    // A label's own background is its own drawing's (see Style).
+    if (def.kind == ControlKind::CheckBox && def.extra.background != kNoColour)
+        FillBackground(control.Widget(), def.extra.background);
+    if (def.kind == ControlKind::Label && def.extra.align == TextAlign::Centre) {
         if (auto* label = qobject_cast<QLabel*>(control.Widget()))
             label->setAlignment(Qt::AlignCenter);
     }
     if (def.kind != ControlKind::EditBox)
         return;
     if (QLineEdit* line = LineOf(control.Widget())) {
-        line->setAlignment(def.id == 196 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        const std::u16string_view cue = CueBanner(def.id);
+        line->setAlignment(def.extra.align == TextAlign::Left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        const std::u16string_view cue = def.extra.cue;
         if (!cue.empty())
             line->setPlaceholderText(QString::fromUtf16(cue.data(), static_cast<qsizetype>(cue.size())));
     }
@@ -201,7 +181,7 @@ void rg_my_main_window::SetInitialState(const ControlDef& def)
     case ControlKind::RadioBox: CheckButton(def.id).SetChecked(def.initial == 1); break;
     case ControlKind::List:
         List(def.id).SetSelectedIndex(def.initial);
-        if (ShowsItemIcon(def.id))
+        if (def.extra.itemIcon)
             List(def.id).LoadItemIcon();
         break;
     default: break;

@@ -71,11 +71,11 @@ void rg_my_main_window::KeepOneRadioPerGroup()
 void rg_my_main_window::ApplyRulesAfterLoad()
 {
     OnInputEncodingChanged(List(ControlId::InputEncoding));
-    OnRadioClick(*Control(203));
-    OnRadioClick(*Control(131));
-    OnCheckBoxClick(*Control(149));
-    OnCheckBoxClick(*Control(118));
-    OnRadioClick(*Control(212));
-    OnCheckBoxClick(*Control(114));
-    OnCheckBoxClick(*Control(111));
+    OnRadioClick(*Control(ControlId::TitleFileName));
+    OnRadioClick(*Control(ControlId::PartNameNumbered));
+    OnCheckBoxClick(*Control(ControlId::RebuildParagraphs));
+    OnCheckBoxClick(*Control(ControlId::PinyinUseFormat));
+    OnRadioClick(*Control(ControlId::TitleFolderShortName));
+    OnCheckBoxClick(*Control(ControlId::DeleteLineHeads));
+    OnCheckBoxClick(*Control(ControlId::UseNumberFormat));
 }
