@@ -110,7 +110,16 @@ int32_t ComboGeometry::RowAt(int32_t y, int32_t firstVisibleRow) const
 {
     const int32_t rowHeight = RowHeight();
     const int32_t inList = y - m.margin / 2 - (OpensAbove() ? 0 : m.faceHeight);
-    if (rowHeight <= 0 || inList < 0 || (OpensAbove() && inList > m.list.height))
+    if (rowHeight <= 0 || inList < 0 || (OpensAbove() && y >= FaceTop()))
         return -1;
-    return inList / rowHeight + firstVisibleRow;
+    const int32_t row = inList / rowHeight + firstVisibleRow;
+    if (!OpensAbove())
+        return row;
+    // Over a list that opens above, the face covers the row after the last
+    // one shown, whose hit area begins above the face: a point must never
+    // pick a row the user cannot see, only the one drawn there.
+    if (FaceTop() <= FirstRowTop())
+        return -1;
+    const int32_t lastShown = firstVisibleRow + (FaceTop() - FirstRowTop() - 1) / rowHeight;
+    return std::min(row, lastShown);
 }

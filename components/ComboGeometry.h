@@ -109,8 +109,8 @@ public:
     int32_t FirstRowTop() const { return OpensAbove() ? m.margin : m.faceHeight + m.margin; }
     int32_t LastRowDrawn(int32_t firstVisibleRow) const;
     PixelBox ScrollBarBox(int32_t barWidth) const;
-    // The row under a point; -1 over none. Rows are hit from half a margin
-    // higher than they are drawn.
+    // The row under a point; -1 over none and over the face. Rows are hit
+    // from half a margin higher than they are drawn.
     int32_t RowAt(int32_t y, int32_t firstVisibleRow) const;
 
 private:

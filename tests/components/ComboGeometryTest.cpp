@@ -113,7 +113,9 @@ TEST(ComboGeometry, WhatIsHitAtAPoint)
         { "below: the second row", below, 190, kFace + 2 + kRow, 1, false, false },
         { "above: the first row", above, 20, 2, 0, false, false },
         { "above: the face", above, 190, listHeight + 3, -1, true, true },
-        { "above: the face's first line is the list's", above, 190, listHeight, 6, false, false },
+        { "above: the last line of the last row shown", above, 20, listHeight - 1, 5, false, false },
+        { "above: the face's first line hits no hidden row", above, 190, listHeight, -1, false, false },
+        { "above: nor does the face under it", above, 20, listHeight + 2, -1, true, false },
         { "closed: the face is on top again", closed, 190, 10, -1, true, true },
     };
     for (const Case& c : cases) {
@@ -121,6 +123,8 @@ TEST(ComboGeometry, WhatIsHitAtAPoint)
         EXPECT_EQ(c.geometry.InFace(c.y), c.face) << c.name;
         EXPECT_EQ(c.geometry.OverArrows(c.x, c.y), c.arrows) << c.name;
     }
+    const ComboGeometry noRoom(Measures(40, { kMargin, ListSide::Above }, true));
+    EXPECT_EQ(noRoom.RowAt(2, 0), -1) << "a list above with no room for a row shows none to pick";
     EXPECT_TRUE(closed.LeftOfArrows(184));
     EXPECT_FALSE(closed.LeftOfArrows(185)) << "the arrows' margin asks no one before opening";
 }
