@@ -222,3 +222,8 @@ void rg_my_main_window::SetCaption(Option option, const CWString& caption)
 {
     Button(ControlOf(option)).SetCaption(caption);
 }
+
+void rg_my_main_window::SaveSettings()
+{
+    BindSettings(1);
+}

@@ -52,7 +52,7 @@ public:
     int32_t OnDrop(StartButton target, int32_t count, int32_t index, const CWString& path);
 
     // Mode 0 loads every option from the settings, any other mode saves them.
-    void BindSettings(int32_t mode) override;
+    void BindSettings(int32_t mode);
 
     // EngineOptions over the real controls.
     bool IsChecked(Option option) const override;
@@ -62,6 +62,7 @@ public:
     void SetDataText(Option option, const CWString& text) override;
     CWString Caption(Option option) const override;
     void SetCaption(Option option, const CWString& caption) override;
+    void SaveSettings() override;
 
     const rg_TavenorWenJianTuoFangLei& AggregateDrops() const { return m_aggregateDrops; }
     const rg_TavenorWenJianTuoFangLei& SplitDrops() const { return m_splitDrops; }

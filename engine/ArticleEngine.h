@@ -32,7 +32,7 @@ class StagedFile;
 enum class StartButton { Aggregate, Split };
 
 // The article engine: the state of one run and the runs themselves. The main
-// window derives from it, supplies the option controls and saves the settings;
+// window derives from it and supplies the option controls, which also save the settings;
 // everything else here works headless, on real folders. Runs execute on the
 // UI thread and pump pending messages between units of work, so a second
 // press of the active start button arrives inside a run and sets the stop flag.
@@ -110,10 +110,6 @@ public:
     rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
 
 protected:
-    // Mode 1 writes every option control into the settings and saves the
-    // settings file; mode 0 loads the controls from it.
-    virtual void BindSettings(int32_t mode) = 0;
-
     EngineOptions& Options() const { return m_options; }
 
 private:

@@ -109,7 +109,7 @@ void ArticleEngine::PrepareRun(StartButton button)
     m_writeFailureReported = false;
     Options().SetCaption(buttonOption, u"正在保存配置..");
     GroupedCount = 0;
-    BindSettings(1);
+    Options().SaveSettings();
     Options().SetCaption(buttonOption, running);
 
     if (IsAggregateRun) {

@@ -60,7 +60,7 @@ TEST_F(RunDriver, ClickChoosesAFolderRunsAndOffersTheResultFolder)
     host.chosenFolders = { In() };
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
 
-    EXPECT_EQ(engine.settingsBindings, std::vector<int32_t> { 1 }) << "the settings are saved first";
+    EXPECT_EQ(engine.options.settingsSaves, 1) << "the settings are saved first";
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, CWString(u"选择要聚合的文件所在文件夹\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）"));
     EXPECT_EQ(engine.options.DataText(Option::StartAggregate), In()) << "the folder is remembered for the next run";
