@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
-#include "engine/PathHashSet.h"
-#include "engine/SpooledText.h"
+#include "engine/RunContext.h"
+#include "engine/RunState.h"
 #include "platform/Arrays.h"
 #include "platform/BlockReader.h"
 #include "platform/BoxedInt.h"
@@ -70,44 +70,16 @@ public:
         int32_t fileIndex);
 
     // The run state, kept between the steps of a run; not saved with the settings.
+    RunState& State() { return m_state; }
+    const RunState& State() const { return m_state; }
+    // Whether the file lists of the run go to the aggregation or to the splitting;
+    // a run sets it from its start button, a headless caller with SetMode.
+    bool IsAggregateRun() const { return m_mode == StartButton::Aggregate; }
+    void SetMode(StartButton mode) { m_mode = mode; }
+    // The walk over the run's input folders; it hands each folder's files to ProcessFileList.
     rg_TavenorBianLiZiMuLuLei Walk;
-    int32_t StopRequested = 0;
-    int32_t OutputCount = 0;
-    int32_t BatchSize = 0;
-    int32_t BatchArticleIndex = 0;
-    CWString BaseFolder;
-    rg_TavenorShiJianCeLiangLei RunTimer;
-    rg_TavenorHanZiPinYinLei Pinyin;
-    rg_WenJianDouXieLei OutputFile;
-    CWString InputEncodingName;
-    CWString OutputEncodingName;
-    int32_t TitleArticleIndex = 0;
-    int32_t RawInputIndex = 5;
-    CWString BatchTitle;
-    rg_WenBenShuZuLei MainTitles;
-    rg_WenBenShuZuLei SubTitles;
-    rg_TavenorSuiJiShuBuChongFuLei MainTitlePicker;
-    rg_TavenorSuiJiShuBuChongFuLei SubTitlePicker;
-    CWString OutputPath;
-    int32_t IsAggregateRun = 0;
-    int32_t FolderSequence = 0;
-    CWString MainTitlePart;
-    CWString SubTitlePart;
-    rg_ZhengShuLei LineHeadNumber;
-    rg_TavenorSuiJiShuBuChongFuLei FrontParagraphPicker;
-    rg_TavenorSuiJiShuBuChongFuLei BackParagraphPicker;
-    rg_WenBenShuZuLei FrontParagraphs;
-    rg_WenBenShuZuLei BackParagraphs;
-    // The navigation block of the batch so far; a long one waits in a scratch
-    // file, so that the block of a batch of any size costs no more memory.
-    SpooledText NavigationText;
-    int32_t MarkLength = 0;
-    int32_t GroupedCount = 0;
     // How many bytes of a source a split reads at a time.
     size_t SplitBlockBytes = BlockReader::kDefaultBlockBytes;
-    CObjectArray KeywordGroups;
-    rg_WenBenShuZuLei Keywords;
-    rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
 
 protected:
     EngineOptions& Options() const { return m_options; }
@@ -162,11 +134,6 @@ private:
         int32_t fileCount, int32_t fileIndex);
     void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
 
-    // A path that no output of this run has taken yet and that is none of
-    // its inputs: the path itself, or a numbered variant of it. The path is
-    // then taken. So no output, backup or batch start can touch an input.
-    CWString ClaimOutputPath(const CWString& path);
-
     // Titles: the checked title mode, a main and a sub title joined by the
     // title format, the first title of a batch and its later completion, and
     // the label of an article in the navigation block and its first line.
@@ -197,16 +164,12 @@ private:
     void WritePendingMiddle();
     void WriteToBatch(std::span<const uint8_t> bytes);
     void FlushBatch();
-    // Moves the input into the backup folder when "删除原文件" is checked.
-    void BackUpInput(const CWString& file);
     void FinishBatch(const CWString& outputName);
     // A batch whose file could not be written whole: the file goes, its
     // inputs stay where they are, and the user learns why.
     void DiscardBatch();
     void MarkBatchFailed();
     void MarkBatchFailed(int32_t error);
-    // Tells the user, once per run, which output could not be written and why.
-    void ReportWriteFailure(const CWString& path, int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
     // Gives the whole batch its visible name: its title, else its provisional
     // name. False when it has neither.
@@ -234,16 +197,21 @@ private:
     CByteBuffer m_pendingMiddle;
     // Whether a part of the file being split could not be written.
     bool m_partFailed = false;
-    bool m_writeFailureReported = false;
     bool m_summarySuppressed = false;
 
     EngineOptions& m_options;
+    RunState m_state;
+    RunProgress& m_progress = m_state.progress;
+    RunEncodings& m_encodings = m_state.encodings;
+    BatchFields& m_batch = m_state.batch;
+    RunTitles& m_titles = m_state.titles;
+    RunNavigation& m_navigation = m_state.navigation;
+    RunKeywords& m_keywords = m_state.keywords;
+    RunContext m_context { m_options, m_state };
+    StartButton m_mode = StartButton::Split;
     CEventTarget m_events;
     // The start button of the run in progress, if any.
     std::optional<StartButton> m_activeRun;
-    // Paths of the outputs written in this run, and of its inputs so far.
-    std::set<CWString> m_outputsOfRun;
-    PathHashSet m_inputsOfRun;
     // The items of the drop in progress.
     rg_WenBenShuZuLei m_droppedFiles;
     rg_WenBenShuZuLei m_droppedFolders;

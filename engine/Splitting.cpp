@@ -424,15 +424,15 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 
 void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
-    CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
+    CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
     m_partFailed = false;
-    if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
+    if (Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
     // A source whose parts are not all written stays where it is.
     if (!m_partFailed)
-        BackUpInput(source);
+        m_context.BackUpInput(source);
 }
 
 void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
@@ -441,11 +441,11 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
     // A source that cannot be read reads as an empty text.
     BlockReader reader(SplitBlockBytes);
     reader.Open(source);
-    if (InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
+    if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
     int32_t markLength = 0;
     bool clean = false;
-    CWString encoding = InputEncodingName;
+    CWString encoding = m_encodings.InputEncodingName;
     if (encoding.IsEmpty())
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
@@ -482,7 +482,8 @@ bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, 
 void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
+    const CWString written
+        = NormalisedEncodingName(m_encodings.OutputEncodingName.IsEmpty() ? encoding : m_encodings.OutputEncodingName);
     // While detection is not settled, finished parts wait, sealed, to be
     // placed in order once it is (placing them later draws the same numbers
     // in the same order as placing them at once).
@@ -589,8 +590,8 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
 void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     const bool placed = file.Commit(path);
     FinishPart(path, placed, fileCount, fileIndex);
 }
@@ -598,8 +599,8 @@ void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t p
 void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = PartTitle(&text, partNumber, outputPath);
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = PartTitle(&text, partNumber, outputPath);
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     CWString name = encoding;
     FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
@@ -613,8 +614,8 @@ void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber
 void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = title;
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = title;
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
@@ -633,11 +634,11 @@ CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, cons
 CWString ArticleEngine::CustomPartTitle()
 {
     CWString title;
-    if (!MainTitles.IsEmpty())
-        title += MainTitles[MainTitlePicker.Next(0, MainTitles.Count() - 1)];
+    if (!m_titles.MainTitles.IsEmpty())
+        title += m_titles.MainTitles[m_titles.MainTitlePicker.Next(0, m_titles.MainTitles.Count() - 1)];
     title += Options().Text(Option::TitleSeparator);
-    if (!SubTitles.IsEmpty())
-        title += SubTitles[SubTitlePicker.Next(0, SubTitles.Count() - 1)];
+    if (!m_titles.SubTitles.IsEmpty())
+        title += m_titles.SubTitles[m_titles.SubTitlePicker.Next(0, m_titles.SubTitles.Count() - 1)];
     return title;
 }
 
@@ -651,19 +652,19 @@ CWString ArticleEngine::PartFolder(const CWString& outputPath) const
 
 CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& outputPath)
 {
-    return ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
+    return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
 void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
     if (written) {
-        ++OutputCount;
+        ++m_progress.OutputCount;
     } else {
         m_partFailed = true;
-        ReportWriteFailure(path, LastSystemError());
+        m_context.ReportWriteFailure(path, LastSystemError());
     }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
-            + CWString::FromInt(OutputCount) + u" 个",
+            + CWString::FromInt(m_progress.OutputCount) + u" 个",
         CWString());
 }
