@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     run.State().encodings.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
     run.State().progress.BaseFolder = GetPathDirectory(file);
     if (const char* block = std::getenv("BLOCK_KB"))
-        run.SplitBlockBytes = static_cast<size_t>(std::atol(block)) << 10;
+        run.Splitter().SetBlockBytes(static_cast<size_t>(std::atol(block)) << 10);
     run.SplitOneFile(file, 1, 1);
     std::fprintf(stderr, "%d parts\n", run.State().progress.OutputCount);
     return run.State().progress.OutputCount > 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/FileSplitter.h"
 #include "engine/RunContext.h"
 #include "engine/RunState.h"
 #include "platform/Arrays.h"
@@ -24,8 +25,6 @@
 #include <span>
 #include <vector>
 
-class SplitDetection;
-class SplitPart;
 class StagedFile;
 
 // The two start buttons; each starts a run of its mode and stops it again.
@@ -63,11 +62,10 @@ public:
     // Files one input under the first keyword found in its name or text.
     void GroupFileByKeyword(const CWString& file);
     // Cuts one file into parts.
-    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex);
-    void WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
-        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
+    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
+    {
+        m_splitter.SplitOneFile(source, fileCount, fileIndex);
+    }
 
     // The run state, kept between the steps of a run; not saved with the settings.
     RunState& State() { return m_state; }
@@ -78,8 +76,7 @@ public:
     void SetMode(StartButton mode) { m_mode = mode; }
     // The walk over the run's input folders; it hands each folder's files to ProcessFileList.
     rg_TavenorBianLiZiMuLuLei Walk;
-    // How many bytes of a source a split reads at a time.
-    size_t SplitBlockBytes = BlockReader::kDefaultBlockBytes;
+    FileSplitter& Splitter() { return m_splitter; }
 
 protected:
     EngineOptions& Options() const { return m_options; }
@@ -101,38 +98,6 @@ private:
     void InsertArticleHeadings(CWString& text, const CWString& file);
     void WriteNavigationBlock(const CWString& outputName);
     void InsertNavigationBlock(const CWString& front, const CWString& outputName);
-
-    // Splitting. Sources are read in blocks and every part is written as it
-    // fills, so neither a whole source nor a whole part is ever held; every
-    // written part is counted and reported.
-    void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // What is known of a text source before its cut: the length of its mark,
-    // whether it is clean UTF-8, and, for a cut that starts before its
-    // encoding is known, the detection that the cut settles as it reads.
-    struct SplitSource {
-        int32_t markLength = 0;
-        bool clean = false;
-        SplitDetection* detection = nullptr;
-    };
-    bool SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
-    [[nodiscard]] bool PartsMayWaitForPlacing() const;
-    [[nodiscard]] bool PartNamingDrawsNumbers() const;
-    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Names a complete part and puts it in place.
-    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    // The title of a part by the naming mode; `text` is null for raw bytes.
-    CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
-    CWString CustomPartTitle();
-    // The folder of a source's parts, and the path of a part with this title, taken for this run.
-    CWString PartFolder(const CWString& outputPath) const;
-    CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
-    void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
 
     // Titles: the checked title mode, a main and a sub title joined by the
     // title format, the first title of a batch and its later completion, and
@@ -195,8 +160,6 @@ private:
     SpooledText m_batchInputs;
     // The middle content that goes before the batch's next article.
     CByteBuffer m_pendingMiddle;
-    // Whether a part of the file being split could not be written.
-    bool m_partFailed = false;
     bool m_summarySuppressed = false;
 
     EngineOptions& m_options;
@@ -208,6 +171,7 @@ private:
     RunNavigation& m_navigation = m_state.navigation;
     RunKeywords& m_keywords = m_state.keywords;
     RunContext m_context { m_options, m_state };
+    FileSplitter m_splitter { m_context };
     StartButton m_mode = StartButton::Split;
     CEventTarget m_events;
     // The start button of the run in progress, if any.

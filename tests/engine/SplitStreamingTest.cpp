@@ -353,7 +353,7 @@ protected:
         std::filesystem::remove_all(temp.Native() / "in" / "分割结果");
         engine = std::make_unique<TestEngine>();
         engine->State().progress.BaseFolder = temp.Path(u"in");
-        engine->SplitBlockBytes = blockBytes;
+        engine->Splitter().SetBlockBytes(blockBytes);
         engine->options.Choose(Option::PartNameNumbered, kNamingModes);
     }
 

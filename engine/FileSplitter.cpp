@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/FileSplitter.h"
 
 #include "engine/OutputPaths.h"
 #include "engine/RandomSentence.h"
@@ -422,7 +422,7 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 
 }
 
-void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
+void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
     m_partFailed = false;
@@ -435,11 +435,11 @@ void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int3
         m_context.BackUpInput(source);
 }
 
-void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
+void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
     // A source that cannot be read reads as an empty text.
-    BlockReader reader(SplitBlockBytes);
+    BlockReader reader(m_blockBytes);
     reader.Open(source);
     if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
@@ -460,7 +460,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
 // verdict before they are placed. Should the verdict be the other encoding,
 // nothing was placed and the numbers drawn are drawn again: the cut is done
 // anew in that encoding.
-bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
+bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     const std::optional<bool> guess = GuessUtf8FromStart(reader);
@@ -479,7 +479,7 @@ bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, 
     return true;
 }
 
-void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
+void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     const CWString written
@@ -548,7 +548,7 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
 // characters draw theirs while cutting, so their parts may wait only when
 // naming a part draws none (a sentence or a custom title would draw between
 // them).
-bool ArticleEngine::PartsMayWaitForPlacing() const
+bool FileSplitter::PartsMayWaitForPlacing() const
 {
     if (Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize)
         || Options().IsChecked(Option::SplitBySeparator))
@@ -558,17 +558,17 @@ bool ArticleEngine::PartsMayWaitForPlacing() const
 }
 
 // Mirrors the order in which PartTitle reads the naming options.
-bool ArticleEngine::PartNamingDrawsNumbers() const
+bool FileSplitter::PartNamingDrawsNumbers() const
 {
     if (Options().IsChecked(Option::PartNameNumbered))
         return false;
     return Options().IsChecked(Option::PartNameSentence) || Options().IsChecked(Option::PartNameCustom);
 }
 
-void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
+void FileSplitter::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    BlockReader reader(SplitBlockBytes);
+    BlockReader reader(m_blockBytes);
     if (!reader.Open(source))
         return;
     const EvenCut cut = EvenCutOf(reader.Size(), 1.0, Options());
@@ -587,7 +587,7 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
     m_partFailed = m_partFailed || reader.Failed();
 }
 
-void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+void FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
@@ -596,7 +596,7 @@ void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t p
     FinishPart(path, placed, fileCount, fileIndex);
 }
 
-void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
+void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     m_titles.BatchTitle = PartTitle(&text, partNumber, outputPath);
@@ -605,13 +605,13 @@ void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, cons
     FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
 
-void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
+void FileSplitter::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     WritePartBytes(bytes.Bytes(), PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
 }
 
-void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
+void FileSplitter::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     m_titles.BatchTitle = title;
@@ -619,7 +619,7 @@ void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWStrin
     FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
-CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
+CWString FileSplitter::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
 {
     CWString numbered = GetPathBaseName(outputPath) + CWString::FromInt(partNumber);
     if (Options().IsChecked(Option::PartNameNumbered))
@@ -631,7 +631,7 @@ CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, cons
     return GetPathBaseName(outputPath);
 }
 
-CWString ArticleEngine::CustomPartTitle()
+CWString FileSplitter::CustomPartTitle()
 {
     CWString title;
     if (!m_titles.MainTitles.IsEmpty())
@@ -642,7 +642,7 @@ CWString ArticleEngine::CustomPartTitle()
     return title;
 }
 
-CWString ArticleEngine::PartFolder(const CWString& outputPath) const
+CWString FileSplitter::PartFolder(const CWString& outputPath) const
 {
     CWString folder = GetPathDirectory(outputPath);
     if (Options().IsChecked(Option::FolderPerFile))
@@ -650,12 +650,12 @@ CWString ArticleEngine::PartFolder(const CWString& outputPath) const
     return folder;
 }
 
-CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& outputPath)
+CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outputPath)
 {
     return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
+void FileSplitter::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
     if (written) {
         ++m_progress.OutputCount;
