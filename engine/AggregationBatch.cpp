@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/AggregationBatch.h"
 
 #include "engine/OutputPaths.h"
 #include "engine/ParagraphProcessor.h"
@@ -83,7 +83,7 @@ int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(Nat
 
 }
 
-void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
 {
     if (index == 1)
         m_titles.FolderSequence = 0;
@@ -126,13 +126,13 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
         CWString());
 }
 
-void ArticleEngine::FinishOpenBatch()
+void AggregationBatch::FinishOpenBatch()
 {
     if (m_batch.OutputFile.IsOpen())
         FinishBatch(m_batchOutputName);
 }
 
-bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+bool AggregationBatch::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
 {
     m_batch.LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
     CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
@@ -162,7 +162,7 @@ bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index
     return true;
 }
 
-CWString ArticleEngine::ProvisionalPath(const CWString& file, const CWString& keyword) const
+CWString AggregationBatch::ProvisionalPath(const CWString& file, const CWString& keyword) const
 {
     CWString results = AddTrailingBackslash(m_progress.BaseFolder) + kAggregateResultFolder + u"/";
     if (Options().IsChecked(Option::CommonOutputFolder))
@@ -172,7 +172,7 @@ CWString ArticleEngine::ProvisionalPath(const CWString& file, const CWString& ke
     return results + SafePathComponent(keyword) + u"/" + GetPathFileName(file);
 }
 
-int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
+int32_t AggregationBatch::DrawBatchSize(int32_t count, int32_t index) const
 {
     const int32_t left = count - index + 1;
     int32_t size = 1;
@@ -183,7 +183,7 @@ int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
     return size > left || size == 0 ? left : size;
 }
 
-CWString ArticleEngine::DecodeArticle(CWString& name, bool& markFound, CWString& sentence)
+CWString AggregationBatch::DecodeArticle(CWString& name, bool& markFound, CWString& sentence)
 {
     CWString text = DecodeTextFileBytes(ArticleBytes(), name, &markFound);
     if (Options().IsChecked(Option::WinLineBreaks))
@@ -196,7 +196,7 @@ CWString ArticleEngine::DecodeArticle(CWString& name, bool& markFound, CWString&
     return text;
 }
 
-bool ArticleEngine::ArticlePassesThrough() const
+bool AggregationBatch::ArticlePassesThrough() const
 {
     for (Option option : kOptionsThatChangeArticles) {
         if (Options().IsChecked(option))
@@ -205,12 +205,12 @@ bool ArticleEngine::ArticlePassesThrough() const
     return true;
 }
 
-std::span<const uint8_t> ArticleEngine::ArticleBytes() const
+std::span<const uint8_t> AggregationBatch::ArticleBytes() const
 {
     return { m_articleBytes.data(), m_articleBytes.size() };
 }
 
-bool ArticleEngine::PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const
+bool AggregationBatch::PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const
 {
     bytes = {};
     // Only UTF-8 written as UTF-8 passes unchanged.
@@ -233,14 +233,14 @@ bool ArticleEngine::PassesUnchangedUtf8(CWString& name, bool& markFound, std::sp
 }
 
 // The room of an unusually large article is not kept for the small ones after it.
-void ArticleEngine::ReleaseLargeArticleRoom()
+void AggregationBatch::ReleaseLargeArticleRoom()
 {
     constexpr size_t kKeptBytes = size_t { 16 } << 20;
     if (m_articleBytes.capacity() > kKeptBytes)
         UninitializedBytes().swap(m_articleBytes);
 }
 
-void ArticleEngine::TransformArticle(CWString& text)
+void AggregationBatch::TransformArticle(CWString& text)
 {
     const EngineOptions& options = Options();
     CWString noFormat;
@@ -279,7 +279,7 @@ void ArticleEngine::TransformArticle(CWString& text)
     }
 }
 
-void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
+void AggregationBatch::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
 {
     InsertArticleHeadings(text, file);
     const bool last = m_batch.BatchArticleIndex == m_batch.BatchSize;
@@ -295,7 +295,7 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
+void AggregationBatch::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
 {
     if (m_batch.BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
@@ -306,7 +306,7 @@ void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool m
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleBytes()
+void AggregationBatch::WriteArticleBytes()
 {
     std::span<const uint8_t> bytes = ArticleBytes();
     // A mark alone is no text: between two articles it would break the
@@ -320,13 +320,13 @@ void ArticleEngine::WriteArticleBytes()
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::KeepMiddleFileUnlessLast()
+void AggregationBatch::KeepMiddleFileUnlessLast()
 {
     if (Options().IsChecked(Option::MiddleUseFile) && m_batch.BatchArticleIndex != m_batch.BatchSize)
         m_pendingMiddle.Append(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
 }
 
-void ArticleEngine::WritePendingMiddle()
+void AggregationBatch::WritePendingMiddle()
 {
     WriteToBatch(m_pendingMiddle.Bytes());
     m_pendingMiddle.Clear();
@@ -334,7 +334,7 @@ void ArticleEngine::WritePendingMiddle()
 
 // Small articles are gathered and written a mebibyte at a time: one write per
 // article would cost a system call each, more than the copy.
-void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
+void AggregationBatch::WriteToBatch(std::span<const uint8_t> bytes)
 {
     constexpr size_t kGatheredBytes = size_t { 1 } << 20;
     if (m_batchGathered.size() + bytes.size() > kGatheredBytes)
@@ -350,26 +350,26 @@ void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
 }
 
 // Before the batch file is read, moved in or closed, it holds every byte written to it.
-void ArticleEngine::FlushBatch()
+void AggregationBatch::FlushBatch()
 {
     if (!m_batchGathered.empty() && !m_batch.OutputFile.Write(m_batchGathered))
         MarkBatchFailed();
     m_batchGathered.clear();
 }
 
-void ArticleEngine::MarkBatchFailed()
+void AggregationBatch::MarkBatchFailed()
 {
     MarkBatchFailed(LastSystemError());
 }
 
-void ArticleEngine::MarkBatchFailed(int32_t error)
+void AggregationBatch::MarkBatchFailed(int32_t error)
 {
     if (m_batchWritten)
         m_batchError = error;
     m_batchWritten = false;
 }
 
-void ArticleEngine::FinishBatch(const CWString& outputName)
+void AggregationBatch::FinishBatch(const CWString& outputName)
 {
     m_pendingMiddle.Clear();
     FlushBatch();
@@ -395,7 +395,7 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
     m_navigation.NavigationText.Clear();
 }
 
-void ArticleEngine::DiscardBatch()
+void AggregationBatch::DiscardBatch()
 {
     // A batch cut short must not pass for a finished one.
     std::error_code error;
@@ -406,7 +406,7 @@ void ArticleEngine::DiscardBatch()
     m_navigation.NavigationText.Clear();
 }
 
-void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
+void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
 {
     m_batch.OutputFile.SeekTo(m_batch.MarkLength);
     CByteBuffer bytes = m_batch.OutputFile.Read(m_batch.OutputFile.GetSize() - m_batch.MarkLength);
@@ -428,7 +428,7 @@ void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
         MarkBatchFailed();
 }
 
-bool ArticleEngine::PlaceBatch()
+bool AggregationBatch::PlaceBatch()
 {
     const CWString titled = TitledBatchPath();
     // The provisional name is free again once the batch has taken its title;
@@ -440,7 +440,7 @@ bool ArticleEngine::PlaceBatch()
     return RenameFileOver(m_batch.OutputPath, m_batchPlace);
 }
 
-CWString ArticleEngine::TitledBatchPath()
+CWString AggregationBatch::TitledBatchPath()
 {
     if (m_titles.BatchTitle.IsEmpty())
         return {};

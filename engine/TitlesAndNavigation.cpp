@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/AggregationBatch.h"
 
 #include "engine/RandomSentence.h"
 #include "platform/TextOps.h"
@@ -84,7 +84,7 @@ CWString StripSitePrefix(const CWString& title)
     return ReplaceText(title, parts[0] + u"_", u"", 1);
 }
 
-std::optional<Option> ArticleEngine::CheckedTitleMode() const
+std::optional<Option> AggregationBatch::CheckedTitleMode() const
 {
     for (Option mode : kTitleModes) {
         if (Options().IsChecked(mode))
@@ -93,13 +93,13 @@ std::optional<Option> ArticleEngine::CheckedTitleMode() const
     return std::nullopt;
 }
 
-CWString ArticleEngine::CombineTitle(const CWString& main, const CWString& sub) const
+CWString AggregationBatch::CombineTitle(const CWString& main, const CWString& sub) const
 {
     CWString format = Options().Text(Option::TitleFormat);
     return format.IsEmpty() ? main + u"(" + sub + u")" : FillTitleTemplate(format, main, sub);
 }
 
-void ArticleEngine::ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence)
+void AggregationBatch::ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence)
 {
     std::optional<Option> mode = CheckedTitleMode();
     if (!mode)
@@ -112,7 +112,7 @@ void ArticleEngine::ApplyTitleStep(const CWString& file, const CWString& keyword
         CompleteTitle(*mode, name);
 }
 
-void ArticleEngine::StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence)
+void AggregationBatch::StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence)
 {
     switch (mode) {
     case Option::TitleFileName:
@@ -166,7 +166,7 @@ void ArticleEngine::StartTitle(Option mode, const CWString& name, const CWString
     }
 }
 
-void ArticleEngine::CompleteTitle(Option mode, const CWString& name)
+void AggregationBatch::CompleteTitle(Option mode, const CWString& name)
 {
     if (mode == Option::TitleFolderShortName && m_titles.SubTitlePart.IsEmpty()) {
         // The later completion always uses parentheses, whatever the title format.
@@ -182,12 +182,12 @@ void ArticleEngine::CompleteTitle(Option mode, const CWString& name)
     }
 }
 
-CWString ArticleEngine::ArticleLabel(const CWString& file) const
+CWString AggregationBatch::ArticleLabel(const CWString& file) const
 {
     return Options().IsChecked(Option::LabelFromFileName) ? GetPathBaseName(file) : m_titles.BatchTitle;
 }
 
-void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
+void AggregationBatch::InsertArticleHeadings(CWString& text, const CWString& file)
 {
     const EngineOptions& options = Options();
     if (options.IsChecked(Option::InsertNavigation)) {
@@ -216,7 +216,7 @@ void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
 
 // The block is encoded piece by piece, once to learn its size and once into
 // the room made for it: it is never held whole, in either form.
-void ArticleEngine::InsertNavigationBlock(const CWString& front, const CWString& outputName)
+void AggregationBatch::InsertNavigationBlock(const CWString& front, const CWString& outputName)
 {
     if (m_navigation.NavigationText.Error() != 0) {
         MarkBatchFailed(m_navigation.NavigationText.Error());
@@ -249,7 +249,7 @@ void ArticleEngine::InsertNavigationBlock(const CWString& front, const CWString&
         MarkBatchFailed();
 }
 
-void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
+void AggregationBatch::WriteNavigationBlock(const CWString& outputName)
 {
     if (m_titles.MainTitlePart.IsEmpty())
         m_titles.MainTitlePart = m_titles.BatchTitle;
