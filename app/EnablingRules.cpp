@@ -38,7 +38,7 @@ int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
     if (sender.Id() != ControlId::InputEncoding)
         return 0;
     const int32_t index = List(ControlId::InputEncoding).GetSelectedIndex();
-    ApplyRawInputRule(index == State().encodings.RawInputIndex);
+    ApplyRawInputRule(index == m_run.State().encodings.RawInputIndex);
     return 0;
 }
 
