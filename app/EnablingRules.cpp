@@ -210,7 +210,7 @@ int32_t rg_my_main_window::OnInputEncodingChanged(CWinControl& sender)
     if (sender.Id() != InputEncoding)
         return 0;
     const int32_t index = List(InputEncoding).GetSelectedIndex();
-    ApplyRawInputRule(index == RawInputIndex);
+    ApplyRawInputRule(index == m_run.State().encodings.RawInputIndex);
     return 0;
 }
 

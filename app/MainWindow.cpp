@@ -22,7 +22,6 @@ ControlKind KindOf(int32_t id)
 }
 
 rg_my_main_window::rg_my_main_window()
-    : ArticleEngine(static_cast<EngineOptions&>(*this))
 {
     CWinControl::SetCaption(u"Tavenor·Lumaset v2.11.0.0");
     SetBorderStyle(FormBorder::Fixed);
@@ -157,9 +156,9 @@ int32_t rg_my_main_window::OnClosing()
 {
     // The run reads the controls until its current file is done: the window
     // closes once it has stopped, without its summary.
-    if (ActiveRun()) {
+    if (m_run.ActiveRun()) {
         m_closeWhenStopped = true;
-        StopWithoutSummary();
+        m_run.StopWithoutSummary();
         return 1;
     }
     BindSettings(1);
@@ -169,7 +168,7 @@ int32_t rg_my_main_window::OnClosing()
 
 void rg_my_main_window::CloseIfAsked()
 {
-    if (!m_closeWhenStopped || ActiveRun())
+    if (!m_closeWhenStopped || m_run.ActiveRun())
         return;
     m_closeWhenStopped = false;
     Close();
@@ -222,4 +221,9 @@ CWString rg_my_main_window::Caption(Option option) const
 void rg_my_main_window::SetCaption(Option option, const CWString& caption)
 {
     Button(ControlOf(option)).SetCaption(caption);
+}
+
+void rg_my_main_window::SaveSettings()
+{
+    BindSettings(1);
 }

@@ -19,9 +19,9 @@
 
 // The program's main window: every option control of a run, the settings
 // they are saved in, the rules that keep dependent options usable only where
-// they mean something, and the runs of the article engine, which read the
+// they mean something, and the run of the article engine, which reads the
 // controls live through EngineOptions.
-class rg_my_main_window : public CWinForm, public EngineOptions, public ArticleEngine {
+class rg_my_main_window : public CWinForm, public EngineOptions {
 public:
     static constexpr int32_t kClientWidth = 1094;
     static constexpr int32_t kClientHeight = 704;
@@ -51,8 +51,24 @@ public:
     int32_t OnInputEncodingChanged(CWinControl& sender);
     int32_t OnDrop(StartButton target, int32_t count, int32_t index, const CWString& path);
 
+    // The run of this window, and its operations as the handlers start them.
+    ArticleEngine& Run() { return m_run; }
+    const ArticleEngine& Run() const { return m_run; }
+    void StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button)
+    {
+        m_run.StartOrStopRun(files, folders, button);
+    }
+    int32_t OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path)
+    {
+        return m_run.OnFilesDropped(target, count, index, path);
+    }
+    int32_t ProcessFileList(const FolderEntries& files, const CWString& folder, const CWString& keyword)
+    {
+        return m_run.ProcessFileList(files, folder, keyword);
+    }
+
     // Mode 0 loads every option from the settings, any other mode saves them.
-    void BindSettings(int32_t mode) override;
+    void BindSettings(int32_t mode);
 
     // EngineOptions over the real controls.
     bool IsChecked(Option option) const override;
@@ -62,6 +78,7 @@ public:
     void SetDataText(Option option, const CWString& text) override;
     CWString Caption(Option option) const override;
     void SetCaption(Option option, const CWString& caption) override;
+    void SaveSettings() override;
 
     const rg_TavenorWenJianTuoFangLei& AggregateDrops() const { return m_aggregateDrops; }
     const rg_TavenorWenJianTuoFangLei& SplitDrops() const { return m_splitDrops; }
@@ -127,4 +144,6 @@ private:
     // A close asked for during a run waits for the run to stop.
     bool m_closeWhenStopped = false;
     CEventTarget m_receiver;
+    // Reads the controls above through this window's EngineOptions.
+    ArticleEngine m_run { static_cast<EngineOptions&>(*this) };
 };

@@ -32,8 +32,8 @@ void TurnEveryTextOptionOn(MemoryOptions& options, ArticleEngine& engine)
         { Option::TitleFileName, Option::TitleTwoFileNames, Option::TitleFileNameSentence, Option::TitleFolderSequence,
             Option::TitleSentence, Option::TitleCustom, Option::TitleFolder, Option::TitleFolderShortName,
             Option::TitleFolderSentence });
-    engine.FrontParagraphs.Add(u"今天给各位分享<i>[主标题]</i>的知识，其中也会对<i>[副标题]</i>进行解释。");
-    engine.BackParagraphs.Add(u"<hr><i>[主标题]</i>的介绍就聊到这里吧。");
+    engine.State().navigation.FrontParagraphs.Add(u"今天给各位分享<i>[主标题]</i>的知识，其中也会对<i>[副标题]</i>进行解释。");
+    engine.State().navigation.BackParagraphs.Add(u"<hr><i>[主标题]</i>的介绍就聊到这里吧。");
 }
 
 }
@@ -49,11 +49,11 @@ int main(int argc, char** argv)
     if (argc > 2 && std::string_view(argv[2]) == "--all")
         TurnEveryTextOptionOn(options, engine);
 
-    engine.IsAggregateRun = 1;
-    engine.InputEncodingName = InputEncodingForIndex(options.SelectedIndex(Option::InputEncoding));
-    engine.OutputEncodingName = OutputEncodingForIndex(options.SelectedIndex(Option::OutputEncoding));
+    engine.SetMode(StartButton::Aggregate);
+    engine.State().encodings.InputEncodingName = InputEncodingForIndex(options.SelectedIndex(Option::InputEncoding));
+    engine.State().encodings.OutputEncodingName = OutputEncodingForIndex(options.SelectedIndex(Option::OutputEncoding));
     engine.Walk.WalkFolder(CWString::FromUtf8(argv[1]), options.Text(Option::FileFilter), 0, u"聚合结果|分割结果|原文件备份");
     engine.FinishOpenBatch();
-    std::fprintf(stderr, "%d output(s)\n", engine.OutputCount);
-    return engine.OutputCount > 0 ? 0 : 1;
+    std::fprintf(stderr, "%d output(s)\n", engine.State().progress.OutputCount);
+    return engine.State().progress.OutputCount > 0 ? 0 : 1;
 }

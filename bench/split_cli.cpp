@@ -62,12 +62,12 @@ int main(int argc, char** argv)
         return 2;
     }
     CWString file = PathFromNative(std::filesystem::absolute(argv[1]));
-    run.InputEncodingName = argc > 4 ? CWString::FromUtf8(argv[4]) : CWString();
-    run.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
-    run.BaseFolder = GetPathDirectory(file);
+    run.State().encodings.InputEncodingName = argc > 4 ? CWString::FromUtf8(argv[4]) : CWString();
+    run.State().encodings.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
+    run.State().progress.BaseFolder = GetPathDirectory(file);
     if (const char* block = std::getenv("BLOCK_KB"))
-        run.SplitBlockBytes = static_cast<size_t>(std::atol(block)) << 10;
+        run.Splitter().SetBlockBytes(static_cast<size_t>(std::atol(block)) << 10);
     run.SplitOneFile(file, 1, 1);
-    std::fprintf(stderr, "%d parts\n", run.OutputCount);
-    return run.OutputCount > 0 ? 0 : 1;
+    std::fprintf(stderr, "%d parts\n", run.State().progress.OutputCount);
+    return run.State().progress.OutputCount > 0 ? 0 : 1;
 }

@@ -1,41 +1,30 @@
 #pragma once
 
+#include "engine/AggregationBatch.h"
 #include "engine/EngineOptions.h"
-#include "engine/PathHashSet.h"
-#include "engine/SpooledText.h"
+#include "engine/FileSplitter.h"
+#include "engine/RunContext.h"
+#include "engine/RunState.h"
 #include "platform/Arrays.h"
-#include "platform/BlockReader.h"
-#include "platform/BoxedInt.h"
-#include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
 #include "platform/Event.h"
-#include "platform/FileReadWrite.h"
-#include "platform/Maps.h"
-#include "platform/UninitializedVector.h"
 #include "services/DirectoryWalk.h"
-#include "services/TimeMeasurement.h"
-#include "text/Pinyin.h"
-#include "text/Random.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <set>
-#include <span>
-#include <vector>
-
-class SplitDetection;
-class SplitPart;
-class StagedFile;
 
 // The two start buttons; each starts a run of its mode and stops it again.
 enum class StartButton { Aggregate, Split };
 
-// The article engine: the state of one run and the runs themselves. The main
-// window derives from it, supplies the option controls and saves the settings;
-// everything else here works headless, on real folders. Runs execute on the
-// UI thread and pump pending messages between units of work, so a second
-// press of the active start button arrives inside a run and sets the stop flag.
+// One run of the article engine, from the press of a start button to its
+// summary: it saves the settings, prepares the lists the run needs, takes the
+// inputs (dropped, chosen or walked) and hands each file to the aggregation
+// batch, the keyword grouping or the file splitter. The run state and the
+// context all of them share live here; the option controls are the caller's
+// (the main window's, or memory in tests), read live through EngineOptions.
+// Runs execute on the UI thread and pump pending messages between units of
+// work, so a second press of the active start button arrives inside a run
+// and sets the stop flag.
 class ArticleEngine {
 public:
     explicit ArticleEngine(EngineOptions& options);
@@ -56,64 +45,33 @@ public:
     int32_t ProcessFileList(const FolderEntries& files, const CWString& folder, const CWString& keyword);
 
     // Adds one article to the current aggregation batch.
-    void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
-    // Ends the open aggregation batch, if any, with the articles it has: the
-    // batch end of a full batch, so that a stopped run leaves a finished file.
-    void FinishOpenBatch();
+    void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+    {
+        m_aggregation.AggregateOneFile(file, count, index, keyword);
+    }
+    // Ends the open aggregation batch, if any, with the articles it has.
+    void FinishOpenBatch() { m_aggregation.FinishOpenBatch(); }
     // Files one input under the first keyword found in its name or text.
     void GroupFileByKeyword(const CWString& file);
     // Cuts one file into parts.
-    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex);
-    void WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
-        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
+    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
+    {
+        m_splitter.SplitOneFile(source, fileCount, fileIndex);
+    }
 
     // The run state, kept between the steps of a run; not saved with the settings.
+    RunState& State() { return m_state; }
+    const RunState& State() const { return m_state; }
+    // Whether the file lists of the run go to the aggregation or to the splitting;
+    // a run sets it from its start button, a headless caller with SetMode.
+    bool IsAggregateRun() const { return m_mode == StartButton::Aggregate; }
+    void SetMode(StartButton mode) { m_mode = mode; }
+    // The walk over the run's input folders; it hands each folder's files to ProcessFileList.
     rg_TavenorBianLiZiMuLuLei Walk;
-    int32_t StopRequested = 0;
-    int32_t OutputCount = 0;
-    int32_t BatchSize = 0;
-    int32_t BatchArticleIndex = 0;
-    CWString BaseFolder;
-    rg_TavenorShiJianCeLiangLei RunTimer;
-    rg_TavenorHanZiPinYinLei Pinyin;
-    rg_WenJianDouXieLei OutputFile;
-    CWString InputEncodingName;
-    CWString OutputEncodingName;
-    int32_t TitleArticleIndex = 0;
-    int32_t RawInputIndex = 5;
-    CWString BatchTitle;
-    rg_WenBenShuZuLei MainTitles;
-    rg_WenBenShuZuLei SubTitles;
-    rg_TavenorSuiJiShuBuChongFuLei MainTitlePicker;
-    rg_TavenorSuiJiShuBuChongFuLei SubTitlePicker;
-    CWString OutputPath;
-    int32_t IsAggregateRun = 0;
-    int32_t FolderSequence = 0;
-    CWString MainTitlePart;
-    CWString SubTitlePart;
-    rg_ZhengShuLei LineHeadNumber;
-    rg_TavenorSuiJiShuBuChongFuLei FrontParagraphPicker;
-    rg_TavenorSuiJiShuBuChongFuLei BackParagraphPicker;
-    rg_WenBenShuZuLei FrontParagraphs;
-    rg_WenBenShuZuLei BackParagraphs;
-    // The navigation block of the batch so far; a long one waits in a scratch
-    // file, so that the block of a batch of any size costs no more memory.
-    SpooledText NavigationText;
-    int32_t MarkLength = 0;
-    int32_t GroupedCount = 0;
-    // How many bytes of a source a split reads at a time.
-    size_t SplitBlockBytes = BlockReader::kDefaultBlockBytes;
-    CObjectArray KeywordGroups;
-    rg_WenBenShuZuLei Keywords;
-    rg_WenBenDaoZhengShuHaXiBiao KeywordIndex;
+    // The splitter of the run, for the size of the blocks it reads.
+    FileSplitter& Splitter() { return m_splitter; }
 
 protected:
-    // Mode 1 writes every option control into the settings and saves the
-    // settings file; mode 0 loads the controls from it.
-    virtual void BindSettings(int32_t mode) = 0;
-
     EngineOptions& Options() const { return m_options; }
 
 private:
@@ -128,130 +86,23 @@ private:
     bool AggregateKeywordGroups();
     void EndRun(StartButton button, bool summary);
 
-    // Title and navigation steps of an aggregation batch.
-    void ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence);
-    void InsertArticleHeadings(CWString& text, const CWString& file);
-    void WriteNavigationBlock(const CWString& outputName);
-    void InsertNavigationBlock(const CWString& front, const CWString& outputName);
-
-    // Splitting. Sources are read in blocks and every part is written as it
-    // fills, so neither a whole source nor a whole part is ever held; every
-    // written part is counted and reported.
-    void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // What is known of a text source before its cut: the length of its mark,
-    // whether it is clean UTF-8, and, for a cut that starts before its
-    // encoding is known, the detection that the cut settles as it reads.
-    struct SplitSource {
-        int32_t markLength = 0;
-        bool clean = false;
-        SplitDetection* detection = nullptr;
-    };
-    bool SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
-    [[nodiscard]] bool PartsMayWaitForPlacing() const;
-    [[nodiscard]] bool PartNamingDrawsNumbers() const;
-    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Names a complete part and puts it in place.
-    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    // The title of a part by the naming mode; `text` is null for raw bytes.
-    CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
-    CWString CustomPartTitle();
-    // The folder of a source's parts, and the path of a part with this title, taken for this run.
-    CWString PartFolder(const CWString& outputPath) const;
-    CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
-    void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
-    void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
-
-    // A path that no output of this run has taken yet and that is none of
-    // its inputs: the path itself, or a numbered variant of it. The path is
-    // then taken. So no output, backup or batch start can touch an input.
-    CWString ClaimOutputPath(const CWString& path);
-
-    // Titles: the checked title mode, a main and a sub title joined by the
-    // title format, the first title of a batch and its later completion, and
-    // the label of an article in the navigation block and its first line.
-    std::optional<Option> CheckedTitleMode() const;
-    CWString CombineTitle(const CWString& main, const CWString& sub) const;
-    void StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence);
-    void CompleteTitle(Option mode, const CWString& name);
-    CWString ArticleLabel(const CWString& file) const;
-    // Aggregation batches: opening, reading and writing one article, the batch end.
-    bool OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
-    CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
-    int32_t DrawBatchSize(int32_t count, int32_t index) const;
-    CWString DecodeArticle(CWString& name, bool& markFound, CWString& sentence);
-    bool ArticlePassesThrough() const;
-    // The article's bytes after their mark, when they pass unchanged; they
-    // lie in a buffer of the engine until the next article is read.
-    std::span<const uint8_t> ArticleBytes() const;
-    bool PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const;
-    void TransformArticle(CWString& text);
-    void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
-    void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
-    void ReleaseLargeArticleRoom();
-    void WriteArticleBytes();
-    // The middle content after an article that is not the batch's last one
-    // waits until the next article comes, so that a batch closed early never
-    // ends with it.
-    void KeepMiddleFileUnlessLast();
-    void WritePendingMiddle();
-    void WriteToBatch(std::span<const uint8_t> bytes);
-    void FlushBatch();
-    // Moves the input into the backup folder when "删除原文件" is checked.
-    void BackUpInput(const CWString& file);
-    void FinishBatch(const CWString& outputName);
-    // A batch whose file could not be written whole: the file goes, its
-    // inputs stay where they are, and the user learns why.
-    void DiscardBatch();
-    void MarkBatchFailed();
-    void MarkBatchFailed(int32_t error);
-    // Tells the user, once per run, which output could not be written and why.
-    void ReportWriteFailure(const CWString& path, int32_t error);
-    void ApplyFinalParagraphCount(const CWString& outputName);
-    // Gives the whole batch its visible name: its title, else its provisional
-    // name. False when it has neither.
-    [[nodiscard]] bool PlaceBatch();
-    // The path of the batch's title, taken for this run; nothing when the
-    // title gives no name of its own.
-    CWString TitledBatchPath();
-    // The visible name the batch takes when it has no title; the batch file
-    // itself (`OutputPath`) is hidden until the batch is whole.
-    CWString m_batchPlace;
-    // The output encoding and the path of the batch's latest article, for a batch end.
-    CWString m_batchOutputName;
-    CWString m_batchLastArticle;
-    // False once a write into the batch file failed: the batch is not counted.
-    bool m_batchWritten = false;
-    UninitializedBytes m_articleBytes;
-    // Bytes of the open batch not yet written to its file.
-    UninitializedBytes m_batchGathered;
-    // Why the first failed write of the batch failed.
-    int32_t m_batchError = 0;
-    // The inputs of the open batch, each ending with a zero unit; they go to
-    // the backup once it is whole. A long list waits in a scratch file.
-    SpooledText m_batchInputs;
-    // The middle content that goes before the batch's next article.
-    CByteBuffer m_pendingMiddle;
-    // Whether a part of the file being split could not be written.
-    bool m_partFailed = false;
-    bool m_writeFailureReported = false;
     bool m_summarySuppressed = false;
 
     EngineOptions& m_options;
+    RunState m_state;
+    RunProgress& m_progress = m_state.progress;
+    RunEncodings& m_encodings = m_state.encodings;
+    RunTitles& m_titles = m_state.titles;
+    RunNavigation& m_navigation = m_state.navigation;
+    RunKeywords& m_keywords = m_state.keywords;
+    RunContext m_context { m_options, m_state };
+    AggregationBatch m_aggregation { m_context };
+    FileSplitter m_splitter { m_context };
+    StartButton m_mode = StartButton::Split;
     CEventTarget m_events;
     // The start button of the run in progress, if any.
     std::optional<StartButton> m_activeRun;
-    // Paths of the outputs written in this run, and of its inputs so far.
-    std::set<CWString> m_outputsOfRun;
-    PathHashSet m_inputsOfRun;
     // The items of the drop in progress.
     rg_WenBenShuZuLei m_droppedFiles;
     rg_WenBenShuZuLei m_droppedFolders;
 };
-
-// The title without a leading "site_" part naming a known site.
-CWString StripSitePrefix(const CWString& title);

@@ -1,6 +1,6 @@
 #include "engine/Backup.h"
 
-#include "engine/ArticleEngine.h"
+#include "engine/RunContext.h"
 #include "engine/OutputPaths.h"
 #include "platform/FileSystem.h"
 #include "services/NumberedPaths.h"
@@ -22,9 +22,9 @@ bool MoveToBackup(const CWString& file, const CWString& backupPath)
         .has_value();
 }
 
-void ArticleEngine::BackUpInput(const CWString& file)
+void RunContext::BackUpInput(const CWString& file)
 {
     // A backup that fails leaves the input in its place, where the user finds it.
     if (Options().IsChecked(Option::DeleteOriginals))
-        (void)MoveToBackup(file, MirroredPath(BaseFolder, file, kBackupFolder));
+        (void)MoveToBackup(file, MirroredPath(m_state.progress.BaseFolder, file, kBackupFolder));
 }

@@ -152,6 +152,9 @@ public:
     virtual void SetDataText(Option option, const CWString& text) = 0;
     virtual CWString Caption(Option option) const = 0;
     virtual void SetCaption(Option option, const CWString& caption) = 0;
+    // Writes every option into the settings file. A run saves them before it
+    // starts: what it runs with is kept even if the program never closes normally.
+    virtual void SaveSettings() = 0;
 
     // An edit box's text read as a decimal integer ("50%" gives 50, "不限" 0).
     int32_t Number(Option option) const { return Text(option).ToInt(); }

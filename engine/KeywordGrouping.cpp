@@ -14,13 +14,14 @@ constexpr std::u16string_view kNoKeyword = u"没有关键词";
 void ArticleEngine::GroupFileByKeyword(const CWString& file)
 {
     CWString text;
-    if (Options().IsChecked(Option::SearchContent) && Options().SelectedIndex(Option::InputEncoding) != RawInputIndex) {
-        CWString encoding = InputEncodingName;
+    if (Options().IsChecked(Option::SearchContent)
+        && Options().SelectedIndex(Option::InputEncoding) != m_encodings.RawInputIndex) {
+        CWString encoding = m_encodings.InputEncodingName;
         text = ReadTextFile(file, encoding);
     }
     // The list is sorted longest first, so a longer keyword wins over a shorter one it contains.
     const CWString* match = nullptr;
-    for (const CWString& keyword : Keywords) {
+    for (const CWString& keyword : m_keywords.Keywords) {
         ProcessPendingMessages();
         if ((Options().IsChecked(Option::SearchTitle) && GetPathBaseName(file).Find(keyword) >= 0)
             || (Options().IsChecked(Option::SearchContent) && text.Find(keyword) >= 0)) {
@@ -32,16 +33,17 @@ void ArticleEngine::GroupFileByKeyword(const CWString& file)
         return;
     CWString group = match ? *match : CWString(kNoKeyword);
 
-    const int32_t* known = KeywordIndex.Find(group);
-    int32_t index = known ? *known : KeywordGroups.Count();
+    const int32_t* known = m_keywords.KeywordIndex.Find(group);
+    int32_t index = known ? *known : m_keywords.KeywordGroups.Count();
     if (!known) {
-        KeywordIndex.Set(group, index);
-        KeywordGroups.Add(rg_WenBenShuZuLei());
+        m_keywords.KeywordIndex.Set(group, index);
+        m_keywords.KeywordGroups.Add(rg_WenBenShuZuLei());
     }
-    if (auto* files = dynamic_cast<rg_WenBenShuZuLei*>(KeywordGroups.At(index)))
+    if (auto* files = dynamic_cast<rg_WenBenShuZuLei*>(m_keywords.KeywordGroups.At(index)))
         files->Add(file);
-    ++GroupedCount;
-    ShowTitleHint(u"归类文章中...当前有文章的关键词 " + CWString::FromInt(KeywordIndex.Count()) + u" 个，已归类 "
-            + CWString::FromInt(GroupedCount) + u" 篇文章。",
+    ++m_keywords.GroupedCount;
+    ShowTitleHint(u"归类文章中...当前有文章的关键词 " + CWString::FromInt(m_keywords.KeywordIndex.Count())
+            + u" 个，已归类 "
+            + CWString::FromInt(m_keywords.GroupedCount) + u" 篇文章。",
         CWString());
 }

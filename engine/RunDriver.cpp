@@ -43,6 +43,17 @@ bool IsFolder(const CWString& path)
 
 }
 
+ArticleEngine::ArticleEngine(EngineOptions& options)
+    : m_options(options)
+{
+    Walk.FolderFilesFound.Bind(m_events, 0,
+        [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const FolderEntries& files, const CWString& folder) {
+            if (&sender == &Walk)
+                ProcessFileList(files, folder, CWString());
+            return 0;
+        });
+}
+
 void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenBenShuZuLei& folders, StartButton button)
 {
     // One run at a time: while a run is active, its own button stops it and
@@ -52,7 +63,7 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
             RequestStop(button);
         return;
     }
-    IsAggregateRun = button == StartButton::Aggregate ? 1 : 0;
+    m_mode = button;
     // A drop during the run refills the drop lists; the run keeps its own copy.
     const rg_WenBenShuZuLei droppedFiles = files;
     const rg_WenBenShuZuLei droppedFolders = folders;
@@ -63,20 +74,20 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     });
     // Cleared before the run first pumps messages: a stop pressed (or a window
     // closed) during any pump of the run, the first one included, must hold.
-    StopRequested = 0;
+    m_progress.StopRequested = 0;
     Walk.StopFlag = 0;
     ProcessPendingMessages();
 
     PrepareRun(button);
     // Stopped before any input was chosen: nothing to ask for and nothing to sum up.
-    if (StopRequested == 1) {
+    if (m_progress.StopRequested == 1) {
         EndRun(button, false);
         return;
     }
     if (!CollectInputs(droppedFiles, droppedFolders, button))
         return;
     bool summary = true;
-    if (IsAggregateRun && Options().IsChecked(Option::KeywordAggregation))
+    if (IsAggregateRun() && Options().IsChecked(Option::KeywordAggregation))
         summary = AggregateKeywordGroups();
     EndRun(button, summary);
 }
@@ -86,7 +97,7 @@ void ArticleEngine::StopWithoutSummary()
     if (!m_activeRun)
         return;
     m_summarySuppressed = true;
-    if (StopRequested == 0)
+    if (m_progress.StopRequested == 0)
         RequestStop(*m_activeRun);
 }
 
@@ -94,7 +105,7 @@ void ArticleEngine::RequestStop(StartButton button)
 {
     ProcessPendingMessages();
     Options().SetCaption(ButtonOption(button), u"正在停止");
-    StopRequested = 1;
+    m_progress.StopRequested = 1;
     Walk.StopFlag = 1;
 }
 
@@ -102,61 +113,61 @@ void ArticleEngine::PrepareRun(StartButton button)
 {
     const CWString running = u"停止" + ModeWord(button);
     const Option buttonOption = ButtonOption(button);
-    BaseFolder.Clear();
-    OutputCount = 0;
-    m_outputsOfRun.clear();
-    m_inputsOfRun.clear();
-    m_writeFailureReported = false;
+    m_progress.BaseFolder.Clear();
+    m_progress.OutputCount = 0;
+    m_context.BeginRun();
     Options().SetCaption(buttonOption, u"正在保存配置..");
-    GroupedCount = 0;
-    BindSettings(1);
+    m_keywords.GroupedCount = 0;
+    Options().SaveSettings();
     Options().SetCaption(buttonOption, running);
 
-    if (IsAggregateRun) {
+    if (IsAggregateRun()) {
         if (Options().IsChecked(Option::TitleCustom))
             PrepareTitles(Option::MainTitles, Option::SubTitles, buttonOption, running);
         if (Options().IsChecked(Option::KeywordAggregation))
             PrepareKeywords(buttonOption, running);
         if (Options().IsChecked(Option::InsertNavigation)) {
-            FrontParagraphs = SplitTextByChars(Options().DataText(Option::FrontParagraphs), u"|", true, true);
-            BackParagraphs = SplitTextByChars(Options().DataText(Option::BackParagraphs), u"|", true, true);
-            FrontParagraphPicker.Reset();
-            BackParagraphPicker.Reset();
+            m_navigation.FrontParagraphs
+                = SplitTextByChars(Options().DataText(Option::FrontParagraphs), u"|", true, true);
+            m_navigation.BackParagraphs
+                = SplitTextByChars(Options().DataText(Option::BackParagraphs), u"|", true, true);
+            m_navigation.FrontParagraphPicker.Reset();
+            m_navigation.BackParagraphPicker.Reset();
         } else {
-            FrontParagraphs.Clear();
-            BackParagraphs.Clear();
+            m_navigation.FrontParagraphs.Clear();
+            m_navigation.BackParagraphs.Clear();
         }
     } else if (Options().IsChecked(Option::PartNameCustom)) {
         PrepareTitles(Option::SplitMainTitles, Option::SplitSubTitles, buttonOption, running);
     }
 
-    InputEncodingName = InputEncodingForIndex(Options().SelectedIndex(Option::InputEncoding));
-    OutputEncodingName = OutputEncodingForIndex(Options().SelectedIndex(Option::OutputEncoding));
+    m_encodings.InputEncodingName = InputEncodingForIndex(Options().SelectedIndex(Option::InputEncoding));
+    m_encodings.OutputEncodingName = OutputEncodingForIndex(Options().SelectedIndex(Option::OutputEncoding));
 }
 
 void ArticleEngine::PrepareTitles(Option mainTitles, Option subTitles, Option buttonOption, const CWString& running)
 {
     Options().SetCaption(buttonOption, u"正在准备标题..");
-    MainTitles = Lines(Options().DataText(mainTitles));
-    SubTitles = Lines(Options().DataText(subTitles));
-    MainTitlePicker.Reset();
-    SubTitlePicker.Reset();
+    m_titles.MainTitles = Lines(Options().DataText(mainTitles));
+    m_titles.SubTitles = Lines(Options().DataText(subTitles));
+    m_titles.MainTitlePicker.Reset();
+    m_titles.SubTitlePicker.Reset();
     Options().SetCaption(buttonOption, running);
 }
 
 void ArticleEngine::PrepareKeywords(Option buttonOption, const CWString& running)
 {
     Options().SetCaption(buttonOption, u"正在准备关键词..");
-    Keywords = Lines(Options().DataText(Option::Keywords));
-    KeywordGroups.Clear();
-    if (Keywords.IsEmpty()) {
-        Keywords.Add(CWString(kNoKeyword));
+    m_keywords.Keywords = Lines(Options().DataText(Option::Keywords));
+    m_keywords.KeywordGroups.Clear();
+    if (m_keywords.Keywords.IsEmpty()) {
+        m_keywords.Keywords.Add(CWString(kNoKeyword));
     } else {
         Options().SetCaption(buttonOption, u"正在排序关键词..");
         rg_TavenorPaiXuWenBenZuLei sorter;
-        sorter.Sort(Keywords);
+        sorter.Sort(m_keywords.Keywords);
     }
-    KeywordIndex.Clear();
+    m_keywords.KeywordIndex.Clear();
     Options().SetCaption(buttonOption, running);
 }
 
@@ -169,16 +180,16 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
 
     if (!files.IsEmpty() || !folders.IsEmpty()) {
         if (!folders.IsEmpty())
-            BaseFolder = GetPathDirectory(folders[0]);
-        RunTimer.StartTick = GetTickCount();
+            m_progress.BaseFolder = GetPathDirectory(folders[0]);
+        m_progress.RunTimer.StartTick = GetTickCount();
         Walk.WalkInputs(files, folders, filter, recurse, CWString(kExcludedFolders));
         return true;
     }
 
     const CWString initialFolder = Options().DataText(buttonOption);
-    if (IsKeyDown(kVirtualKeyControl) == IsAggregateRun) {
+    if (IsKeyDown(kVirtualKeyControl) == IsAggregateRun()) {
         CWString title = u"选择要" + word + u"的多个文件：";
-        if (!IsAggregateRun)
+        if (!IsAggregateRun())
             title += u"（如果要直接选择文件夹，请关掉本窗口，在按下Ctrl键时再开始）";
         std::vector<CWString> chosen;
         if (!ChooseFiles(title, u"支持的文件|*.htm;*.html;*.txt|全部文件|*.*", initialFolder, chosen) || chosen.empty()) {
@@ -186,7 +197,7 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
             return false;
         }
         Options().SetDataText(buttonOption, GetPathDirectory(chosen.front()));
-        RunTimer.StartTick = GetTickCount();
+        m_progress.RunTimer.StartTick = GetTickCount();
         const FolderEntries listing = FolderEntries::FromPaths(chosen);
         std::vector<CWString>().swap(chosen);
         ProcessFileList(listing, CWString(), CWString());
@@ -194,7 +205,7 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
     }
 
     CWString title = u"选择要" + word + u"的文件所在文件夹";
-    if (IsAggregateRun)
+    if (IsAggregateRun())
         title += u"\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）";
     const CWString folder = ChooseFolder(title, initialFolder);
     if (folder.IsEmpty()) {
@@ -202,29 +213,29 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         return false;
     }
     Options().SetDataText(buttonOption, folder);
-    RunTimer.StartTick = GetTickCount();
+    m_progress.RunTimer.StartTick = GetTickCount();
     Walk.WalkFolder(folder, filter, recurse, CWString(kExcludedFolders));
     return true;
 }
 
 bool ArticleEngine::AggregateKeywordGroups()
 {
-    CWString question = u"关键词归类已经完成，耗时" + RunTimer.ElapsedText(CWString())
+    CWString question = u"关键词归类已经完成，耗时" + m_progress.RunTimer.ElapsedText(CWString())
         + u"\r\n\r\n是否继续根据归类结果进行同属关键词的文章聚合？";
     if (ShowMessageBox(question, kInfoCaption, MessageStyle::OkCancel | MessageStyle::IconQuestion) != MessageAnswer::Ok)
         return false;
-    RunTimer.StartTick = GetTickCount();
-    if (StopRequested == 1) {
+    m_progress.RunTimer.StartTick = GetTickCount();
+    if (m_progress.StopRequested == 1) {
         Options().SetCaption(Option::StartAggregate, u"归类已停止");
-        StopRequested = 0;
+        m_progress.StopRequested = 0;
         Walk.StopFlag = 0;
     }
     // The groups as they stand now: the lists are not changed while they are aggregated.
-    const rg_WenBenDaoZhengShuHaXiBiao groups = KeywordIndex;
+    const rg_WenBenDaoZhengShuHaXiBiao groups = m_keywords.KeywordIndex;
     for (const auto& [keyword, index] : groups) {
-        if (StopRequested == 1)
+        if (m_progress.StopRequested == 1)
             break;
-        const auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(KeywordGroups.At(index));
+        const auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(m_keywords.KeywordGroups.At(index));
         if (files)
             ProcessFileList(FolderEntries::FromPaths(files->Items()), CWString(), keyword);
     }
@@ -236,15 +247,16 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     const CWString word = ModeWord(button);
     // A stopped aggregation still ends its batch under its title, so that no
     // article of a later run is appended to it.
-    if (IsAggregateRun)
+    if (IsAggregateRun())
         FinishOpenBatch();
-    StopRequested = 0;
+    m_progress.StopRequested = 0;
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
     if (summary && !m_summarySuppressed) {
-        const CWString resultFolder = AddTrailingBackslash(BaseFolder) + word + u"结果";
-        CWString text = u"已" + word + u" " + CWString::FromInt(OutputCount) + u" 个！" + RunTimer.ElapsedText(CWString())
+        const CWString resultFolder = AddTrailingBackslash(m_progress.BaseFolder) + word + u"结果";
+        CWString text = u"已" + word + u" " + CWString::FromInt(m_progress.OutputCount) + u" 个！"
+            + m_progress.RunTimer.ElapsedText(CWString())
             + u"\r\n确定后可以打开" + word + u"结果所在目录：" + resultFolder;
         if (ShowMessageBox(text, kInfoCaption, kSummaryStyle) == MessageAnswer::Ok) {
             SetTopmost(false);
@@ -265,7 +277,7 @@ int32_t ArticleEngine::OnFilesDropped(StartButton target, int32_t count, int32_t
         m_droppedFolders.Add(path);
     else
         m_droppedFiles.Add(path);
-    if (count != index + 1 || StopRequested == 1)
+    if (count != index + 1 || m_progress.StopRequested == 1)
         return 0;
     StartOrStopRun(m_droppedFiles, m_droppedFolders, target);
     return 0;
@@ -273,13 +285,13 @@ int32_t ArticleEngine::OnFilesDropped(StartButton target, int32_t count, int32_t
 
 int32_t ArticleEngine::ProcessFileList(const FolderEntries& files, const CWString& folder, const CWString& keyword)
 {
-    if (StopRequested == 1)
+    if (m_progress.StopRequested == 1)
         return 0;
-    if (BaseFolder.IsEmpty())
-        BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files.Path(0));
+    if (m_progress.BaseFolder.IsEmpty())
+        m_progress.BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files.Path(0));
     // The whole list is known before its first output is placed, so that no
     // output of it can land on one of its inputs (an input dropped from a result folder).
-    m_inputsOfRun.insert(files.begin(), files.end());
+    m_context.AddInputs(files);
     rg_TavenorSuiJiShuBuChongFuLei picker;
     const int32_t count = files.Count();
     // The order is chosen once for the whole list: the picker knows nothing of
@@ -287,14 +299,14 @@ int32_t ArticleEngine::ProcessFileList(const FolderEntries& files, const CWStrin
     // middle of a list would take some files twice and others never.
     const bool randomOrder = Options().IsChecked(Option::RandomFileOrder);
     for (int32_t i = 0; i < count; ++i) {
-        if (StopRequested == 1)
+        if (m_progress.StopRequested == 1)
             break;
         const CWString file = files.Path(randomOrder ? picker.Next(0, count - 1) : i);
-        if (IsAggregateRun && keyword.IsEmpty() && Options().IsChecked(Option::KeywordAggregation)) {
+        if (IsAggregateRun() && keyword.IsEmpty() && Options().IsChecked(Option::KeywordAggregation)) {
             GroupFileByKeyword(file);
             continue;
         }
-        if (IsAggregateRun)
+        if (IsAggregateRun())
             AggregateOneFile(file, count, i + 1, keyword);
         else
             SplitOneFile(file, count, i + 1);

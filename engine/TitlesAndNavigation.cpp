@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/AggregationBatch.h"
 
 #include "engine/RandomSentence.h"
 #include "platform/TextOps.h"
@@ -84,7 +84,7 @@ CWString StripSitePrefix(const CWString& title)
     return ReplaceText(title, parts[0] + u"_", u"", 1);
 }
 
-std::optional<Option> ArticleEngine::CheckedTitleMode() const
+std::optional<Option> AggregationBatch::CheckedTitleMode() const
 {
     for (Option mode : kTitleModes) {
         if (Options().IsChecked(mode))
@@ -93,114 +93,114 @@ std::optional<Option> ArticleEngine::CheckedTitleMode() const
     return std::nullopt;
 }
 
-CWString ArticleEngine::CombineTitle(const CWString& main, const CWString& sub) const
+CWString AggregationBatch::CombineTitle(const CWString& main, const CWString& sub) const
 {
     CWString format = Options().Text(Option::TitleFormat);
     return format.IsEmpty() ? main + u"(" + sub + u")" : FillTitleTemplate(format, main, sub);
 }
 
-void ArticleEngine::ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence)
+void AggregationBatch::ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence)
 {
     std::optional<Option> mode = CheckedTitleMode();
     if (!mode)
         return;
     const CWString name = GetPathBaseName(file);
     const CWString folder = keyword.IsEmpty() ? StripSitePrefix(GetParentFolderName(file)) : keyword;
-    if (BatchTitle.IsEmpty())
+    if (m_titles.BatchTitle.IsEmpty())
         StartTitle(*mode, name, folder, sentence);
     else
         CompleteTitle(*mode, name);
 }
 
-void ArticleEngine::StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence)
+void AggregationBatch::StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence)
 {
     switch (mode) {
     case Option::TitleFileName:
     case Option::TitleFileNameSentence:
-        if (BatchArticleIndex != TitleArticleIndex)
+        if (m_batch.BatchArticleIndex != m_titles.TitleArticleIndex)
             return;
-        BatchTitle = name;
+        m_titles.BatchTitle = name;
         if (mode == Option::TitleFileNameSentence) {
-            MainTitlePart = BatchTitle;
-            SubTitlePart = sentence;
-            BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+            m_titles.MainTitlePart = m_titles.BatchTitle;
+            m_titles.SubTitlePart = sentence;
+            m_titles.BatchTitle = CombineTitle(m_titles.MainTitlePart, m_titles.SubTitlePart);
         }
         return;
     case Option::TitleTwoFileNames:
-        if (BatchArticleIndex == 1) {
-            BatchTitle = name;
-            SubTitlePart.Clear();
+        if (m_batch.BatchArticleIndex == 1) {
+            m_titles.BatchTitle = name;
+            m_titles.SubTitlePart.Clear();
         }
         return;
     case Option::TitleFolderSequence:
-        ++FolderSequence;
-        BatchTitle = folder + CWString::FromInt(FolderSequence);
+        ++m_titles.FolderSequence;
+        m_titles.BatchTitle = folder + CWString::FromInt(m_titles.FolderSequence);
         return;
     case Option::TitleFolder:
-        BatchTitle = folder;
+        m_titles.BatchTitle = folder;
         return;
     case Option::TitleFolderShortName:
-        BatchTitle = folder;
-        SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
-        if (!SubTitlePart.IsEmpty() && SubTitlePart != BatchTitle) {
-            MainTitlePart = BatchTitle;
-            BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        m_titles.BatchTitle = folder;
+        m_titles.SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
+        if (!m_titles.SubTitlePart.IsEmpty() && m_titles.SubTitlePart != m_titles.BatchTitle) {
+            m_titles.MainTitlePart = m_titles.BatchTitle;
+            m_titles.BatchTitle = CombineTitle(m_titles.MainTitlePart, m_titles.SubTitlePart);
         }
         return;
     case Option::TitleFolderSentence:
-        MainTitlePart = folder;
-        SubTitlePart = sentence;
-        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        m_titles.MainTitlePart = folder;
+        m_titles.SubTitlePart = sentence;
+        m_titles.BatchTitle = CombineTitle(m_titles.MainTitlePart, m_titles.SubTitlePart);
         return;
     case Option::TitleSentence:
         if (!sentence.IsEmpty())
-            BatchTitle = sentence;
+            m_titles.BatchTitle = sentence;
         return;
     case Option::TitleCustom:
-        MainTitlePart = PickFrom(MainTitles, MainTitlePicker, u"主标题为空");
-        SubTitlePart = PickFrom(SubTitles, SubTitlePicker, u"副标题为空");
-        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+        m_titles.MainTitlePart = PickFrom(m_titles.MainTitles, m_titles.MainTitlePicker, u"主标题为空");
+        m_titles.SubTitlePart = PickFrom(m_titles.SubTitles, m_titles.SubTitlePicker, u"副标题为空");
+        m_titles.BatchTitle = CombineTitle(m_titles.MainTitlePart, m_titles.SubTitlePart);
         return;
     default:
         return;
     }
 }
 
-void ArticleEngine::CompleteTitle(Option mode, const CWString& name)
+void AggregationBatch::CompleteTitle(Option mode, const CWString& name)
 {
-    if (mode == Option::TitleFolderShortName && SubTitlePart.IsEmpty()) {
+    if (mode == Option::TitleFolderShortName && m_titles.SubTitlePart.IsEmpty()) {
         // The later completion always uses parentheses, whatever the title format.
-        SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
-        if (!SubTitlePart.IsEmpty() && SubTitlePart != BatchTitle) {
-            MainTitlePart = BatchTitle;
-            BatchTitle = BatchTitle + u"(" + SubTitlePart + u")";
+        m_titles.SubTitlePart = NameWithinLimit(name, Options().Number(Option::FileNameMaxLength));
+        if (!m_titles.SubTitlePart.IsEmpty() && m_titles.SubTitlePart != m_titles.BatchTitle) {
+            m_titles.MainTitlePart = m_titles.BatchTitle;
+            m_titles.BatchTitle = m_titles.BatchTitle + u"(" + m_titles.SubTitlePart + u")";
         }
-    } else if (mode == Option::TitleTwoFileNames && BatchArticleIndex == 2) {
-        MainTitlePart = BatchTitle;
-        SubTitlePart = name;
-        BatchTitle = CombineTitle(MainTitlePart, SubTitlePart);
+    } else if (mode == Option::TitleTwoFileNames && m_batch.BatchArticleIndex == 2) {
+        m_titles.MainTitlePart = m_titles.BatchTitle;
+        m_titles.SubTitlePart = name;
+        m_titles.BatchTitle = CombineTitle(m_titles.MainTitlePart, m_titles.SubTitlePart);
     }
 }
 
-CWString ArticleEngine::ArticleLabel(const CWString& file) const
+CWString AggregationBatch::ArticleLabel(const CWString& file) const
 {
-    return Options().IsChecked(Option::LabelFromFileName) ? GetPathBaseName(file) : BatchTitle;
+    return Options().IsChecked(Option::LabelFromFileName) ? GetPathBaseName(file) : m_titles.BatchTitle;
 }
 
-void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
+void AggregationBatch::InsertArticleHeadings(CWString& text, const CWString& file)
 {
     const EngineOptions& options = Options();
     if (options.IsChecked(Option::InsertNavigation)) {
         if (options.IsChecked(Option::NoNavigationBlock)) {
-            NavigationText.Clear();
+            m_navigation.NavigationText.Clear();
         } else {
-            if (BatchArticleIndex == 1)
-                NavigationText += kNavigationHeader;
-            NavigationText += NavigationEntry(BatchArticleIndex, ArticleLabel(file));
+            if (m_batch.BatchArticleIndex == 1)
+                m_navigation.NavigationText += kNavigationHeader;
+            m_navigation.NavigationText += NavigationEntry(m_batch.BatchArticleIndex, ArticleLabel(file));
         }
     }
     if (options.IsChecked(Option::TitleAsFirstLine)
-        && (BatchArticleIndex == 1 || options.IsChecked(Option::TitleInEveryArticle))) {
+        && (m_batch.BatchArticleIndex == 1 || options.IsChecked(Option::TitleInEveryArticle))) {
         CWString line = options.DataText(Option::FirstLineFormat);
         if (line.IsEmpty())
             line = ArticleLabel(file);
@@ -211,15 +211,15 @@ void ArticleEngine::InsertArticleHeadings(CWString& text, const CWString& file)
     if (options.IsChecked(Option::InsertNavigation) && !options.IsChecked(Option::NoNavigationBlock))
         text.InsertAt(0, Anchor(ArticleLabel(file)));
     if (options.IsChecked(Option::TitleAtRandomPlace))
-        InsertAtRandomBoundary(text, BatchTitle, CWString(kTitleInsertionBoundaries));
+        InsertAtRandomBoundary(text, m_titles.BatchTitle, CWString(kTitleInsertionBoundaries));
 }
 
 // The block is encoded piece by piece, once to learn its size and once into
 // the room made for it: it is never held whole, in either form.
-void ArticleEngine::InsertNavigationBlock(const CWString& front, const CWString& outputName)
+void AggregationBatch::InsertNavigationBlock(const CWString& front, const CWString& outputName)
 {
-    if (NavigationText.Error() != 0) {
-        MarkBatchFailed(NavigationText.Error());
+    if (m_navigation.NavigationText.Error() != 0) {
+        MarkBatchFailed(m_navigation.NavigationText.Error());
         return;
     }
     const auto eachEncodedPiece = [&](const std::function<void(std::span<const uint8_t>)>& take) {
@@ -229,46 +229,47 @@ void ArticleEngine::InsertNavigationBlock(const CWString& front, const CWString&
         };
         if (!front.IsEmpty())
             encode(front);
-        return NavigationText.ForEachPiece(encode);
+        return m_navigation.NavigationText.ForEachPiece(encode);
     };
     int64_t size = 0;
     if (!eachEncodedPiece([&](std::span<const uint8_t> bytes) { size += static_cast<int64_t>(bytes.size()); })) {
         MarkBatchFailed(EIO);
         return;
     }
-    if (!MakeRoomInFile(OutputFile, MarkLength, size)) {
+    if (!MakeRoomInFile(m_batch.OutputFile, m_batch.MarkLength, size)) {
         MarkBatchFailed();
         return;
     }
     int64_t written = 0;
     bool whole = eachEncodedPiece([&](std::span<const uint8_t> bytes) {
-        if (written + static_cast<int64_t>(bytes.size()) <= size && OutputFile.Write(bytes))
+        if (written + static_cast<int64_t>(bytes.size()) <= size && m_batch.OutputFile.Write(bytes))
             written += static_cast<int64_t>(bytes.size());
     });
     if (!whole || written != size)
         MarkBatchFailed();
 }
 
-void ArticleEngine::WriteNavigationBlock(const CWString& outputName)
+void AggregationBatch::WriteNavigationBlock(const CWString& outputName)
 {
-    if (MainTitlePart.IsEmpty())
-        MainTitlePart = BatchTitle;
-    if (SubTitlePart.IsEmpty())
-        SubTitlePart = MainTitlePart;
+    if (m_titles.MainTitlePart.IsEmpty())
+        m_titles.MainTitlePart = m_titles.BatchTitle;
+    if (m_titles.SubTitlePart.IsEmpty())
+        m_titles.SubTitlePart = m_titles.MainTitlePart;
     CWString front;
-    if (FrontParagraphs.Count() > 0) {
-        front = FillTitleTemplate(PickFrom(FrontParagraphs, FrontParagraphPicker, u""), MainTitlePart, SubTitlePart);
+    if (m_navigation.FrontParagraphs.Count() > 0) {
+        front = FillTitleTemplate(PickFrom(m_navigation.FrontParagraphs, m_navigation.FrontParagraphPicker, u""),
+            m_titles.MainTitlePart, m_titles.SubTitlePart);
         if (!front.IsEmpty())
             front += u"\r\n";
     }
-    if (!front.IsEmpty() || !NavigationText.IsEmpty())
+    if (!front.IsEmpty() || !m_navigation.NavigationText.IsEmpty())
         InsertNavigationBlock(front, outputName);
-    if (BackParagraphs.Count() > 0) {
-        CWString back = FillTitleTemplate(PickFrom(BackParagraphs, BackParagraphPicker, u""), MainTitlePart,
-            SubTitlePart);
+    if (m_navigation.BackParagraphs.Count() > 0) {
+        CWString back = FillTitleTemplate(PickFrom(m_navigation.BackParagraphs, m_navigation.BackParagraphPicker, u""),
+            m_titles.MainTitlePart, m_titles.SubTitlePart);
         if (!back.IsEmpty()) {
             CWString name = outputName;
-            OutputFile.SeekTo(OutputFile.GetSize());
+            m_batch.OutputFile.SeekTo(m_batch.OutputFile.GetSize());
             WriteToBatch(EncodeText(u"\r\n" + back, name).Bytes());
             FlushBatch();
         }

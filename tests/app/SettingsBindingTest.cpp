@@ -157,6 +157,19 @@ TEST_F(SettingsBindingTest, AMissingSplitSectionLoadsTheSplitDefaults)
     EXPECT_EQ(window.EditBox(161).Text(), ChangedText(161));
 }
 
+// The run saves the options through the window before it asks for its
+// input: a change made just before a run is kept, even when the run is then
+// cancelled in its folder choice.
+TEST_F(SettingsBindingTest, ARunSavesTheOptionsBeforeItAsksForItsInput)
+{
+    rg_my_main_window& window = Start();
+    window.EditBox(ControlOf(Option::FileFilter)).SetText(u"*.md");
+    ASSERT_EQ(ReadSettings(SettingsPath()).find(u"*.md"), std::u16string::npos);
+    window.OnButtonClick(window.Button(ControlId::StartAggregate));
+    EXPECT_NE(ReadSettings(SettingsPath()).find(u"*.md"), std::u16string::npos);
+    EXPECT_EQ(window.Button(ControlId::StartAggregate).GetCaption(), CWString(u"开始聚合")) << "the run was cancelled";
+}
+
 TEST_F(SettingsBindingTest, EachRadioGroupEndsWithExactlyOneCheckedBox)
 {
     WriteSettings(SettingsPath(),

@@ -42,8 +42,8 @@ public:
     AggregationRun() : m_host(host)
     {
         PlatformSrand(7);
-        engine.IsAggregateRun = 1;
-        engine.BaseFolder = folder.Path(u"in");
+        engine.SetMode(StartButton::Aggregate);
+        engine.State().progress.BaseFolder = folder.Path(u"in");
         // Batches are titled by their folder unless a test chooses otherwise.
         engine.options.Choose(Option::TitleFolder, kTitleModes);
     }

@@ -65,8 +65,8 @@ TEST(Aggregation, BatchSizes)
         run.engine.options.Set(Option::BatchCount2, c.high);
         run.Aggregate(LetterInputs(run, c.files));
         EXPECT_EQ(BatchContents(run), c.batches) << c.batches[0];
-        EXPECT_EQ(run.engine.OutputCount, static_cast<int32_t>(c.batches.size()));
-        EXPECT_FALSE(run.engine.OutputFile.IsOpen());
+        EXPECT_EQ(run.engine.State().progress.OutputCount, static_cast<int32_t>(c.batches.size()));
+        EXPECT_FALSE(run.engine.State().batch.OutputFile.IsOpen());
     }
 }
 
@@ -89,7 +89,7 @@ TEST(Aggregation, RandomBatchSizesStayWithinTheirBounds)
         }
     }
     EXPECT_EQ(all, "abcdefghijklmnopqrst");
-    EXPECT_EQ(run.engine.OutputCount, static_cast<int32_t>(batches.size()));
+    EXPECT_EQ(run.engine.State().progress.OutputCount, static_cast<int32_t>(batches.size()));
 }
 
 TEST(Aggregation, EncodingMatrix)
@@ -122,7 +122,7 @@ TEST(Aggregation, EncodingMatrix)
         };
         for (const Output& output : outputs) {
             AggregationRun run;
-            run.engine.OutputEncodingName = OutputEncodingForIndex(output.index);
+            run.engine.State().encodings.OutputEncodingName = OutputEncodingForIndex(output.index);
             run.AggregateArticles({ input.bytes });
             EXPECT_EQ(run.Batch(), output.expected) << input.label << " -> " << output.index;
         }
@@ -153,7 +153,7 @@ TEST(Aggregation, UnchangedArticlesGiveTheBytesOfDecodingAndEncodingThem)
                 run.engine.options.Choose(passable ? Option::NoMiddleContent : Option::MiddleUseString,
                     AggregationRun::kMiddleModes);
                 run.engine.options.Set(Option::MiddleString, u"");
-                run.engine.InputEncodingName = input;
+                run.engine.State().encodings.InputEncodingName = input;
                 run.AggregateArticles({ article, article });
                 written[passable] = run.Batch();
             }
@@ -170,11 +170,11 @@ TEST(Aggregation, CleanUtf8PassesUnchangedOnlyWhenReadAsUtf8)
     const Bytes article = Text(u8"😀😀中\r\n");
     for (const char16_t* input : { u"", u"UTF-8" }) {
         AggregationRun passed;
-        passed.engine.InputEncodingName = input;
+        passed.engine.State().encodings.InputEncodingName = input;
         passed.AggregateArticles({ article });
         // A middle string goes only between articles, but it has the single one encoded anew.
         AggregationRun encoded;
-        encoded.engine.InputEncodingName = input;
+        encoded.engine.State().encodings.InputEncodingName = input;
         encoded.engine.options.Choose(Option::MiddleUseString, AggregationRun::kMiddleModes);
         encoded.AggregateArticles({ article });
         EXPECT_EQ(passed.Batch(), encoded.Batch()) << CWString(input).ToUtf8();
@@ -200,7 +200,7 @@ TEST(Aggregation, RawInputCopiesBytesWithTheMiddleFileBetween)
         CWString middleFile = run.Path(u"middle.bin");
         TempFolder::WriteBytes(middleFile, { 0x00, '|', 0xFF });
         options.Set(Option::MiddleFile, middleFile);
-        run.engine.OutputEncodingName = u"UTF-16";
+        run.engine.State().encodings.OutputEncodingName = u"UTF-16";
         Bytes first = Concat({ kUtf16BeMark, kUtf16Be });
         run.AggregateArticles({ first, kGbk, kUtf8 });
         Bytes between = middle == Option::MiddleUseFile ? Bytes { 0x00, '|', 0xFF } : Bytes();
@@ -298,7 +298,7 @@ TEST(Aggregation, BatchesWithTheSameTitleNeverReplaceEachOther)
     EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), (std::vector<std::string> { "f (2).txt", "f.txt" }));
     EXPECT_EQ(run.Batch(), Text(u8"一"));
     EXPECT_EQ(run.Read(u"in/聚合结果/f/f (2).txt"), Text(u8"二"));
-    EXPECT_EQ(run.engine.OutputCount, 2);
+    EXPECT_EQ(run.engine.State().progress.OutputCount, 2);
 }
 
 TEST(Aggregation, OutputPathsByFolderMode)
@@ -324,7 +324,7 @@ TEST(Aggregation, LongTitlesLeaveRoomForTheExtension)
     run.engine.options.Choose(Option::TitleCustom, AggregationRun::kTitleModes);
     run.engine.options.Set(Option::TitleFormat, u"[主标题]");
     std::u16string title(100, u'长');
-    run.engine.MainTitles.Add(title);
+    run.engine.State().titles.MainTitles.Add(title);
     run.Aggregate({ run.Input(u"f/a.html", Text(u8"正文")) });
     std::vector<std::string> names = run.FileNames(u"in/聚合结果/f");
     ASSERT_EQ(names.size(), 1u);
@@ -358,7 +358,7 @@ TEST(Aggregation, NavigationFollowsTheMarkOfTheFinalParagraphCount)
     options.Check(Option::InsertNavigation);
     options.Check(Option::FinalParagraphCount);
     options.Set(Option::FinalParagraphs, u"10");
-    run.engine.OutputEncodingName = u"UTF-8";
+    run.engine.State().encodings.OutputEncodingName = u"UTF-8";
     run.AggregateArticles({ Text(u8"一\r\n"), Text(u8"二") });
     EXPECT_EQ(run.Batch(),
         Concat({ kUtf8Mark,
@@ -388,22 +388,22 @@ TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
 {
     AggregationRun run;
     run.engine.options.Check(Option::InsertNavigation);
-    run.engine.BackParagraphs.Add(u"完");
+    run.engine.State().navigation.BackParagraphs.Add(u"完");
     std::vector<CWString> files = run.Articles({ Text(u8"一"), Text(u8"二") });
     run.engine.AggregateOneFile(files[0], 2, 1, CWString());
     for (const std::string& name : run.FileNames(u"in/聚合结果/f"))
         EXPECT_EQ(name.front(), '.') << name << ": an open batch is in sight";
-    EXPECT_EQ(run.engine.OutputCount, 0);
+    EXPECT_EQ(run.engine.State().progress.OutputCount, 0);
 
     run.engine.FinishOpenBatch();
-    EXPECT_FALSE(run.engine.OutputFile.IsOpen());
-    EXPECT_EQ(run.engine.OutputCount, 1);
+    EXPECT_FALSE(run.engine.State().batch.OutputFile.IsOpen());
+    EXPECT_EQ(run.engine.State().progress.OutputCount, 1);
     EXPECT_EQ(run.FileNames(u"in/聚合结果/f"), std::vector<std::string> { "f.txt" });
     EXPECT_EQ(run.Batch(),
         Text(u8"<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n<p>1、<a href=\"#a\" >a</a></p>\r\n"
              u8"<a id=\"a\"></a>一\r\n完"));
     run.engine.FinishOpenBatch();
-    EXPECT_EQ(run.engine.OutputCount, 1);
+    EXPECT_EQ(run.engine.State().progress.OutputCount, 1);
 }
 
 TEST(Aggregation, AnOutputThatCannotBeOpenedIsReportedAndNothingIsMoved)
@@ -419,7 +419,7 @@ TEST(Aggregation, AnOutputThatCannotBeOpenedIsReportedAndNothingIsMoved)
     EXPECT_EQ(run.host.messages[0].caption, CWString(u"信息:"));
     EXPECT_EQ(run.host.messages[0].style, MessageStyle::IconInformation);
     EXPECT_TRUE(FileExists(file));
-    EXPECT_EQ(run.engine.OutputCount, 0);
+    EXPECT_EQ(run.engine.State().progress.OutputCount, 0);
     EXPECT_TRUE(run.host.titleHints.empty());
 }
 

@@ -37,8 +37,8 @@ protected:
     std::unique_ptr<TestEngine> NewRun(StartButton mode) const
     {
         auto engine = std::make_unique<TestEngine>();
-        engine->IsAggregateRun = mode == StartButton::Aggregate ? 1 : 0;
-        engine->BaseFolder = Path(u"in");
+        engine->SetMode(mode);
+        engine->State().progress.BaseFolder = Path(u"in");
         engine->options.Check(Option::DeleteOriginals);
         engine->options.Choose(Option::SingleArticle, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
         engine->options.Choose(Option::SplitByLines, { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,

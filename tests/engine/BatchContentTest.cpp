@@ -30,8 +30,8 @@ TEST(BatchContent, ABatchClosedEarlyNeverEndsWithTheMiddleContent)
             TempFolder::WriteBytes(run.Path(u"middle.txt"), Utf8Bytes("<hr/>"));
             run.engine.options.SetDataText(Option::MiddleFile, run.Path(u"middle.txt"));
             run.engine.options.Check(Option::InsertNavigation, navigation);
-            run.engine.BackParagraphs.Add(u"后记");
-            run.engine.OutputEncodingName = u"UTF-8";
+            run.engine.State().navigation.BackParagraphs.Add(u"后记");
+            run.engine.State().encodings.OutputEncodingName = u"UTF-8";
             std::vector<CWString> files = run.Articles({ Utf8Bytes("甲\r\n"), Utf8Bytes("乙\r\n"), Utf8Bytes("丙\r\n") });
             run.engine.AggregateOneFile(files[0], 3, 1, CWString());
             run.engine.AggregateOneFile(files[1], 3, 2, CWString());
@@ -54,12 +54,12 @@ TEST(BatchContent, AnInputOfAByteOrderMarkAloneAddsNothing)
             AggregationRun run;
             run.engine.options.Choose(Option::WholeFolder, AggregationRun::kBatchModes);
             run.engine.options.Check(Option::WinLineBreaks, !passesThrough);
-            run.engine.OutputEncodingName = u"UTF-8";
+            run.engine.State().encodings.OutputEncodingName = u"UTF-8";
             run.AggregateArticles({ Utf8Bytes("甲\r\n"), mark, Utf8Bytes("乙\r\n") });
             Bytes batch = run.Batch();
             EXPECT_EQ(batch, Utf8Bytes("甲\r\n乙\r\n"));
             EXPECT_TRUE(IsCleanUtf8(batch));
-            EXPECT_EQ(run.engine.OutputCount, 1);
+            EXPECT_EQ(run.engine.State().progress.OutputCount, 1);
         }
     }
 }

@@ -120,7 +120,7 @@ class FullDisk : public ::testing::Test {
 protected:
     FullDisk()
     {
-        engine.BaseFolder = temp.Path(u"in");
+        engine.State().progress.BaseFolder = temp.Path(u"in");
         engine.options.Check(Option::DeleteOriginals);
         RecordProperty("disk", disk.Mounted() ? "a small file system" : "a limit on file sizes");
     }
@@ -168,7 +168,7 @@ protected:
 
 TEST_F(FullDisk, AggregationLeavesNoCutBatchAndKeepsItsInputs)
 {
-    engine.IsAggregateRun = 1;
+    engine.SetMode(StartButton::Aggregate);
     engine.options.Choose(Option::FixedBatch, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
     engine.options.Set(Option::BatchCount1, u"2");
     engine.options.Set(Option::BatchCount2, u"2");
@@ -185,7 +185,7 @@ TEST_F(FullDisk, AggregationLeavesNoCutBatchAndKeepsItsInputs)
     EXPECT_EQ(FilesBelow(temp.Native() / "in" / "聚合结果"), std::vector<std::string> { "f/f.txt" })
         << "the batches that did not fit are gone";
     EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"in/聚合结果/f/f.txt")), Concat(inputs[0].second, inputs[1].second));
-    EXPECT_EQ(engine.OutputCount, 1);
+    EXPECT_EQ(engine.State().progress.OutputCount, 1);
     ExpectInPlace({ "c.txt", "d.txt", "e.txt", "f.txt" });
     EXPECT_EQ(FilesBelow(temp.Native() / "in" / "原文件备份"), (std::vector<std::string> { "f/a.txt", "f/b.txt" }));
     ExpectOneMessageNaming(temp.Path(u"in/聚合结果/f/c.txt").ToUtf8());
@@ -195,12 +195,12 @@ TEST_F(FullDisk, ANavigationBlockThatDoesNotFitKeepsItsInputs)
 {
     // Small articles with labels long enough that the navigation block goes
     // to its scratch file, which the full disk refuses.
-    engine.IsAggregateRun = 1;
+    engine.SetMode(StartButton::Aggregate);
     engine.options.Choose(Option::WholeFolder, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
     engine.options.Choose(Option::TitleCustom, { Option::TitleFileName, Option::TitleFolder, Option::TitleCustom });
     engine.options.Check(Option::InsertNavigation);
     engine.options.Check(Option::LabelFromFileName, false);
-    engine.MainTitles.Add(CWString(std::u16string(40000, u'题')));
+    engine.State().titles.MainTitles.Add(CWString(std::u16string(40000, u'题')));
     std::vector<CWString> files { Input("a.txt", Filled(kKiB, 'a')), Input("b.txt", Filled(kKiB, 'b')) };
     disk.Fill();
     for (size_t i = 0; i < files.size(); ++i)
@@ -208,7 +208,7 @@ TEST_F(FullDisk, ANavigationBlockThatDoesNotFitKeepsItsInputs)
 
     EXPECT_EQ(FilesBelow(temp.Native() / "in" / "聚合结果"), std::vector<std::string> {})
         << "neither the batch nor anything of its navigation block is left";
-    EXPECT_EQ(engine.OutputCount, 0);
+    EXPECT_EQ(engine.State().progress.OutputCount, 0);
     ExpectInPlace({ "a.txt", "b.txt" });
     ExpectOneMessageNaming(temp.Path(u"in/聚合结果/f/a.txt").ToUtf8());
 }
@@ -237,7 +237,7 @@ TEST_F(FullDisk, SplittingLeavesNoCutPartAndKeepsItsSource)
         (std::vector<std::string> { "f/big1.txt", "f/big3.txt", "f/small1.txt" }))
         << "the part that did not fit is gone, and no temporary file is left";
     EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"in/分割结果/f/big3.txt")), small);
-    EXPECT_EQ(engine.OutputCount, 3);
+    EXPECT_EQ(engine.State().progress.OutputCount, 3);
     ExpectInPlace({ "big.txt" });
     EXPECT_EQ(FilesBelow(temp.Native() / "in" / "原文件备份"), std::vector<std::string> { "f/small.txt" });
     ExpectOneMessageNaming(temp.Path(u"in/分割结果/f/big2.txt").ToUtf8());

@@ -67,8 +67,8 @@ void Aggregate(const fs::path& root, const KillPoint& kill)
     ScopedHost installed(host);
     TestEngine engine;
     PlatformSrand(7);
-    engine.IsAggregateRun = 1;
-    engine.BaseFolder = PathFromNative(root / "in");
+    engine.SetMode(StartButton::Aggregate);
+    engine.State().progress.BaseFolder = PathFromNative(root / "in");
     MemoryOptions& options = engine.options;
     options.Choose(Option::FixedBatch, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
     options.Set(Option::BatchCount1, u"3");
@@ -76,7 +76,7 @@ void Aggregate(const fs::path& root, const KillPoint& kill)
     options.Choose(Option::TitleFolderSequence, { Option::TitleFileName, Option::TitleFolder, Option::TitleFolderSequence });
     options.Check(Option::InsertNavigation);
     options.Check(Option::DeleteOriginals);
-    engine.BackParagraphs.Add(u"完");
+    engine.State().navigation.BackParagraphs.Add(u"完");
     int pumps = 0;
     host.onPump = [&] {
         if (++pumps == kill.pump)

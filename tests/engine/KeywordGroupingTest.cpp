@@ -20,7 +20,7 @@ class KeywordGrouping : public ::testing::Test {
 protected:
     KeywordGrouping()
     {
-        engine.IsAggregateRun = 1;
+        engine.SetMode(StartButton::Aggregate);
         engine.options.Check(Option::KeywordAggregation);
         engine.options.Check(Option::SearchTitle);
         engine.options.Check(Option::SearchContent);
@@ -38,8 +38,8 @@ protected:
     Groups Grouped() const
     {
         Groups groups;
-        for (const auto& [keyword, index] : engine.KeywordIndex) {
-            auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(engine.KeywordGroups.At(index));
+        for (const auto& [keyword, index] : engine.State().keywords.KeywordIndex) {
+            auto* files = dynamic_cast<const rg_WenBenShuZuLei*>(engine.State().keywords.KeywordGroups.At(index));
             EXPECT_NE(files, nullptr);
             for (const CWString& file : *files)
                 groups[keyword].push_back(file.Mid(temp.Path().Length() + 1));
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(KeywordGrouping, TheFirstKeywordOfTheListWinsNameOrContent)
 {
-    engine.Keywords = rg_WenBenShuZuLei { u"北京大学", u"长关键词", u"北京", u"短" };
+    engine.State().keywords.Keywords = rg_WenBenShuZuLei { u"北京大学", u"长关键词", u"北京", u"短" };
     Group(u"北京大学简介.txt");
     Group(u"北京简介.txt");
     // A keyword found only in the text still beats a later one in the name.
@@ -67,15 +67,15 @@ TEST_F(KeywordGrouping, TheFirstKeywordOfTheListWinsNameOrContent)
     EXPECT_EQ(Grouped(),
         (Groups { { u"北京大学", { u"北京大学简介.txt" } }, { u"北京", { u"北京简介.txt", u"无关.txt" } },
             { u"长关键词", { u"短文.txt" } }, { u"没有关键词", { u"其他.txt" } } }));
-    EXPECT_EQ(engine.GroupedCount, 5);
+    EXPECT_EQ(engine.State().keywords.GroupedCount, 5);
     // Groups are numbered in the order in which they received their first file.
-    EXPECT_EQ(*engine.KeywordIndex.Find(u"北京大学"), 0);
-    EXPECT_EQ(*engine.KeywordIndex.Find(u"没有关键词"), 3);
+    EXPECT_EQ(*engine.State().keywords.KeywordIndex.Find(u"北京大学"), 0);
+    EXPECT_EQ(*engine.State().keywords.KeywordIndex.Find(u"没有关键词"), 3);
 }
 
 TEST_F(KeywordGrouping, SearchOptionsChooseNameOrContent)
 {
-    engine.Keywords = rg_WenBenShuZuLei { u"体育" };
+    engine.State().keywords.Keywords = rg_WenBenShuZuLei { u"体育" };
     engine.options.Check(Option::SearchContent, false);
     Group(u"a.txt", u"体育新闻");
     Group(u"体育b.txt");
@@ -89,13 +89,13 @@ TEST_F(KeywordGrouping, SearchOptionsChooseNameOrContent)
     engine.options.Check(Option::SkipUnmatched);
     engine.options.Check(Option::SearchContent, false);
     Group(u"e.txt", u"体育");
-    EXPECT_EQ(engine.GroupedCount, 4);
-    EXPECT_EQ(engine.KeywordIndex.Count(), 2);
+    EXPECT_EQ(engine.State().keywords.GroupedCount, 4);
+    EXPECT_EQ(engine.State().keywords.KeywordIndex.Count(), 2);
 }
 
 TEST_F(KeywordGrouping, WithoutKeywordsOnlyThePlaceholderTextMatches)
 {
-    engine.Keywords = rg_WenBenShuZuLei { u"[没有关键词]" };
+    engine.State().keywords.Keywords = rg_WenBenShuZuLei { u"[没有关键词]" };
     Group(u"x[没有关键词].txt");
     Group(u"y.txt", u"正文");
     EXPECT_EQ(Grouped(), (Groups { { u"[没有关键词]", { u"x[没有关键词].txt" } }, { u"没有关键词", { u"y.txt" } } }));
@@ -103,17 +103,17 @@ TEST_F(KeywordGrouping, WithoutKeywordsOnlyThePlaceholderTextMatches)
 
 TEST_F(KeywordGrouping, ContentIsReadInTheInputEncodingAndNeverForRawInput)
 {
-    engine.Keywords = rg_WenBenShuZuLei { u"中文" };
+    engine.State().keywords.Keywords = rg_WenBenShuZuLei { u"中文" };
     CWString utf16 = temp.Path(u"le.txt");
     TempFolder::WriteBytes(utf16, { 0xFF, 0xFE, 0x2D, 0x4E, 0x87, 0x65 });
     engine.GroupFileByKeyword(utf16);
-    engine.InputEncodingName = u"ANSI";
+    engine.State().encodings.InputEncodingName = u"ANSI";
     CWString gbk = temp.Path(u"gbk.txt");
     TempFolder::WriteBytes(gbk, { 0xD6, 0xD0, 0xCE, 0xC4 });
     engine.GroupFileByKeyword(gbk);
 
     engine.options.Set(Option::InputEncoding, u"5");
-    engine.InputEncodingName = CWString();
+    engine.State().encodings.InputEncodingName = CWString();
     Group(u"raw.txt", u"中文");
     Group(u"中文名.txt");
     EXPECT_EQ(Grouped(), (Groups { { u"中文", { u"le.txt", u"gbk.txt", u"中文名.txt" } }, { u"没有关键词", { u"raw.txt" } } }));
@@ -121,7 +121,7 @@ TEST_F(KeywordGrouping, ContentIsReadInTheInputEncodingAndNeverForRawInput)
 
 TEST_F(KeywordGrouping, PumpsBeforeEveryKeywordAndReportsProgress)
 {
-    engine.Keywords = rg_WenBenShuZuLei { u"甲乙", u"甲", u"乙" };
+    engine.State().keywords.Keywords = rg_WenBenShuZuLei { u"甲乙", u"甲", u"乙" };
     for (std::u16string_view name : { u"1甲.txt", u"2甲.txt", u"3甲.txt" })
         Group(name);
     EXPECT_EQ(host.pumpCount, 6) << "two keywords tried per file";

@@ -60,11 +60,11 @@ TEST_F(RunDriver, ClickChoosesAFolderRunsAndOffersTheResultFolder)
     host.chosenFolders = { In() };
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
 
-    EXPECT_EQ(engine.settingsBindings, std::vector<int32_t> { 1 }) << "the settings are saved first";
+    EXPECT_EQ(engine.options.settingsSaves, 1) << "the settings are saved first";
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, CWString(u"选择要聚合的文件所在文件夹\r\n（如果要直接选择文件，请关掉本窗口，在按下Ctrl键时再开始）"));
     EXPECT_EQ(engine.options.DataText(Option::StartAggregate), In()) << "the folder is remembered for the next run";
-    EXPECT_EQ(engine.BaseFolder, In());
+    EXPECT_EQ(engine.State().progress.BaseFolder, In());
     EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"in.txt" }) << "one batch, titled after its folder";
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(RunDriver, ChosenFilesRunWithTheirFolderAsBase)
     host.keysDown.insert(kVirtualKeyControl);
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
     EXPECT_EQ(host.dialogs[0].filter, CWString(u"支持的文件|*.htm;*.html;*.txt|全部文件|*.*"));
-    EXPECT_EQ(engine.BaseFolder, In());
+    EXPECT_EQ(engine.State().progress.BaseFolder, In());
     EXPECT_EQ(FilesBelow(In(u"聚合结果")), (std::vector<CWString> { u"a.txt", u"b.txt" }));
     EXPECT_TRUE(host.messages[0].text.StartsWith(u"已聚合 2 个！"));
 }
@@ -136,7 +136,7 @@ TEST_F(RunDriver, DroppedFolderMirrorsBelowItsParent)
     engine.options.Check(Option::Recurse);
     engine.options.Choose(Option::SingleArticle, { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch });
     engine.OnFilesDropped(StartButton::Aggregate, 1, 0, In());
-    EXPECT_EQ(engine.BaseFolder, temp.Path());
+    EXPECT_EQ(engine.State().progress.BaseFolder, temp.Path());
     EXPECT_EQ(FilesBelow(temp.Path(u"聚合结果")), (std::vector<CWString> { u"in/a.txt", u"in/b.txt", u"in/sub/c.txt" }));
 }
 
@@ -157,8 +157,8 @@ TEST_F(RunDriver, StopPressedDuringTheRunEndsItAfterTheCurrentFile)
         engine.options.captionHistory.end());
     // The open batch was finished under its title and counted; b.txt was never read.
     EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"a.txt" });
-    EXPECT_FALSE(engine.OutputFile.IsOpen());
-    EXPECT_EQ(engine.StopRequested, 0);
+    EXPECT_FALSE(engine.State().batch.OutputFile.IsOpen());
+    EXPECT_EQ(engine.State().progress.StopRequested, 0);
     EXPECT_EQ(engine.Walk.StopFlag, 0);
     EXPECT_EQ(engine.options.Caption(Option::StartAggregate), CWString(u"开始聚合"));
 }
@@ -205,7 +205,7 @@ TEST_F(RunDriver, StopAtTheRunsFirstPumpEndsItBeforeAnyInput)
         EXPECT_EQ(FilesBelow(In()), (std::vector<CWString> { u"a.txt", u"b.txt", u"sub/c.txt" }));
         EXPECT_TRUE(host.dialogs.empty()) << "a stopped run asks for no input";
         EXPECT_TRUE(host.messages.empty()) << "nothing was run, so nothing is summed up";
-        EXPECT_EQ(engine.StopRequested, 0);
+        EXPECT_EQ(engine.State().progress.StopRequested, 0);
         EXPECT_EQ(engine.Walk.StopFlag, 0);
         Option button = c.button == StartButton::Aggregate ? Option::StartAggregate : Option::StartSplit;
         CWString idle = c.button == StartButton::Aggregate ? u"开始聚合" : u"开始分割";
@@ -259,7 +259,7 @@ TEST_F(RunDriver, KeywordStageAsksBeforeAggregatingTheGroups)
     ASSERT_EQ(host.messages.size(), 1u) << "declining the question shows no summary";
     EXPECT_TRUE(host.messages[0].text.StartsWith(u"关键词归类已经完成，耗时用时 "));
     EXPECT_EQ(host.messages[0].style, MessageStyle::OkCancel | MessageStyle::IconQuestion);
-    EXPECT_EQ(engine.Keywords.Items(), (std::vector<CWString> { u"北京大学", u"北京" }));
+    EXPECT_EQ(engine.State().keywords.Keywords.Items(), (std::vector<CWString> { u"北京大学", u"北京" }));
     EXPECT_FALSE(fs::exists(NativePath(In(u"聚合结果"))));
     EXPECT_EQ(engine.options.Caption(Option::StartAggregate), CWString(u"开始聚合"));
 
@@ -278,8 +278,8 @@ TEST_F(RunDriver, EncodingListsAreReadAtRunStart)
     engine.options.Set(Option::OutputEncoding, u"9");
     host.chosenFolders = { In() };
     engine.StartOrStopRun({}, {}, StartButton::Aggregate);
-    EXPECT_EQ(engine.InputEncodingName, CWString());
-    EXPECT_EQ(engine.OutputEncodingName, CWString(u"UTF-16BE"));
+    EXPECT_EQ(engine.State().encodings.InputEncodingName, CWString());
+    EXPECT_EQ(engine.State().encodings.OutputEncodingName, CWString(u"UTF-16BE"));
 }
 
 TEST_F(RunDriver, NoOutputLandsOnAnInputDroppedFromAResultFolder)

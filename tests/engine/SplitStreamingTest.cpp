@@ -352,8 +352,8 @@ protected:
     {
         std::filesystem::remove_all(temp.Native() / "in" / "分割结果");
         engine = std::make_unique<TestEngine>();
-        engine->BaseFolder = temp.Path(u"in");
-        engine->SplitBlockBytes = blockBytes;
+        engine->State().progress.BaseFolder = temp.Path(u"in");
+        engine->Splitter().SetBlockBytes(blockBytes);
         engine->options.Choose(Option::PartNameNumbered, kNamingModes);
     }
 
@@ -415,8 +415,8 @@ protected:
                     const CWString output = outputs[round++ % std::size(outputs)];
                     NewRun(blockBytes);
                     Apply(cut, engine->options);
-                    engine->InputEncodingName = source.inputEncoding;
-                    engine->OutputEncodingName = output;
+                    engine->State().encodings.InputEncodingName = source.inputEncoding;
+                    engine->State().encodings.OutputEncodingName = output;
                     if (!expected.contains(output.Units()))
                         expected[output.Units()] = ReferenceParts(path, source.inputEncoding, output, engine->options);
                     ASSERT_EQ(SplitParts(path), expected[output.Units()])
@@ -550,8 +550,8 @@ TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
             TempFolder::WriteBytes(path, original);
             NewRun(4);
             Apply(CutNamed("size 7 B"), engine->options);
-            engine->InputEncodingName = c.inputEncoding;
-            engine->OutputEncodingName = output;
+            engine->State().encodings.InputEncodingName = c.inputEncoding;
+            engine->State().encodings.OutputEncodingName = output;
             const std::vector<Bytes> expected = ReferenceParts(path, c.inputEncoding, output, engine->options);
             const Bytes appended = Encoded(c.text.substr(1, 4), c.encoding, false);
             bool grown = false;

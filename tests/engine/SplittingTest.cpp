@@ -60,7 +60,7 @@ protected:
     {
         std::filesystem::remove_all(temp.Native() / "in" / "分割结果");
         engine = std::make_unique<TestEngine>();
-        engine->BaseFolder = temp.Path(u"in");
+        engine->State().progress.BaseFolder = temp.Path(u"in");
         engine->options.Choose(Option::PartNameNumbered, kNamingModes);
     }
 
@@ -140,7 +140,7 @@ TEST_F(Splitting, MorePartsThanCharactersGivesEmptyParts)
     ASSERT_EQ(parts.size(), 100u);
     EXPECT_EQ(Concatenated(parts), Utf8("abcdefghij"));
     EXPECT_TRUE(std::all_of(parts.begin() + 10, parts.end(), [](const Bytes& part) { return part.empty(); }));
-    EXPECT_EQ(engine->OutputCount, 100);
+    EXPECT_EQ(engine->State().progress.OutputCount, 100);
 
     NewRun();
     engine->options.Set(Option::PartCount, u"3");
@@ -168,7 +168,7 @@ TEST_F(Splitting, PartsCarryTheSourceMarkInTheirEncoding)
     for (const Case& c : cases) {
         NewRun();
         engine->options.Set(Option::PartCount, u"2");
-        engine->OutputEncodingName = OutputEncodingForIndex(CWString(c.outputIndex).ToInt());
+        engine->State().encodings.OutputEncodingName = OutputEncodingForIndex(CWString(c.outputIndex).ToInt());
         Split(c.source, Option::SplitByParts);
         std::vector<Bytes> parts = Parts();
         ASSERT_EQ(parts.size(), 2u) << c.name;
@@ -272,8 +272,8 @@ TEST_F(Splitting, ByLinesSkipsBlankLinesAndJoinsWithCrLf)
     for (const Source& source : sources) {
         for (const Case& c : cases) {
             NewRun();
-            engine->InputEncodingName = source.inputEncoding;
-            engine->OutputEncodingName = source.outputEncoding;
+            engine->State().encodings.InputEncodingName = source.inputEncoding;
+            engine->State().encodings.OutputEncodingName = source.outputEncoding;
             engine->options.Check(Option::SplitNormalizeLineBreaks, c.normalize);
             engine->options.Check(Option::SplitTrimLines, c.trim);
             engine->options.Set(Option::LineCount1, c.lines);
@@ -306,7 +306,7 @@ TEST_F(Splitting, ByLinesCutsCleanUtf8AsBytesOnlyWhenItIsReadAsUtf8)
     };
     for (const Case& c : cases) {
         NewRun();
-        engine->InputEncodingName = c.inputEncoding;
+        engine->State().encodings.InputEncodingName = c.inputEncoding;
         engine->options.Set(Option::LineCount1, u"1");
         engine->options.Set(Option::LineCount2, u"1");
         Split(Utf8(c.firstLine + u"\r\n\u3000\r\nx"), Option::SplitByLines);
@@ -338,8 +338,8 @@ TEST_F(Splitting, ByLinesCutsUtf8BytesAsItCutsDecodedText)
         const CWString lines = CWString::FromInt(static_cast<int32_t>(draw(3) + 1));
         auto split = [&](const char16_t* inputEncoding, const Bytes& content) {
             NewRun();
-            engine->InputEncodingName = inputEncoding;
-            engine->OutputEncodingName = u"UTF-8";
+            engine->State().encodings.InputEncodingName = inputEncoding;
+            engine->State().encodings.OutputEncodingName = u"UTF-8";
             engine->options.Check(Option::SplitNormalizeLineBreaks, normalize);
             engine->options.Check(Option::SplitTrimLines, trim);
             engine->options.Set(Option::LineCount1, lines);
@@ -364,7 +364,7 @@ TEST_F(Splitting, ByLinesDecodesUtf8ThatIsNotWellFormed)
 {
     // Malformed sequences become U+FFFD and the text ends at a zero byte,
     // exactly as when the text is decoded for any other split.
-    engine->InputEncodingName = u"UTF-8";
+    engine->State().encodings.InputEncodingName = u"UTF-8";
     engine->options.Set(Option::LineCount1, u"1");
     engine->options.Set(Option::LineCount2, u"1");
     Split({ 'a', 0xFF, '\n', 0xED, 0xA0, 0x80, '\n', 0xC0, 0x80, '\n', 0xE0, 0x80, 0x80, '\n', 0xF4, 0x90, 0x80, 0x80,
@@ -456,7 +456,7 @@ TEST_F(Splitting, RawInputCopiesBytesAndCutsOnlyByPartsOrSize)
     engine->options.Set(Option::PartCount, u"3");
     Split(bytes, Option::SplitByParts);
     EXPECT_EQ(Parts(), (std::vector<Bytes> { { 0xEF, 0xBB, 0xBF, 0 }, { 1, 2, 0xFF, 0xFE }, { 3, 4 } }));
-    EXPECT_FALSE(engine->OutputFile.IsOpen());
+    EXPECT_FALSE(engine->State().batch.OutputFile.IsOpen());
 
     for (Option mode : { Option::SplitByLines, Option::SplitByChars, Option::SplitBySeparator }) {
         NewRun();
@@ -477,7 +477,7 @@ TEST_F(Splitting, RawInputCopiesBytesAndCutsOnlyByPartsOrSize)
     engine->options.Choose(Option::SplitByParts, kSplitModes);
     engine->SplitOneFile(temp.Path(u"in/sub/missing.bin"), 1, 1);
     EXPECT_TRUE(Written().empty());
-    EXPECT_EQ(engine->OutputCount, 0);
+    EXPECT_EQ(engine->State().progress.OutputCount, 0);
 }
 
 TEST_F(Splitting, RawPartsLargerThanOneChunkAreCopiedWhole)
@@ -493,7 +493,7 @@ TEST_F(Splitting, RawPartsLargerThanOneChunkAreCopiedWhole)
     ASSERT_EQ(first.Size(), 17 << 20);
     first.Append(second.Bytes());
     EXPECT_TRUE(first.Vector() == bytes);
-    EXPECT_EQ(engine->OutputCount, 2);
+    EXPECT_EQ(engine->State().progress.OutputCount, 2);
 }
 
 TEST_F(Splitting, ReadOnlySourcesSplit)
@@ -540,13 +540,13 @@ TEST_F(Splitting, CustomTitlesNeverOverwriteEachOtherWithinARun)
 {
     engine->options.Choose(Option::PartNameCustom, kNamingModes);
     engine->options.Set(Option::PartCount, u"3");
-    engine->MainTitles = rg_WenBenShuZuLei { u"甲/../../逃" };
-    engine->SubTitles = rg_WenBenShuZuLei { u"乙" };
+    engine->State().titles.MainTitles = rg_WenBenShuZuLei { u"甲/../../逃" };
+    engine->State().titles.SubTitles = rg_WenBenShuZuLei { u"乙" };
     Split(Utf8("abc"), Option::SplitByParts);
     EXPECT_EQ(Written(),
         (Outputs { { "sub/甲／..／..／逃，乙.txt", Utf8("a") }, { "sub/甲／..／..／逃，乙 (2).txt", Utf8("b") },
             { "sub/甲／..／..／逃，乙 (3).txt", Utf8("c") } }));
-    EXPECT_EQ(engine->BatchTitle, CWString(u"甲/../../逃，乙"));
+    EXPECT_EQ(engine->State().titles.BatchTitle, CWString(u"甲/../../逃，乙"));
 
     // Empty lists name every part after the separator text alone; with no
     // separator either, the part still gets a visible name.
@@ -587,13 +587,13 @@ TEST_F(Splitting, OnlyWrittenPartsCountAndTheHintShowsTheCount)
 {
     // A folder in the way of the second part: that part cannot be written.
     std::filesystem::create_directories(temp.Native() / "in" / "分割结果" / "sub" / "report2.txt");
-    engine->OutputCount = 30;
+    engine->State().progress.OutputCount = 30;
     engine->options.Set(Option::PartCount, u"3");
     TempFolder::WriteBytes(Source(), Utf8("abc"));
     engine->options.Choose(Option::SplitByParts, kSplitModes);
     int64_t pumpsBefore = host.pumpCount;
     engine->SplitOneFile(Source(), 5, 2);
-    EXPECT_EQ(engine->OutputCount, 32);
+    EXPECT_EQ(engine->State().progress.OutputCount, 32);
     EXPECT_EQ(host.pumpCount - pumpsBefore, 3);
     ASSERT_EQ(host.titleHints.size(), 3u);
     EXPECT_EQ(host.titleHints[0].hint, CWString(u"(5:2) 已分割 31 个"));

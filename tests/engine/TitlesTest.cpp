@@ -60,15 +60,15 @@ TEST(Titles, EveryModeNamesTheBatchFile)
     for (const Case& c : cases) {
         AggregationRun run;
         run.engine.options.Choose(c.mode, AggregationRun::kTitleModes);
-        run.engine.MainTitles.Add(u"主");
-        run.engine.SubTitles.Add(u"副");
+        run.engine.State().titles.MainTitles.Add(u"主");
+        run.engine.State().titles.SubTitles.Add(u"副");
         CWString first = run.Input(u"百度_旅游/a.txt", Text(kSentenceA));
         CWString second = run.Input(u"百度_旅游/b.txt", Text(kSentenceB));
         run.Aggregate({ first, second });
         std::vector<std::string> names = run.FileNames(u"in/聚合结果/百度_旅游");
         ASSERT_EQ(names.size(), 1u) << static_cast<int>(c.mode);
         EXPECT_NE(std::find(c.names.begin(), c.names.end(), names[0]), c.names.end()) << names[0];
-        EXPECT_EQ(run.engine.OutputCount, 1);
+        EXPECT_EQ(run.engine.State().progress.OutputCount, 1);
     }
 }
 
@@ -104,8 +104,8 @@ TEST(Titles, ModeEdgeCases)
         // Characters a file name cannot hold are made safe in the name only.
         { Option::TitleCustom, { { u"f/a.txt", u8"x" } }, { "a／b：c(副).txt" },
             [](AggregationRun& run) {
-                run.engine.MainTitles.Add(u"a/b:c");
-                run.engine.SubTitles.Add(u"副");
+                run.engine.State().titles.MainTitles.Add(u"a/b:c");
+                run.engine.State().titles.SubTitles.Add(u"副");
             } },
     };
     for (const Case& c : cases) {
@@ -147,8 +147,8 @@ TEST(Titles, NavigationBlockAnchorsFirstLinesAndParagraphs)
         options.Set(Option::FirstLineFormat, u"");
         options.Choose(Option::MiddleUseString, AggregationRun::kMiddleModes);
         options.Set(Option::MiddleString, u"<hr>");
-        run.engine.FrontParagraphs.Add(u"前[主标题]/[副标题]");
-        run.engine.BackParagraphs.Add(u"后[主标题]");
+        run.engine.State().navigation.FrontParagraphs.Add(u"前[主标题]/[副标题]");
+        run.engine.State().navigation.BackParagraphs.Add(u"后[主标题]");
         Bytes mark = marked ? Bytes { 0xEF, 0xBB, 0xBF } : Bytes();
         CWString first = run.Input(u"百度_旅游/a.txt", Concat({ mark, Text(u8"甲段落。\r\n") }));
         CWString second = run.Input(u"百度_旅游/b.txt", Text(u8"乙段落。"));
@@ -181,11 +181,11 @@ TEST(Titles, ANavigationBlockFarBeyondWhatIsHeldInMemoryKeepsItsBytes)
         options.Check(Option::InsertNavigation);
         options.Check(Option::LabelFromFileName, false);
         options.Choose(Option::TitleCustom, AggregationRun::kTitleModes);
-        run.engine.MainTitles.Add(CWString(main));
-        run.engine.SubTitles.Add(u"副");
-        run.engine.FrontParagraphs.Add(u"前[副标题]");
-        run.engine.BackParagraphs.Add(u"后");
-        run.engine.OutputEncodingName = encoding;
+        run.engine.State().titles.MainTitles.Add(CWString(main));
+        run.engine.State().titles.SubTitles.Add(u"副");
+        run.engine.State().navigation.FrontParagraphs.Add(u"前[副标题]");
+        run.engine.State().navigation.BackParagraphs.Add(u"后");
+        run.engine.State().encodings.OutputEncodingName = encoding;
         run.AggregateArticles({ Text(u8"一"), Text(u8"二"), Text(u8"三") });
 
         CWString navigation = u"前副\r\n<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n";
@@ -224,8 +224,8 @@ TEST(Titles, ForbiddenNavigationKeepsTheFrontAndBackParagraphs)
     MemoryOptions& options = run.engine.options;
     options.Check(Option::InsertNavigation);
     options.Check(Option::NoNavigationBlock);
-    run.engine.FrontParagraphs.Add(u"前[副标题]");
-    run.engine.BackParagraphs.Add(u"后");
+    run.engine.State().navigation.FrontParagraphs.Add(u"前[副标题]");
+    run.engine.State().navigation.BackParagraphs.Add(u"后");
     run.AggregateArticles({ Text(u8"一"), Text(u8"二") });
     EXPECT_EQ(run.Batch(), Text(u8"前f\r\n一二\r\n后"));
 }
@@ -241,7 +241,7 @@ TEST(Titles, LabelsFollowTheTitleAsItWasWhenEachArticleWasAdded)
     for (const char16_t* name : { u"f/a.txt", u"f/b.txt", u"f/c.txt", u"f/d.txt" })
         files.push_back(run.Input(name, Text(u8"正文")));
     run.Aggregate(files);
-    const int32_t titleArticle = run.engine.TitleArticleIndex;
+    const int32_t titleArticle = run.engine.State().titles.TitleArticleIndex;
     const char* titles[] = { "a", "b", "c", "d" };
     std::string title = titles[titleArticle - 1];
     std::string expected = "<p id=\"本文导读目录\"><b>本文导读目录：</b></p>\r\n";

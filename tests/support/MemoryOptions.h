@@ -42,8 +42,12 @@ public:
         m_captions[option] = caption;
         captionHistory.push_back(caption);
     }
+    void SaveSettings() override { ++settingsSaves; }
+
 
     std::vector<CWString> captionHistory;
+    // How often the settings were saved.
+    int32_t settingsSaves = 0;
 
 private:
     CWString Value(Option option) const

@@ -4,8 +4,6 @@
 
 #include "tests/support/MemoryOptions.h"
 
-#include <vector>
-
 namespace detail {
 struct OptionsHolder {
     MemoryOptions options;
@@ -19,9 +17,4 @@ public:
     TestEngine() : ArticleEngine(detail::OptionsHolder::options) { }
 
     using detail::OptionsHolder::options;
-    // The modes BindSettings was called with.
-    std::vector<int32_t> settingsBindings;
-
-protected:
-    void BindSettings(int32_t mode) override { settingsBindings.push_back(mode); }
 };

@@ -1,22 +1,23 @@
-#include "engine/ArticleEngine.h"
+#include "engine/RunContext.h"
 
 #include "engine/OutputPaths.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "services/NumberedPaths.h"
 
-ArticleEngine::ArticleEngine(EngineOptions& options)
-    : m_options(options)
+void RunContext::BeginRun()
 {
-    Walk.FolderFilesFound.Bind(m_events, 0,
-        [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const FolderEntries& files, const CWString& folder) {
-            if (&sender == &Walk)
-                ProcessFileList(files, folder, CWString());
-            return 0;
-        });
+    m_outputsOfRun.clear();
+    m_inputsOfRun.clear();
+    m_writeFailureReported = false;
 }
 
-CWString ArticleEngine::ClaimOutputPath(const CWString& path)
+void RunContext::AddInputs(const FolderEntries& files)
+{
+    m_inputsOfRun.insert(files.begin(), files.end());
+}
+
+CWString RunContext::ClaimOutputPath(const CWString& path)
 {
     const CWString claimed = ClaimFirstFreePath(path, PathNumbering::BeforeExtension, kNoLastNumber,
         [this](const CWString& candidate) {
@@ -27,7 +28,7 @@ CWString ArticleEngine::ClaimOutputPath(const CWString& path)
     return claimed;
 }
 
-void ArticleEngine::ReportWriteFailure(const CWString& path, int32_t error)
+void RunContext::ReportWriteFailure(const CWString& path, int32_t error)
 {
     // On a full disk every later output fails too: one message says it all.
     if (m_writeFailureReported)

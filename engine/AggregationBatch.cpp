@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/AggregationBatch.h"
 
 #include "engine/OutputPaths.h"
 #include "engine/ParagraphProcessor.h"
@@ -83,14 +83,14 @@ int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(Nat
 
 }
 
-void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
 {
     if (index == 1)
-        FolderSequence = 0;
-    if (!OutputFile.IsOpen() && !OpenBatch(file, count, index, keyword))
+        m_titles.FolderSequence = 0;
+    if (!m_batch.OutputFile.IsOpen() && !OpenBatch(file, count, index, keyword))
         return;
-    const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
-    CWString name = InputEncodingName;
+    const bool raw = Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex;
+    CWString name = m_encodings.InputEncodingName;
     bool markFound = false;
     CWString sentence;
     CWString text;
@@ -100,9 +100,9 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
     (void)ReadWholeFile(file, m_articleBytes);
     if (!raw && !(ArticlePassesThrough() && PassesUnchangedUtf8(name, markFound, unchanged)))
         text = DecodeArticle(name, markFound, sentence);
-    ++BatchArticleIndex;
+    ++m_batch.BatchArticleIndex;
     ApplyTitleStep(file, keyword, sentence);
-    m_batchOutputName = OutputEncodingName.IsEmpty() ? name : OutputEncodingName;
+    m_batchOutputName = m_encodings.OutputEncodingName.IsEmpty() ? name : m_encodings.OutputEncodingName;
     m_batchLastArticle = file;
     WritePendingMiddle();
     if (!unchanged.empty())
@@ -118,61 +118,61 @@ void ArticleEngine::AggregateOneFile(const CWString& file, int32_t count, int32_
         m_batchInputs += std::u16string_view(u"\0", 1);
     }
     ReleaseLargeArticleRoom();
-    if (BatchArticleIndex == BatchSize)
+    if (m_batch.BatchArticleIndex == m_batch.BatchSize)
         FinishBatch(m_batchOutputName);
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(count) + u":" + CWString::FromInt(index) + u") 已聚合 "
-            + CWString::FromInt(OutputCount) + u" 个",
+            + CWString::FromInt(m_progress.OutputCount) + u" 个",
         CWString());
 }
 
-void ArticleEngine::FinishOpenBatch()
+void AggregationBatch::FinishOpenBatch()
 {
-    if (OutputFile.IsOpen())
+    if (m_batch.OutputFile.IsOpen())
         FinishBatch(m_batchOutputName);
 }
 
-bool ArticleEngine::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+bool AggregationBatch::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
 {
-    LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
-    CWString path = ClaimOutputPath(ProvisionalPath(file, keyword));
-    BatchSize = DrawBatchSize(count, index);
-    BatchArticleIndex = 0;
-    BatchTitle.Clear();
-    MainTitlePart.Clear();
-    SubTitlePart.Clear();
-    MarkLength = 0;
+    m_batch.LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
+    CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
+    m_batch.BatchSize = DrawBatchSize(count, index);
+    m_batch.BatchArticleIndex = 0;
+    m_titles.BatchTitle.Clear();
+    m_titles.MainTitlePart.Clear();
+    m_titles.SubTitlePart.Clear();
+    m_batch.MarkLength = 0;
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
-        TitleArticleIndex = RandomInRange(1, BatchSize);
+        m_titles.TitleArticleIndex = RandomInRange(1, m_batch.BatchSize);
     m_pendingMiddle.Clear();
     // A folder that cannot be made lets the open below fail, which says so.
     (void)CreateDirectoryPath(GetPathDirectory(path));
     RemoveLeftoverFile(path);
     // The batch grows under a hidden name and takes a visible one only when
     // it is whole: a run that dies in the middle leaves no cut batch in sight.
-    if (!OutputFile.OpenNewHidden(GetPathDirectory(path), OutputPath)) {
+    if (!m_batch.OutputFile.OpenNewHidden(GetPathDirectory(path), m_batch.OutputPath)) {
         ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
         return false;
     }
     m_batchPlace = path;
-    NavigationText.Restart(GetPathDirectory(path));
+    m_navigation.NavigationText.Restart(GetPathDirectory(path));
     m_batchInputs.Restart(GetPathDirectory(path));
     m_batchWritten = true;
     m_batchError = 0;
     return true;
 }
 
-CWString ArticleEngine::ProvisionalPath(const CWString& file, const CWString& keyword) const
+CWString AggregationBatch::ProvisionalPath(const CWString& file, const CWString& keyword) const
 {
-    CWString results = AddTrailingBackslash(BaseFolder) + kAggregateResultFolder + u"/";
+    CWString results = AddTrailingBackslash(m_progress.BaseFolder) + kAggregateResultFolder + u"/";
     if (Options().IsChecked(Option::CommonOutputFolder))
         return results + GetPathFileName(file);
     if (keyword.IsEmpty())
-        return MirroredPath(BaseFolder, file, kAggregateResultFolder);
+        return MirroredPath(m_progress.BaseFolder, file, kAggregateResultFolder);
     return results + SafePathComponent(keyword) + u"/" + GetPathFileName(file);
 }
 
-int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
+int32_t AggregationBatch::DrawBatchSize(int32_t count, int32_t index) const
 {
     const int32_t left = count - index + 1;
     int32_t size = 1;
@@ -183,20 +183,20 @@ int32_t ArticleEngine::DrawBatchSize(int32_t count, int32_t index) const
     return size > left || size == 0 ? left : size;
 }
 
-CWString ArticleEngine::DecodeArticle(CWString& name, bool& markFound, CWString& sentence)
+CWString AggregationBatch::DecodeArticle(CWString& name, bool& markFound, CWString& sentence)
 {
     CWString text = DecodeTextFileBytes(ArticleBytes(), name, &markFound);
     if (Options().IsChecked(Option::WinLineBreaks))
         NormalizeLineBreaks(text);
     const bool titleFromSentence = Options().IsChecked(Option::TitleSentence)
         || Options().IsChecked(Option::TitleFileNameSentence) || Options().IsChecked(Option::TitleFolderSentence);
-    if (titleFromSentence && BatchTitle.IsEmpty())
+    if (titleFromSentence && m_titles.BatchTitle.IsEmpty())
         sentence = PickRandomSentence(text, CWString(kRandomSentenceSeparators), CWString());
     TransformArticle(text);
     return text;
 }
 
-bool ArticleEngine::ArticlePassesThrough() const
+bool AggregationBatch::ArticlePassesThrough() const
 {
     for (Option option : kOptionsThatChangeArticles) {
         if (Options().IsChecked(option))
@@ -205,16 +205,16 @@ bool ArticleEngine::ArticlePassesThrough() const
     return true;
 }
 
-std::span<const uint8_t> ArticleEngine::ArticleBytes() const
+std::span<const uint8_t> AggregationBatch::ArticleBytes() const
 {
     return { m_articleBytes.data(), m_articleBytes.size() };
 }
 
-bool ArticleEngine::PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const
+bool AggregationBatch::PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const
 {
     bytes = {};
     // Only UTF-8 written as UTF-8 passes unchanged.
-    if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(OutputEncodingName))
+    if (!IsUtf8OrUnnamed(name) || !IsUtf8OrUnnamed(m_encodings.OutputEncodingName))
         return false;
     const std::span<const uint8_t> read = ArticleBytes();
     const ByteOrderMark mark = FindByteOrderMark(read);
@@ -233,14 +233,14 @@ bool ArticleEngine::PassesUnchangedUtf8(CWString& name, bool& markFound, std::sp
 }
 
 // The room of an unusually large article is not kept for the small ones after it.
-void ArticleEngine::ReleaseLargeArticleRoom()
+void AggregationBatch::ReleaseLargeArticleRoom()
 {
     constexpr size_t kKeptBytes = size_t { 16 } << 20;
     if (m_articleBytes.capacity() > kKeptBytes)
         UninitializedBytes().swap(m_articleBytes);
 }
 
-void ArticleEngine::TransformArticle(CWString& text)
+void AggregationBatch::TransformArticle(CWString& text)
 {
     const EngineOptions& options = Options();
     CWString noFormat;
@@ -264,7 +264,8 @@ void ArticleEngine::TransformArticle(CWString& text)
         text += u"\r\n";
     }
     if (options.IsChecked(Option::ReplacePinyin)) {
-        text = Pinyin.Convert(text, options.IsChecked(Option::CapitalizePinyin), options.IsChecked(Option::PinyinTones),
+        text = m_batch.Pinyin.Convert(text, options.IsChecked(Option::CapitalizePinyin),
+            options.IsChecked(Option::PinyinTones),
             CWString(), options.IsChecked(Option::PinyinUseFormat) ? rg_TavenorHanZiPinYinLei::CharacterWithPinyin
                                                                     : rg_TavenorHanZiPinYinLei::Replace,
             options.Text(Option::PinyinFormat), options.Number(Option::PinyinRatio));
@@ -274,18 +275,18 @@ void ArticleEngine::TransformArticle(CWString& text)
                                                                                : ParagraphOperation::LineHeads;
         CWString format = options.IsChecked(Option::UseNumberFormat) ? options.Text(Option::NumberFormat) : CWString();
         ProcessParagraphs(text, operation, 50, 3, 0, options.IsChecked(Option::DeleteLeadingBlanks),
-            options.IsChecked(Option::AddIndent), format, LineHeadNumber);
+            options.IsChecked(Option::AddIndent), format, m_batch.LineHeadNumber);
     }
 }
 
-void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
+void AggregationBatch::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
 {
     InsertArticleHeadings(text, file);
-    const bool last = BatchArticleIndex == BatchSize;
+    const bool last = m_batch.BatchArticleIndex == m_batch.BatchSize;
     CByteBuffer bytes = EncodeText(text, outputName);
-    if (BatchArticleIndex == 1) {
+    if (m_batch.BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(outputName, markFound);
-        MarkLength = mark.Size();
+        m_batch.MarkLength = mark.Size();
         WriteToBatch(mark.Bytes());
     }
     WriteToBatch(bytes.Bytes());
@@ -294,38 +295,38 @@ void ArticleEngine::WriteArticleText(CWString& text, const CWString& file, CWStr
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
+void AggregationBatch::WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound)
 {
-    if (BatchArticleIndex == 1) {
+    if (m_batch.BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(m_batchOutputName, markFound);
-        MarkLength = mark.Size();
+        m_batch.MarkLength = mark.Size();
         WriteToBatch(mark.Bytes());
     }
     WriteToBatch(bytes);
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::WriteArticleBytes()
+void AggregationBatch::WriteArticleBytes()
 {
     std::span<const uint8_t> bytes = ArticleBytes();
     // A mark alone is no text: between two articles it would break the
     // encoding of the whole output. Raw input is copied as it is.
-    const bool raw = Options().SelectedIndex(Option::InputEncoding) == RawInputIndex;
+    const bool raw = Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex;
     if (!raw && static_cast<size_t>(MarkLengthAtStart(bytes)) == bytes.size())
         bytes = {};
-    if (BatchArticleIndex == 1)
-        MarkLength = MarkLengthAtStart(bytes);
+    if (m_batch.BatchArticleIndex == 1)
+        m_batch.MarkLength = MarkLengthAtStart(bytes);
     WriteToBatch(bytes);
     KeepMiddleFileUnlessLast();
 }
 
-void ArticleEngine::KeepMiddleFileUnlessLast()
+void AggregationBatch::KeepMiddleFileUnlessLast()
 {
-    if (Options().IsChecked(Option::MiddleUseFile) && BatchArticleIndex != BatchSize)
+    if (Options().IsChecked(Option::MiddleUseFile) && m_batch.BatchArticleIndex != m_batch.BatchSize)
         m_pendingMiddle.Append(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
 }
 
-void ArticleEngine::WritePendingMiddle()
+void AggregationBatch::WritePendingMiddle()
 {
     WriteToBatch(m_pendingMiddle.Bytes());
     m_pendingMiddle.Clear();
@@ -333,13 +334,13 @@ void ArticleEngine::WritePendingMiddle()
 
 // Small articles are gathered and written a mebibyte at a time: one write per
 // article would cost a system call each, more than the copy.
-void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
+void AggregationBatch::WriteToBatch(std::span<const uint8_t> bytes)
 {
     constexpr size_t kGatheredBytes = size_t { 1 } << 20;
     if (m_batchGathered.size() + bytes.size() > kGatheredBytes)
         FlushBatch();
     if (bytes.size() >= kGatheredBytes) {
-        if (!OutputFile.Write(bytes))
+        if (!m_batch.OutputFile.Write(bytes))
             MarkBatchFailed();
         return;
     }
@@ -349,26 +350,26 @@ void ArticleEngine::WriteToBatch(std::span<const uint8_t> bytes)
 }
 
 // Before the batch file is read, moved in or closed, it holds every byte written to it.
-void ArticleEngine::FlushBatch()
+void AggregationBatch::FlushBatch()
 {
-    if (!m_batchGathered.empty() && !OutputFile.Write(m_batchGathered))
+    if (!m_batchGathered.empty() && !m_batch.OutputFile.Write(m_batchGathered))
         MarkBatchFailed();
     m_batchGathered.clear();
 }
 
-void ArticleEngine::MarkBatchFailed()
+void AggregationBatch::MarkBatchFailed()
 {
     MarkBatchFailed(LastSystemError());
 }
 
-void ArticleEngine::MarkBatchFailed(int32_t error)
+void AggregationBatch::MarkBatchFailed(int32_t error)
 {
     if (m_batchWritten)
         m_batchError = error;
     m_batchWritten = false;
 }
 
-void ArticleEngine::FinishBatch(const CWString& outputName)
+void AggregationBatch::FinishBatch(const CWString& outputName)
 {
     m_pendingMiddle.Clear();
     FlushBatch();
@@ -376,7 +377,7 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         ApplyFinalParagraphCount(outputName);
     if (m_batchWritten && Options().IsChecked(Option::InsertNavigation))
         WriteNavigationBlock(outputName);
-    if (!OutputFile.Close())
+    if (!m_batch.OutputFile.Close())
         MarkBatchFailed();
     // Inputs that could not all be listed could not all go to the backup.
     if (m_batchInputs.Error() != 0)
@@ -387,28 +388,28 @@ void ArticleEngine::FinishBatch(const CWString& outputName)
         DiscardBatch();
         return;
     }
-    ++OutputCount;
+    ++m_progress.OutputCount;
     // An input whose path cannot be read back stays where it is.
-    (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { BackUpInput(input); });
+    (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { m_context.BackUpInput(input); });
     m_batchInputs.Clear();
-    NavigationText.Clear();
+    m_navigation.NavigationText.Clear();
 }
 
-void ArticleEngine::DiscardBatch()
+void AggregationBatch::DiscardBatch()
 {
     // A batch cut short must not pass for a finished one.
     std::error_code error;
-    std::filesystem::remove(NativePath(OutputPath), error);
-    m_outputsOfRun.erase(m_batchPlace);
-    ReportWriteFailure(m_batchPlace, m_batchError);
+    std::filesystem::remove(NativePath(m_batch.OutputPath), error);
+    m_context.ReleaseOutputPath(m_batchPlace);
+    m_context.ReportWriteFailure(m_batchPlace, m_batchError);
     m_batchInputs.Clear();
-    NavigationText.Clear();
+    m_navigation.NavigationText.Clear();
 }
 
-void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
+void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
 {
-    OutputFile.SeekTo(MarkLength);
-    CByteBuffer bytes = OutputFile.Read(OutputFile.GetSize() - MarkLength);
+    m_batch.OutputFile.SeekTo(m_batch.MarkLength);
+    CByteBuffer bytes = m_batch.OutputFile.Read(m_batch.OutputFile.GetSize() - m_batch.MarkLength);
     CWString name = outputName;
     CWString text = DecodeText(bytes, name);
     CWString noFormat;
@@ -417,39 +418,39 @@ void ArticleEngine::ApplyFinalParagraphCount(const CWString& outputName)
         ExtractPosition::Start, 1, 1, noFormat, noNumber);
     CByteBuffer rewritten = BomForEncoding(name, 1);
     rewritten.Append(EncodeText(text, name).Bytes());
-    OutputFile.Close();
+    m_batch.OutputFile.Close();
     // The batch so far stays whole until its shortened form is complete.
-    if (ReplaceFileContent(OutputPath, rewritten.Bytes()))
-        MarkLength = BomForEncoding(name, 1).Size();
+    if (ReplaceFileContent(m_batch.OutputPath, rewritten.Bytes()))
+        m_batch.MarkLength = BomForEncoding(name, 1).Size();
     else
         MarkBatchFailed();
-    if (!OutputFile.Open(OutputPath, FileOpenMode::ReadWriteOpenOrCreate))
+    if (!m_batch.OutputFile.Open(m_batch.OutputPath, FileOpenMode::ReadWriteOpenOrCreate))
         MarkBatchFailed();
 }
 
-bool ArticleEngine::PlaceBatch()
+bool AggregationBatch::PlaceBatch()
 {
     const CWString titled = TitledBatchPath();
     // The provisional name is free again once the batch has taken its title;
     // a batch that cannot take its title keeps the provisional name.
-    if (!titled.IsEmpty() && RenameFileOver(OutputPath, titled)) {
-        m_outputsOfRun.erase(m_batchPlace);
+    if (!titled.IsEmpty() && RenameFileOver(m_batch.OutputPath, titled)) {
+        m_context.ReleaseOutputPath(m_batchPlace);
         return true;
     }
-    return RenameFileOver(OutputPath, m_batchPlace);
+    return RenameFileOver(m_batch.OutputPath, m_batchPlace);
 }
 
-CWString ArticleEngine::TitledBatchPath()
+CWString AggregationBatch::TitledBatchPath()
 {
-    if (BatchTitle.IsEmpty())
+    if (m_titles.BatchTitle.IsEmpty())
         return {};
     const CWString extension = ExtensionPart(m_batchLastArticle);
-    CWString title = ToSafeFileName(BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
+    CWString title = ToSafeFileName(m_titles.BatchTitle, kMaxFileNameBytes - NativeByteLength(extension));
     if (title.IsEmpty())
         return {};
     CWString wanted = GetPathDirectory(m_batchPlace) + u"/" + title + extension;
     if (wanted == m_batchPlace)
         return {};
-    CWString target = ClaimOutputPath(wanted);
+    CWString target = m_context.ClaimOutputPath(wanted);
     return target == m_batchPlace ? CWString() : target;
 }

@@ -1,4 +1,4 @@
-#include "engine/ArticleEngine.h"
+#include "engine/FileSplitter.h"
 
 #include "engine/OutputPaths.h"
 #include "engine/RandomSentence.h"
@@ -422,30 +422,30 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 
 }
 
-void ArticleEngine::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
+void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
-    CWString outputPath = MirroredPath(BaseFolder, source, kSplitResultFolder);
+    CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
     m_partFailed = false;
-    if (Options().SelectedIndex(Option::InputEncoding) == RawInputIndex)
+    if (Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
     // A source whose parts are not all written stays where it is.
     if (!m_partFailed)
-        BackUpInput(source);
+        m_context.BackUpInput(source);
 }
 
-void ArticleEngine::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
+void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
     // A source that cannot be read reads as an empty text.
-    BlockReader reader(SplitBlockBytes);
+    BlockReader reader(m_blockBytes);
     reader.Open(source);
-    if (InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
+    if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
     int32_t markLength = 0;
     bool clean = false;
-    CWString encoding = InputEncodingName;
+    CWString encoding = m_encodings.InputEncodingName;
     if (encoding.IsEmpty())
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
@@ -460,7 +460,7 @@ void ArticleEngine::SplitTextFile(const CWString& source, const CWString& output
 // verdict before they are placed. Should the verdict be the other encoding,
 // nothing was placed and the numbers drawn are drawn again: the cut is done
 // anew in that encoding.
-bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
+bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     const std::optional<bool> guess = GuessUtf8FromStart(reader);
@@ -479,10 +479,11 @@ bool ArticleEngine::SplitDetecting(const CWString& source, BlockReader& reader, 
     return true;
 }
 
-void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
+void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    const CWString written = NormalisedEncodingName(OutputEncodingName.IsEmpty() ? encoding : OutputEncodingName);
+    const CWString written
+        = NormalisedEncodingName(m_encodings.OutputEncodingName.IsEmpty() ? encoding : m_encodings.OutputEncodingName);
     // While detection is not settled, finished parts wait, sealed, to be
     // placed in order once it is (placing them later draws the same numbers
     // in the same order as placing them at once).
@@ -547,7 +548,7 @@ void ArticleEngine::SplitText(BlockReader& reader, const CWString& encoding, con
 // characters draw theirs while cutting, so their parts may wait only when
 // naming a part draws none (a sentence or a custom title would draw between
 // them).
-bool ArticleEngine::PartsMayWaitForPlacing() const
+bool FileSplitter::PartsMayWaitForPlacing() const
 {
     if (Options().IsChecked(Option::SplitByParts) || Options().IsChecked(Option::SplitBySize)
         || Options().IsChecked(Option::SplitBySeparator))
@@ -557,17 +558,17 @@ bool ArticleEngine::PartsMayWaitForPlacing() const
 }
 
 // Mirrors the order in which PartTitle reads the naming options.
-bool ArticleEngine::PartNamingDrawsNumbers() const
+bool FileSplitter::PartNamingDrawsNumbers() const
 {
     if (Options().IsChecked(Option::PartNameNumbered))
         return false;
     return Options().IsChecked(Option::PartNameSentence) || Options().IsChecked(Option::PartNameCustom);
 }
 
-void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
+void FileSplitter::SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    BlockReader reader(SplitBlockBytes);
+    BlockReader reader(m_blockBytes);
     if (!reader.Open(source))
         return;
     const EvenCut cut = EvenCutOf(reader.Size(), 1.0, Options());
@@ -586,39 +587,39 @@ void ArticleEngine::SplitRawFile(const CWString& source, const CWString& outputP
     m_partFailed = m_partFailed || reader.Failed();
 }
 
-void ArticleEngine::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+void FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     const bool placed = file.Commit(path);
     FinishPart(path, placed, fileCount, fileIndex);
 }
 
-void ArticleEngine::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
+void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = PartTitle(&text, partNumber, outputPath);
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = PartTitle(&text, partNumber, outputPath);
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     CWString name = encoding;
     FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
 }
 
-void ArticleEngine::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
+void FileSplitter::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
     WritePartBytes(bytes.Bytes(), PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
 }
 
-void ArticleEngine::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
+void FileSplitter::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
     int32_t fileCount, int32_t fileIndex)
 {
-    BatchTitle = title;
-    CWString path = ClaimPartPath(BatchTitle, outputPath);
+    m_titles.BatchTitle = title;
+    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
 }
 
-CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
+CWString FileSplitter::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
 {
     CWString numbered = GetPathBaseName(outputPath) + CWString::FromInt(partNumber);
     if (Options().IsChecked(Option::PartNameNumbered))
@@ -630,18 +631,18 @@ CWString ArticleEngine::PartTitle(const CWString* text, int32_t partNumber, cons
     return GetPathBaseName(outputPath);
 }
 
-CWString ArticleEngine::CustomPartTitle()
+CWString FileSplitter::CustomPartTitle()
 {
     CWString title;
-    if (!MainTitles.IsEmpty())
-        title += MainTitles[MainTitlePicker.Next(0, MainTitles.Count() - 1)];
+    if (!m_titles.MainTitles.IsEmpty())
+        title += m_titles.MainTitles[m_titles.MainTitlePicker.Next(0, m_titles.MainTitles.Count() - 1)];
     title += Options().Text(Option::TitleSeparator);
-    if (!SubTitles.IsEmpty())
-        title += SubTitles[SubTitlePicker.Next(0, SubTitles.Count() - 1)];
+    if (!m_titles.SubTitles.IsEmpty())
+        title += m_titles.SubTitles[m_titles.SubTitlePicker.Next(0, m_titles.SubTitles.Count() - 1)];
     return title;
 }
 
-CWString ArticleEngine::PartFolder(const CWString& outputPath) const
+CWString FileSplitter::PartFolder(const CWString& outputPath) const
 {
     CWString folder = GetPathDirectory(outputPath);
     if (Options().IsChecked(Option::FolderPerFile))
@@ -649,21 +650,21 @@ CWString ArticleEngine::PartFolder(const CWString& outputPath) const
     return folder;
 }
 
-CWString ArticleEngine::ClaimPartPath(const CWString& title, const CWString& outputPath)
+CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outputPath)
 {
-    return ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
+    return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void ArticleEngine::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
+void FileSplitter::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
 {
     if (written) {
-        ++OutputCount;
+        ++m_progress.OutputCount;
     } else {
         m_partFailed = true;
-        ReportWriteFailure(path, LastSystemError());
+        m_context.ReportWriteFailure(path, LastSystemError());
     }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
-            + CWString::FromInt(OutputCount) + u" 个",
+            + CWString::FromInt(m_progress.OutputCount) + u" 个",
         CWString());
 }

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/RunContext.h"
+#include "engine/SpooledText.h"
+#include "platform/CByteBuffer.h"
+#include "platform/CWString.h"
+#include "platform/UninitializedVector.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// The aggregation of a run: joins its articles into batches, each written
+// under a hidden name and given its visible name (its title) only once it is
+// whole, with its titles, navigation block and middle content. A batch that
+// could not be written whole is removed and keeps its inputs; the inputs of a
+// whole one go to the backup when "删除原文件" is checked.
+class AggregationBatch {
+public:
+    explicit AggregationBatch(RunContext& context)
+        : m_context(context), m_progress(context.State().progress), m_encodings(context.State().encodings),
+          m_batch(context.State().batch), m_titles(context.State().titles),
+          m_navigation(context.State().navigation)
+    {
+    }
+    AggregationBatch(const AggregationBatch&) = delete;
+    AggregationBatch& operator=(const AggregationBatch&) = delete;
+
+    // Adds one article to the current batch, opening one when none is open.
+    void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    // Ends the open batch, if any, with the articles it has: the batch end of
+    // a full batch, so that a stopped run leaves a finished file.
+    void FinishOpenBatch();
+
+private:
+    EngineOptions& Options() const { return m_context.Options(); }
+
+    // Title and navigation steps of an aggregation batch.
+    void ApplyTitleStep(const CWString& file, const CWString& keyword, const CWString& sentence);
+    void InsertArticleHeadings(CWString& text, const CWString& file);
+    void WriteNavigationBlock(const CWString& outputName);
+    void InsertNavigationBlock(const CWString& front, const CWString& outputName);
+
+    // Titles: the checked title mode, a main and a sub title joined by the
+    // title format, the first title of a batch and its later completion, and
+    // the label of an article in the navigation block and its first line.
+    std::optional<Option> CheckedTitleMode() const;
+    CWString CombineTitle(const CWString& main, const CWString& sub) const;
+    void StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence);
+    void CompleteTitle(Option mode, const CWString& name);
+    CWString ArticleLabel(const CWString& file) const;
+    // Aggregation batches: opening, reading and writing one article, the batch end.
+    bool OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
+    int32_t DrawBatchSize(int32_t count, int32_t index) const;
+    CWString DecodeArticle(CWString& name, bool& markFound, CWString& sentence);
+    bool ArticlePassesThrough() const;
+    // The article's bytes after their mark, when they pass unchanged; they
+    // lie in a buffer of the batch until the next article is read.
+    std::span<const uint8_t> ArticleBytes() const;
+    bool PassesUnchangedUtf8(CWString& name, bool& markFound, std::span<const uint8_t>& bytes) const;
+    void TransformArticle(CWString& text);
+    void WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound);
+    void WriteArticleUnchanged(std::span<const uint8_t> bytes, bool markFound);
+    void ReleaseLargeArticleRoom();
+    void WriteArticleBytes();
+    // The middle content after an article that is not the batch's last one
+    // waits until the next article comes, so that a batch closed early never
+    // ends with it.
+    void KeepMiddleFileUnlessLast();
+    void WritePendingMiddle();
+    void WriteToBatch(std::span<const uint8_t> bytes);
+    void FlushBatch();
+    void FinishBatch(const CWString& outputName);
+    // A batch whose file could not be written whole: the file goes, its
+    // inputs stay where they are, and the user learns why.
+    void DiscardBatch();
+    void MarkBatchFailed();
+    void MarkBatchFailed(int32_t error);
+    void ApplyFinalParagraphCount(const CWString& outputName);
+    // Gives the whole batch its visible name: its title, else its provisional
+    // name. False when it has neither.
+    [[nodiscard]] bool PlaceBatch();
+    // The path of the batch's title, taken for this run; nothing when the
+    // title gives no name of its own.
+    CWString TitledBatchPath();
+    // The visible name the batch takes when it has no title; the batch file
+    // itself (`OutputPath`) is hidden until the batch is whole.
+    CWString m_batchPlace;
+    // The output encoding and the path of the batch's latest article, for a batch end.
+    CWString m_batchOutputName;
+    CWString m_batchLastArticle;
+    // False once a write into the batch file failed: the batch is not counted.
+    bool m_batchWritten = false;
+    UninitializedBytes m_articleBytes;
+    // Bytes of the open batch not yet written to its file.
+    UninitializedBytes m_batchGathered;
+    // Why the first failed write of the batch failed.
+    int32_t m_batchError = 0;
+    // The inputs of the open batch, each ending with a zero unit; they go to
+    // the backup once it is whole. A long list waits in a scratch file.
+    SpooledText m_batchInputs;
+    // The middle content that goes before the batch's next article.
+    CByteBuffer m_pendingMiddle;
+
+    RunContext& m_context;
+    RunProgress& m_progress;
+    RunEncodings& m_encodings;
+    BatchFields& m_batch;
+    RunTitles& m_titles;
+    RunNavigation& m_navigation;
+};
+
+// The title without a leading "site_" part naming a known site.
+CWString StripSitePrefix(const CWString& title);

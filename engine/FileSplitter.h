@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/RunContext.h"
+#include "platform/BlockReader.h"
+#include "platform/CByteBuffer.h"
+#include "platform/CWString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class SplitDetection;
+class StagedFile;
+
+// The split of a run: cuts each of its files into parts by the split options.
+// Sources are read in blocks and every part is written as it fills, so
+// neither a whole source nor a whole part is ever held; every written part is
+// counted and reported. A source whose parts are not all written stays where
+// it is; the others go to the backup when "删除原文件" is checked.
+class FileSplitter {
+public:
+    explicit FileSplitter(RunContext& context)
+        : m_context(context), m_progress(context.State().progress), m_encodings(context.State().encodings),
+          m_titles(context.State().titles)
+    {
+    }
+    FileSplitter(const FileSplitter&) = delete;
+    FileSplitter& operator=(const FileSplitter&) = delete;
+
+    // Cuts one file into parts.
+    void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex);
+    void WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    void WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+
+    // How many bytes of a source a split reads at a time.
+    void SetBlockBytes(size_t bytes) { m_blockBytes = bytes; }
+
+private:
+    EngineOptions& Options() const { return m_context.Options(); }
+
+    void SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // What is known of a text source before its cut: the length of its mark,
+    // whether it is clean UTF-8, and, for a cut that starts before its
+    // encoding is known, the detection that the cut settles as it reads.
+    struct SplitSource {
+        int32_t markLength = 0;
+        bool clean = false;
+        SplitDetection* detection = nullptr;
+    };
+    bool SplitDetecting(const CWString& source, BlockReader& reader, const CWString& outputPath, int32_t fileCount,
+        int32_t fileIndex);
+    [[nodiscard]] bool PartsMayWaitForPlacing() const;
+    [[nodiscard]] bool PartNamingDrawsNumbers() const;
+    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
+    void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // Names a complete part and puts it in place.
+    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
+    // The title of a part by the naming mode; `text` is null for raw bytes.
+    CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
+    CWString CustomPartTitle();
+    // The folder of a source's parts, and the path of a part with this title, taken for this run.
+    CWString PartFolder(const CWString& outputPath) const;
+    CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
+    void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
+        int32_t fileCount, int32_t fileIndex);
+    void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
+
+
+    RunContext& m_context;
+    RunProgress& m_progress;
+    RunEncodings& m_encodings;
+    RunTitles& m_titles;
+    size_t m_blockBytes = BlockReader::kDefaultBlockBytes;
+    // Whether a part of the file being split could not be written.
+    bool m_partFailed = false;
+};
