@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "text/Encoding.h"
+#include "text/EncodingName.h"
 #include "text/FileNameText.h"
 #include "text/LineBreaks.h"
 #include "text/PathFunctions.h"
@@ -40,9 +41,9 @@ constexpr std::array kOptionsThatChangeArticles = {
 };
 
 // An encoding left to detection, or UTF-8.
-bool IsUtf8OrUnnamed(CWString name)
+bool IsUtf8OrUnnamed(const CWString& name)
 {
-    return name.IsEmpty() || name.MakeUpper() == CWString(u"UTF-8");
+    return name.IsEmpty() || ClassifyEncodingName(name, AnsiNames::SystemCharset) == EncodingKind::Utf8;
 }
 
 // A running number that the paragraph processor must leave alone.
