@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineEndScanner.h"
 #include "text/TextFunctions.h"
 #include "text/Utf8Units.h"
 
@@ -306,9 +307,6 @@ private:
     int64_t m_left = 0;
 };
 
-// Which units end a line.
-enum class LineEnds { CrLf, Cr, Lf, Any };
-
 // Goal and trimming of a part of lines, drawn as its first line is read.
 struct LinePartRule {
     int32_t goal = 0;
@@ -325,8 +323,9 @@ public:
     using Unit = typename Text::Unit;
     using Point = decltype(std::declval<Sink&>().Here());
 
-    LineCutter(Sink& sink, LineEnds ends, std::function<LinePartRule()> drawRule)
-        : m_sink(sink), m_ends(ends), m_drawRule(std::move(drawRule))
+    // `path` is how a text of bytes is scanned for its line ends.
+    LineCutter(Sink& sink, LineEnds ends, std::function<LinePartRule()> drawRule, ScanPath path = BestScanPath())
+        : m_sink(sink), m_ends(ends), m_drawRule(std::move(drawRule)), m_path(path)
     {
     }
 
@@ -334,32 +333,15 @@ public:
     {
         if (text.empty())
             return;
-        m_join = {};
-        size_t at = ResolvePending(text);
-        while (at < text.size()) {
-            at = TakeWholeLines(text, at);
-            if (at >= text.size())
-                break;
-            size_t length = 1;
-            const size_t end = FindEnd(text, at, length);
-            if (end == text.size()) {
-                // A CR at the end may begin a CR LF.
-                const bool heldCr = m_ends == LineEnds::CrLf && text.back() == '\r';
-                const size_t stop = heldCr ? text.size() - 1 : text.size();
-                if (stop > at)
-                    Content(text.subspan(at, stop - at));
-                m_pendingCr = heldCr;
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_ends != LineEnds::Any) {
+                LineEndScanner scanner(text, m_ends, m_path);
+                FeedLines(text, scanner);
                 return;
             }
-            if (end > at)
-                Content(text.subspan(at, end - at));
-            EndLine();
-            // The line end itself joins the next line when it is a CR LF, so
-            // that a part whose lines follow one another is one stretch of the text.
-            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
-            m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
-            at = end + length;
         }
+        UnitSearch search { *this, text };
+        FeedLines(text, search);
     }
 
     void End()
@@ -401,7 +383,55 @@ private:
         return 0;
     }
 
-    size_t FindEnd(std::span<const Unit> text, size_t from, size_t& length) const
+    // Line ends found one search at a time, where no scanner reads the text.
+    struct UnitSearch {
+        const LineCutter& cutter;
+        std::span<const Unit> text;
+
+        size_t Next(size_t from) const { return cutter.FindEnd(text, from); }
+
+        template <class Take>
+        void ForEachLine(size_t from, Take&& take) const
+        {
+            for (size_t end = Next(from); end < text.size() && take(from, end); end = Next(from))
+                from = end + cutter.EndLength(text, end);
+        }
+    };
+
+    // `lines` finds the line ends of the text (as LineEndScanner does).
+    template <class Lines>
+    void FeedLines(std::span<const Unit> text, Lines& lines)
+    {
+        m_join = {};
+        size_t at = ResolvePending(text);
+        while (at < text.size()) {
+            at = TakeWholeLines(text, at, lines);
+            if (at >= text.size())
+                break;
+            const size_t end = lines.Next(at);
+            if (end == text.size()) {
+                // A CR at the end may begin a CR LF.
+                const bool heldCr = m_ends == LineEnds::CrLf && text.back() == '\r';
+                const size_t stop = heldCr ? text.size() - 1 : text.size();
+                if (stop > at)
+                    Content(text.subspan(at, stop - at));
+                m_pendingCr = heldCr;
+                return;
+            }
+            const size_t length = EndLength(text, end);
+            if (end > at)
+                Content(text.subspan(at, end - at));
+            EndLine();
+            // The line end itself joins the next line when it is a CR LF, so
+            // that a part whose lines follow one another is one stretch of the text.
+            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
+            m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
+            at = end + length;
+        }
+    }
+
+    // The first line end at or after `from`, found unit by unit.
+    size_t FindEnd(std::span<const Unit> text, size_t from) const
     {
         switch (m_ends) {
         case LineEnds::Cr:
@@ -410,18 +440,24 @@ private:
             return FindUnit<Unit>(text, from, '\n');
         case LineEnds::CrLf:
             for (size_t lf = FindUnit<Unit>(text, from, '\n'); lf < text.size(); lf = FindUnit<Unit>(text, lf + 1, '\n')) {
-                if (lf > from && text[lf - 1] == '\r') {
-                    length = 2;
+                if (lf > from && text[lf - 1] == '\r')
                     return lf - 1;
-                }
             }
             return text.size();
         case LineEnds::Any:
             break;
         }
-        const size_t end = std::min(FindUnit<Unit>(text, from, '\r'), FindUnit<Unit>(text, from, '\n'));
-        length = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
-        return end;
+        return std::min(FindUnit<Unit>(text, from, '\r'), FindUnit<Unit>(text, from, '\n'));
+    }
+
+    // How many units the line end found at `end` takes.
+    size_t EndLength(std::span<const Unit> text, size_t end) const
+    {
+        if (m_ends == LineEnds::CrLf)
+            return 2;
+        if (m_ends != LineEnds::Any)
+            return 1;
+        return end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
     }
 
     std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
@@ -438,41 +474,66 @@ private:
         return !IsBlankText<Text>(line);
     }
 
-    // Lines ended by CR LF that follow one another in the text need nothing
-    // taken back: while they are whole and not blank, and the part wants
-    // more, they are counted and go to the part as one stretch, CR LFs
-    // between them included, as line by line they would. Where the text
-    // calls for more care (a blank line, a line that runs on past the
-    // stretch, the first line of a part, trimming) the lines are left to
-    // the way of one at a time. Returns where that way goes on.
-    size_t TakeWholeLines(std::span<const Unit> text, size_t at)
+    // Lines that follow one another in the text need nothing taken back:
+    // while they are whole and not blank, and the part wants more, they are
+    // counted and go to the part as they would line by line. Lines ended by
+    // CR LF go as one stretch, CR LFs between them included; others each
+    // after the CR LF that joins it. Where the text calls for more care (a
+    // blank line, a line that runs on past the stretch, the first line of a
+    // part, trimming, line ends made alike) the lines are left to the way of
+    // one at a time. Returns where that way goes on.
+    template <class Lines>
+    size_t TakeWholeLines(std::span<const Unit> text, size_t at, Lines& lines)
     {
-        if (m_ends != LineEnds::CrLf || m_inLine || !m_partHasLines || m_count == 0 || m_rule.trim || at < 2
-            || m_join.data() != text.data() + at - 2)
+        if (m_ends == LineEnds::Any || m_inLine || !m_partHasLines || m_count == 0 || m_count >= m_rule.goal
+            || m_rule.trim)
+            return at;
+        if (m_ends != LineEnds::CrLf)
+            return TakeWholeSingleEndedLines(text, at, lines);
+        if (at < 2 || m_join.data() != text.data() + at - 2)
             return at;
         const size_t from = at - 2;
         size_t taken = at;
         int32_t count = m_count;
-        while (count < m_rule.goal) {
-            size_t length = 1;
-            const size_t end = FindEnd(text, taken, length);
-            if (end == text.size() || !HasText(text.subspan(taken, end - taken)))
-                break;
-            ++count;
+        const int32_t goal = m_rule.goal;
+        lines.ForEachLine(at, [&](size_t start, size_t end) {
+            if (!HasText(text.subspan(start, end - start)))
+                return false;
             taken = end + 2;
-        }
+            return ++count < goal;
+        });
         if (count == m_count)
             return at;
         // The CR LF after the last line taken is the join of the next.
         m_sink.Append(text.subspan(from, taken - 2 - from));
         m_join = text.subspan(taken - 2, 2);
         m_count = count;
+        FinishIfFull();
+        return taken;
+    }
+
+    template <class Lines>
+    size_t TakeWholeSingleEndedLines(std::span<const Unit> text, size_t at, Lines& lines)
+    {
+        lines.ForEachLine(at, [&](size_t start, size_t end) {
+            if (!HasText(text.subspan(start, end - start)))
+                return false;
+            m_sink.Append(std::span<const Unit>(kCrLf));
+            m_sink.Append(text.subspan(start, end - start));
+            at = end + 1;
+            return ++m_count < m_rule.goal;
+        });
+        FinishIfFull();
+        return at;
+    }
+
+    void FinishIfFull()
+    {
         if (m_count >= m_rule.goal) {
             m_sink.Finish();
             m_count = 0;
             m_partHasLines = false;
         }
-        return taken;
     }
 
     void BeginLine()
@@ -543,6 +604,7 @@ private:
     Sink& m_sink;
     LineEnds m_ends;
     std::function<LinePartRule()> m_drawRule;
+    ScanPath m_path;
     LinePartRule m_rule;
     int32_t m_count = 0;
     bool m_inLine = false;
