@@ -104,6 +104,9 @@ struct Utf8Text {
     }
 };
 
+// Stands for units of a text not yet counted.
+inline constexpr uint64_t kUncounted = ~uint64_t { 0 };
+
 template <class Unit>
 size_t FindUnit(std::span<const Unit> text, size_t from, Unit unit)
 {
@@ -158,12 +161,15 @@ public:
     // Whether more text could change what is known.
     bool WantsMore() const { return m_countUnits || !m_crLf; }
 
-    void Add(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Add(const Utf8Stretch& text) { Add(text, text.units.value_or(kUncounted)); }
+
+    void Add(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         if (text.empty())
             return;
         if (m_countUnits)
-            m_units += Text::CountUnits(text);
+            m_units += knownUnits != kUncounted ? knownUnits : Text::CountUnits(text);
         if (m_crLf)
             return;
         if (m_endsWithCr && text.front() == '\n')
@@ -201,7 +207,11 @@ public:
             OpenNext();
     }
 
-    void Feed(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Feed(const Utf8Stretch& text) { Feed(text, text.units.value_or(kUncounted)); }
+
+    // `knownUnits`: the units of the whole text, when they are known.
+    void Feed(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         while (!text.empty() && (!m_count || m_part < *m_count)) {
             if (m_waiting) {
@@ -215,7 +225,7 @@ public:
                 m_sink.Append(text);
                 return;
             }
-            auto [taken, units] = Text::Advance(text, m_boundary - std::min(m_consumed, m_boundary));
+            auto [taken, units] = Take(text, m_boundary - std::min(m_consumed, m_boundary), knownUnits);
             m_sink.Append(text.first(taken));
             m_consumed += units;
             text = text.subspan(taken);
@@ -235,6 +245,16 @@ public:
 
 private:
     bool IsLastPart() const { return m_count && m_part + 1 == *m_count; }
+
+    // What Advance takes, without counting the units again when all of the
+    // text fits; the rest of a text taken in part is no longer counted.
+    static std::pair<size_t, uint64_t> Take(std::span<const Unit> text, uint64_t units, uint64_t& knownUnits)
+    {
+        if (knownUnits <= units)
+            return { text.size(), knownUnits };
+        knownUnits = kUncounted;
+        return Text::Advance(text, units);
+    }
 
     void OpenNext()
     {
@@ -279,14 +299,21 @@ public:
 
     CharacterCutter(Sink& sink, std::function<int64_t()> drawLength) : m_sink(sink), m_drawLength(std::move(drawLength)) { }
 
-    void Feed(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Feed(const Utf8Stretch& text) { Feed(text, text.units.value_or(kUncounted)); }
+
+    // `knownUnits`: the units of the whole text, when they are known.
+    void Feed(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         while (!text.empty()) {
             if (!m_sink.IsOpen()) {
                 m_left = std::max<int64_t>(m_drawLength(), 1);
                 m_sink.Open();
             }
-            auto [taken, units] = Text::Advance(text, static_cast<uint64_t>(m_left));
+            auto [taken, units] = knownUnits <= static_cast<uint64_t>(m_left)
+                ? std::pair { text.size(), knownUnits }
+                : Text::Advance(text, static_cast<uint64_t>(m_left));
+            knownUnits = kUncounted;
             m_sink.Append(text.first(taken));
             m_left -= static_cast<int64_t>(units);
             text = text.subspan(taken);

@@ -251,9 +251,9 @@ void TextBlockEncoder::Encode(std::u16string_view units, UninitializedBytes& byt
     bytes.insert(bytes.end(), converted.Bytes().begin(), converted.Bytes().end());
 }
 
-std::vector<std::span<const uint8_t>> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes, bool last)
+std::vector<Utf8Stretch> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes, bool last)
 {
-    std::vector<std::span<const uint8_t>> stretches;
+    std::vector<Utf8Stretch> stretches;
     if (m_ended)
         return stretches;
     bytes = UpToZero(bytes, m_ended);
@@ -282,24 +282,24 @@ std::vector<std::span<const uint8_t>> Utf8BlockCleaner::Clean(std::span<const ui
 }
 
 // The bytes as they are when clean, else their decoded text encoded again in `room`.
-std::span<const uint8_t> Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room)
+Utf8Stretch Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room)
 {
     if (m_knownClean)
-        return bytes;
+        return { bytes, std::nullopt };
     Utf8Census census;
     census.Add(bytes);
     census.Finish();
     if (census.IsClean()) {
         if (m_weigher)
             m_weigher->AddClean(static_cast<uint64_t>(census.ShortSequences()), static_cast<uint64_t>(census.FourByteSequences()));
-        return bytes;
+        return { bytes, census.Utf16Units() };
     }
     if (m_weigher)
         m_weigher->AddWhole(bytes);
     CByteBuffer rewritten = TextToUtf8Bytes(Utf8BytesToText(bytes).Units());
     std::vector<uint8_t> fresh(rewritten.Bytes().begin(), rewritten.Bytes().end());
     room.swap(fresh);
-    return room;
+    return { room, std::nullopt };
 }
 
 namespace {

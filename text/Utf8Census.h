@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+struct LeadCounts;
+
 // One pass over bytes, handed whole or in pieces of any size, that tells
 // whether they are clean UTF-8 (well-formed, without a zero byte: as
 // IsCleanUtf8 tells) and, for clean bytes, how the UTF-8 test of encoding
@@ -28,6 +30,8 @@ public:
     // For clean bytes: the two- and three-byte sequences, and the four-byte ones.
     int64_t ShortSequences() const { return m_leads - m_fourByteLeads; }
     int64_t FourByteSequences() const { return m_fourByteLeads; }
+    // For clean bytes: the UTF-16 code units they decode to.
+    uint64_t Utf16Units() const { return static_cast<uint64_t>(m_units - m_paddingUnits); }
     // For clean bytes that followed a UTF-8 byte-order mark or not: whether
     // encoding detection names them UTF-8. Clean bytes begin with no other
     // mark and hold no zero byte, so it does exactly when they carry the
@@ -43,7 +47,7 @@ private:
     void CheckStagedBlock();
     // Whole blocks where they lie; the look-back bytes before `data` must be readable.
     void CheckInPlace(const uint8_t* data, size_t blocks);
-    void Tally(bool clean, int64_t leads, int64_t fourByteLeads);
+    void Tally(bool clean, const LeadCounts& counts);
 
     // The look-back bytes, then a block gathered from pieces too short for one.
     std::array<uint8_t, kLookBack + kBlock> m_staged {};
@@ -52,4 +56,7 @@ private:
     // Lead bytes of multi-byte sequences, and those of four-byte ones.
     int64_t m_leads = 0;
     int64_t m_fourByteLeads = 0;
+    // The units of the bytes checked, and of the spaces that end them.
+    int64_t m_units = 0;
+    int64_t m_paddingUnits = 0;
 };

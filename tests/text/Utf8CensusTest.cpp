@@ -269,7 +269,31 @@ TEST(Utf8Census, PiecesOfAnySizeGiveTheVerdictOfTheWhole)
         ASSERT_EQ(pieces.IsClean(), whole.IsClean()) << testing::PrintToString(bytes);
         if (whole.IsClean()) {
             ASSERT_EQ(pieces.LooksLikeUtf8(), whole.LooksLikeUtf8()) << testing::PrintToString(bytes);
+            ASSERT_EQ(whole.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(bytes);
+            ASSERT_EQ(pieces.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(bytes);
         }
+    }
+}
+
+// The units are counted by the wide check too, whose lane counts are summed
+// every few thousand bytes: long clean texts of every kind of sequence.
+TEST(Utf8Census, CountsTheUnitsOfLongCleanText)
+{
+    const Bytes kCharacters[] = { { 'a' }, { 0x7F }, { 0xC3, 0xA9 }, { 0xDF, 0xBF }, { 0xE4, 0xB8, 0xAD }, { 0xEF, 0xBF, 0xBF },
+        { 0xF0, 0x9F, 0x98, 0x80 }, { 0xF4, 0x8F, 0xBF, 0xBF } };
+    std::mt19937 random(11);
+    for (size_t size : { size_t { 31 }, size_t { 64 }, size_t { 8161 }, size_t { 40000 } }) {
+        Bytes bytes;
+        while (bytes.size() < size) {
+            const Bytes& character = kCharacters[random() % std::size(kCharacters)];
+            bytes.insert(bytes.end(), character.begin(), character.end());
+        }
+        Utf8Census census;
+        census.Add(bytes);
+        census.Finish();
+        ASSERT_TRUE(census.IsClean()) << size;
+        EXPECT_EQ(census.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << size;
+        EXPECT_EQ(census.Utf16Units(), static_cast<uint64_t>(Utf8BytesToText(bytes).Length())) << size;
     }
 }
 
