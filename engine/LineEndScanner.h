@@ -69,6 +69,48 @@ public:
         }
     }
 
+    // Takes lines one after another from the one that starts at `from`, at
+    // most `most`, while each ends in the text and the line after it begins
+    // where `startsText`(position) says it holds text (so that the caller
+    // need not look at it). Returns how many were taken and sets `next` to
+    // where the line after the last one begins. The caller judges the first
+    // line before; its start is not asked about.
+    template <class StartsText>
+    size_t TakeLines(size_t from, size_t most, size_t& next, StartsText&& startsText)
+    {
+        const bool crLf = m_ends == LineEnds::CrLf;
+        size_t taken = 0;
+        size_t after = from;
+        size_t at = from + (crLf ? 1 : 0);
+        while (at < m_size) {
+            if (at < m_chunkBase || at - m_chunkBase >= kChunkBytes)
+                Fill(at & ~(kChunkBytes - 1));
+            size_t word = (at - m_chunkBase) / 64;
+            uint64_t mask = m_words[word] & (~uint64_t { 0 } << (at % 64));
+            while (true) {
+                while (mask == 0 && ++word < kWords)
+                    mask = m_words[word];
+                if (mask == 0)
+                    break;
+                const size_t unit = m_chunkBase + word * 64 + static_cast<size_t>(__builtin_ctzll(mask));
+                mask &= mask - 1;
+                // The byte before an LF lies in the line it ends: the line
+                // before ended with an LF, which is no CR.
+                if (crLf && m_data[unit - 1] != '\r')
+                    continue;
+                ++taken;
+                after = unit + 1;
+                if (taken == most || after >= m_size || !startsText(after)) {
+                    next = after;
+                    return taken;
+                }
+            }
+            at = m_chunkBase + kChunkBytes;
+        }
+        next = after;
+        return taken;
+    }
+
 private:
     // The places are found for this many bytes at a time, a bit for each.
     static constexpr size_t kChunkBytes = 4096;

@@ -423,6 +423,19 @@ private:
             for (size_t end = Next(from); end < text.size() && take(from, end); end = Next(from))
                 from = end + cutter.EndLength(text, end);
         }
+
+        // As LineEndScanner::TakeLines.
+        template <class StartsText>
+        size_t TakeLines(size_t from, size_t most, size_t& next, StartsText&& startsText) const
+        {
+            size_t taken = 0;
+            next = from;
+            ForEachLine(from, [&](size_t, size_t end) {
+                next = end + cutter.EndLength(text, end);
+                return ++taken < most && next < text.size() && startsText(next);
+            });
+            return taken;
+        }
     };
 
     // `lines` finds the line ends of the text (as LineEndScanner does).
@@ -489,16 +502,39 @@ private:
 
     std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
 
+    // Whether a unit is no blank and begins none.
+    static bool TellsText(Unit unit)
+    {
+        const uint32_t value = unit;
+        return value > 0x20 && value != 0xA0 && value != 0xC2 && value != 0xE3 && value != 0x3000;
+    }
+
     // Whether a line of this text (not trimmed) has a character that is not
     // blank; most lines tell by their first unit.
     static bool HasText(std::span<const Unit> line)
     {
         if (line.empty())
             return false;
-        const uint32_t first = line.front();
-        if (first > 0x20 && first != 0xA0 && first != 0xC2 && first != 0xE3 && first != 0x3000)
+        return TellsText(line.front()) || !IsBlankText<Text>(line);
+    }
+
+    // Whether the line that starts at `start` has a character that is not
+    // blank before any CR or LF: then it holds text wherever it ends. False
+    // also where that takes a closer look (a CR or LF comes first).
+    static bool StartsWithText(std::span<const Unit> text, size_t start)
+    {
+        if (start < text.size() && TellsText(text[start]))
             return true;
-        return !IsBlankText<Text>(line);
+        for (std::span<const Unit> rest = text.subspan(std::min(start, text.size())); !rest.empty();) {
+            const Unit unit = rest.front();
+            if (unit == '\r' || unit == '\n')
+                return false;
+            const size_t blank = Text::BlankAtFront(rest);
+            if (blank == 0)
+                return true;
+            rest = rest.subspan(blank);
+        }
+        return false;
     }
 
     // Lines that follow one another in the text need nothing taken back:
@@ -523,12 +559,24 @@ private:
         size_t taken = at;
         int32_t count = m_count;
         const int32_t goal = m_rule.goal;
-        lines.ForEachLine(at, [&](size_t start, size_t end) {
-            if (!HasText(text.subspan(start, end - start)))
-                return false;
+        auto startsText = [text](size_t start) { return StartsWithText(text, start); };
+        while (count < goal) {
+            // A run of lines that each show near their start that they hold text.
+            if (StartsWithText(text, taken)) {
+                size_t next = taken;
+                const size_t run = lines.TakeLines(taken, static_cast<size_t>(goal - count), next, startsText);
+                if (run == 0)
+                    break;
+                count += static_cast<int32_t>(run);
+                taken = next;
+                continue;
+            }
+            const size_t end = lines.Next(taken);
+            if (end == text.size() || !HasText(text.subspan(taken, end - taken)))
+                break;
+            ++count;
             taken = end + 2;
-            return ++count < goal;
-        });
+        }
         if (count == m_count)
             return at;
         // The CR LF after the last line taken is the join of the next.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +142,45 @@ std::vector<std::string> CutLines(const std::string& text, const std::vector<siz
     return sink.parts;
 }
 
+// The same cut done plainly on the whole text: its lines joined by CR LF,
+// without the blank ones, in parts of the numbers of lines drawn as each
+// part's first line is read (a blank line read first draws anew).
+std::vector<std::string> ReferenceLineParts(const std::string& text, LineEnds ends)
+{
+    const std::string end = ends == LineEnds::CrLf ? "\r\n" : ends == LineEnds::Cr ? "\r" : "\n";
+    auto isBlank = [](std::string line) {
+        for (const std::string blank : { "\xC2\xA0", "\xE3\x80\x80" }) {
+            for (size_t at = line.find(blank); at != std::string::npos; at = line.find(blank))
+                line.erase(at, blank.size());
+        }
+        return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<uint8_t>(c) <= 0x20; });
+    };
+    static constexpr int32_t kGoals[] = { 1, 3, 2, 40, 7 };
+    std::vector<std::string> parts;
+    std::string part;
+    int32_t goal = 0;
+    int32_t count = 0;
+    size_t drawn = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t found = std::min(text.find(end, start), text.size());
+        const std::string line = text.substr(start, found - start);
+        start = found + end.size();
+        if (count == 0)
+            goal = kGoals[drawn++ % 5];
+        if (isBlank(line))
+            continue;
+        part += (count > 0 ? "\r\n" : "") + line;
+        if (++count == goal) {
+            parts.push_back(part);
+            part.clear();
+            count = 0;
+        }
+    }
+    if (count > 0)
+        parts.push_back(part);
+    return parts;
+}
+
 bool StartsCharacter(const std::string& text, size_t at)
 {
     return at >= text.size() || (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
@@ -152,7 +192,8 @@ TEST(LineEndScanner, ALineCutGivesTheSamePartsOnEveryPathWhereverItsStretchesEnd
     // zero byte across the cut), and a long one cut in several places around
     // the scanner's chunks.
     using namespace std::string_literals;
-    const std::string shortText = "ab\r\n\r\n  \r\ncd\xE3\x80\x80\r\n\xE6\x98\xA5\r\r\nx\0y\n\r\n\xC2\xA0\r\nlast"s;
+    const std::string shortText = "ab\r\n\r\n  \r\ncd\xE3\x80\x80\r\n\xE6\x98\xA5\r\r\nx\0y\n\r\n\xC2\xA0\r\n"
+                                  "\xE3\x80\x80\xE3\x80\x80z\r\n \rq\r\n\xE3\x80\x80\n\r\n\t\xC2\xA0\xE3\x80\x81\r\nlast"s;
     const std::string longText = MixedText(20000, 99);
     std::vector<std::vector<size_t>> shortCuts { {} };
     for (size_t at = 1; at < shortText.size(); ++at) {
@@ -172,6 +213,9 @@ TEST(LineEndScanner, ALineCutGivesTheSamePartsOnEveryPathWhereverItsStretchesEnd
             for (const auto& [text, cutsList] : { std::pair { &shortText, &shortCuts }, std::pair { &longText, &longCuts } }) {
                 const auto whole = CutLines(*text, {}, ends, trim, ScanPath::Plain);
                 ASSERT_FALSE(whole.empty());
+                if (!trim) {
+                    ASSERT_EQ(whole, ReferenceLineParts(*text, ends)) << "ends " << static_cast<int>(ends);
+                }
                 for (const std::vector<size_t>& cuts : *cutsList) {
                     for (ScanPath path : PathsOfThisProcessor()) {
                         SCOPED_TRACE(testing::Message() << "ends " << static_cast<int>(ends) << ", trim " << trim
