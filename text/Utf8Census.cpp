@@ -200,9 +200,32 @@ __attribute__((target("avx2"))) void AddToCounts(const SignedCounts32& lanes, Le
     counts.units += nonContinuation + fourByte;
 }
 
+// Whether `blocks` blocks of 32 bytes are all ASCII, and if so their
+// smallest byte. The first block alone tells most text that is not.
+__attribute__((target("avx2"))) bool AllAscii(const uint8_t* data, size_t blocks, __m256i& smallest)
+{
+    if (_mm256_movemask_epi8(Load32(data)) != 0)
+        return false;
+    __m256i any = _mm256_setzero_si256();
+    __m256i least = smallest;
+    for (const uint8_t* end = data + blocks * 32; data < end; data += 32) {
+        __m256i at = Load32(data);
+        any = _mm256_or_si256(any, at);
+        least = _mm256_min_epu8(least, at);
+    }
+    if (_mm256_movemask_epi8(any) != 0)
+        return false;
+    smallest = least;
+    return true;
+}
+
 __attribute__((target("avx2"))) bool CheckWithAvx2(const uint8_t* data, size_t blocks, LeadCounts& counts)
 {
     constexpr size_t kSize = 32;
+    // Stretches of ASCII are looked for this many blocks at a time: in them
+    // only a zero byte, or a sequence before them that wants continuation
+    // bytes, can break clean UTF-8.
+    constexpr size_t kAsciiRun = 16;
     while (blocks > 0) {
         size_t count = std::min(blocks, kBlocksPerSum);
         __m256i faults = _mm256_setzero_si256();
@@ -215,18 +238,31 @@ __attribute__((target("avx2"))) bool CheckWithAvx2(const uint8_t* data, size_t b
         __asm__("" : "+x"(belowLeads), "+x"(belowFourByteLeads), "+x"(belowAscii));
         // Zero ends a text and is no part of one: the smallest byte tells.
         __m256i smallest = _mm256_set1_epi8(-1);
-        for (const uint8_t* end = data + count * kSize; data < end; data += kSize) {
-            faults = _mm256_or_si256(faults, BlockFaults32(data));
-            __m256i at = Load32(data);
-            smallest = _mm256_min_epu8(smallest, at);
-            lanes.nonContinuation = _mm256_sub_epi8(lanes.nonContinuation, _mm256_cmpgt_epi8(at, belowLeads));
-            lanes.asciiOrFourByte = _mm256_sub_epi8(lanes.asciiOrFourByte, _mm256_cmpgt_epi8(at, belowFourByteLeads));
-            lanes.ascii = _mm256_sub_epi8(lanes.ascii, _mm256_cmpgt_epi8(at, belowAscii));
+        int64_t asciiBytes = 0;
+        for (const uint8_t* end = data + count * kSize; data < end;) {
+            const size_t run = std::min<size_t>(kAsciiRun, static_cast<size_t>(end - data) / kSize);
+            if (AllAscii(data, run, smallest)) {
+                if (data[-1] >= 0xC0 || data[-2] >= 0xE0 || data[-3] >= 0xF0)
+                    return false;
+                asciiBytes += static_cast<int64_t>(run * kSize);
+                data += run * kSize;
+                continue;
+            }
+            for (const uint8_t* runEnd = data + run * kSize; data < runEnd; data += kSize) {
+                faults = _mm256_or_si256(faults, BlockFaults32(data));
+                __m256i at = Load32(data);
+                smallest = _mm256_min_epu8(smallest, at);
+                lanes.nonContinuation = _mm256_sub_epi8(lanes.nonContinuation, _mm256_cmpgt_epi8(at, belowLeads));
+                lanes.asciiOrFourByte
+                    = _mm256_sub_epi8(lanes.asciiOrFourByte, _mm256_cmpgt_epi8(at, belowFourByteLeads));
+                lanes.ascii = _mm256_sub_epi8(lanes.ascii, _mm256_cmpgt_epi8(at, belowAscii));
+            }
         }
         faults = _mm256_or_si256(faults, _mm256_cmpeq_epi8(smallest, _mm256_setzero_si256()));
         if (!_mm256_testz_si256(faults, faults))
             return false;
         AddToCounts(lanes, counts);
+        counts.units += asciiBytes;
         blocks -= count;
     }
     return true;

@@ -275,6 +275,29 @@ TEST(Utf8Census, PiecesOfAnySizeGiveTheVerdictOfTheWhole)
     }
 }
 
+// Long stretches of ASCII are checked only for a zero byte and for a
+// sequence before them that wants continuation bytes: a border sequence, a
+// zero or a lone lead at every place around them, in a text of many
+// stretches, is judged as the round trip judges it.
+TEST(Utf8Census, AsciiStretchesAreJudgedAsTheRest)
+{
+    std::vector<Bytes> sequences(std::begin(kBorderSequences), std::end(kBorderSequences));
+    sequences.insert(sequences.end(), { { 0x00 }, { 0xC3 }, { 0xE4 }, { 0xE4, 0xB8 }, { 0xF0, 0x9F, 0x98 }, { 0xC3, 0xA9 } });
+    for (const Bytes& sequence : sequences) {
+        for (size_t at = 0; at + sequence.size() <= 1100; ++at) {
+            Bytes bytes(1100, 'a');
+            std::copy(sequence.begin(), sequence.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            Utf8Census census;
+            census.Add(bytes);
+            census.Finish();
+            ASSERT_EQ(census.IsClean(), RoundTrips(bytes)) << testing::PrintToString(sequence) << " at " << at;
+            if (census.IsClean()) {
+                ASSERT_EQ(census.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(sequence) << " at " << at;
+            }
+        }
+    }
+}
+
 // The units are counted by the wide check too, whose lane counts are summed
 // every few thousand bytes: long clean texts of every kind of sequence.
 TEST(Utf8Census, CountsTheUnitsOfLongCleanText)
