@@ -277,11 +277,12 @@ bool HasAvx2()
 #endif
 
 // Blocks of 16 bytes where they lie, two at a time where the processor can.
-bool CheckRun(const uint8_t* data, size_t blocks, LeadCounts& counts)
+bool CheckRun(const uint8_t* data, size_t blocks, LeadCounts& counts, Utf8Census::Path path)
 {
+    (void)path;
     size_t pairs = 0;
 #ifdef LUMASET_UTF8_AVX2
-    if (HasAvx2()) {
+    if (path == Utf8Census::Path::Best && HasAvx2()) {
         pairs = blocks / 2;
         if (!CheckWithAvx2(data, pairs, counts))
             return false;
@@ -337,7 +338,7 @@ std::span<const uint8_t> Utf8Census::TopUpStagedBlock(std::span<const uint8_t> b
 void Utf8Census::CheckStagedBlock()
 {
     LeadCounts counts;
-    bool clean = CheckRun(m_staged.data() + kLookBack, 1, counts);
+    bool clean = CheckRun(m_staged.data() + kLookBack, 1, counts, m_path);
     Tally(clean, counts);
     std::memmove(m_staged.data(), m_staged.data() + kBlock, kLookBack);
     m_stagedSize = 0;
@@ -351,7 +352,7 @@ void Utf8Census::CheckInPlace(const uint8_t* data, size_t blocks)
     std::mutex lock;
     WorkInShares(blocks * kBlock, kShareGrain, [&](size_t from, size_t to) {
         LeadCounts counts;
-        bool clean = CheckRun(data + from, (to - from) / kBlock, counts);
+        bool clean = CheckRun(data + from, (to - from) / kBlock, counts, m_path);
         std::lock_guard guard(lock);
         Tally(clean, counts);
     });

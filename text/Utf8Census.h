@@ -14,6 +14,12 @@ struct LeadCounts;
 // pieces are checked on several threads.
 class Utf8Census {
 public:
+    // How blocks are checked: with AVX2 where the processor has it, or with
+    // the instructions of any processor. Both give the same verdict and counts.
+    enum class Path { Best, Portable };
+
+    explicit Utf8Census(Path path = Path::Best) : m_path(path) { }
+
     // The next bytes; a sequence may run on from the previous piece. Once
     // the bytes are found unclean, later pieces are not looked at.
     void Add(std::span<const uint8_t> bytes);
@@ -49,6 +55,7 @@ private:
     void CheckInPlace(const uint8_t* data, size_t blocks);
     void Tally(bool clean, const LeadCounts& counts);
 
+    Path m_path;
     // The look-back bytes, then a block gathered from pieces too short for one.
     std::array<uint8_t, kLookBack + kBlock> m_staged {};
     size_t m_stagedSize = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <tuple>
 #include <optional>
 #include <span>
 #include <utility>
@@ -294,6 +295,50 @@ TEST(Utf8Census, AsciiStretchesAreJudgedAsTheRest)
             if (census.IsClean()) {
                 ASSERT_EQ(census.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(sequence) << " at " << at;
             }
+        }
+    }
+}
+
+// The wide check and the portable one give the same verdict and counts on
+// the same bytes, handed whole or cut anywhere (inside a sequence, before a
+// zero byte): long texts of every kind of character, ASCII stretches and,
+// in some, a border sequence.
+TEST(Utf8Census, BothPathsGiveTheSameVerdictAndCounts)
+{
+    const Bytes kCharacters[] = { { 'a' }, { '\r', '\n' }, { 0xC3, 0xA9 }, { 0xE4, 0xB8, 0xAD }, { 0xE3, 0x80, 0x80 },
+        { 0xF0, 0x9F, 0x98, 0x80 } };
+    std::mt19937 random(23);
+    auto census = [](const Bytes& bytes, const std::vector<size_t>& cuts, Utf8Census::Path path) {
+        Utf8Census counted(path);
+        size_t from = 0;
+        for (size_t cut : cuts) {
+            counted.Add(std::span<const uint8_t>(bytes).subspan(from, cut - from));
+            from = cut;
+        }
+        counted.Add(std::span<const uint8_t>(bytes).subspan(from));
+        counted.Finish();
+        return std::tuple { counted.IsClean(), counted.IsClean() ? counted.ShortSequences() : 0,
+            counted.IsClean() ? counted.FourByteSequences() : 0, counted.IsClean() ? counted.Utf16Units() : 0 };
+    };
+    for (int text = 0; text < 60; ++text) {
+        Bytes bytes;
+        while (bytes.size() < 3000) {
+            if (random() % 40 == 0)
+                bytes.insert(bytes.end(), 100 + random() % 600, 'x');
+            const Bytes& character = kCharacters[random() % std::size(kCharacters)];
+            bytes.insert(bytes.end(), character.begin(), character.end());
+        }
+        if (text % 3 == 1) {
+            const Bytes& border = kBorderSequences[random() % std::size(kBorderSequences)];
+            std::copy(border.begin(), border.end(), bytes.begin() + static_cast<std::ptrdiff_t>(random() % 2990));
+        }
+        const auto whole = census(bytes, {}, Utf8Census::Path::Portable);
+        ASSERT_EQ(std::get<0>(whole), RoundTrips(bytes)) << text;
+        ASSERT_EQ(census(bytes, {}, Utf8Census::Path::Best), whole) << text;
+        for (size_t cut = 1; cut < 80; cut += 1 + cut / 8) {
+            const std::vector<size_t> cuts { cut, cut + 1, 1500 + cut, 2900 + cut % 7 };
+            ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Best), whole) << text << " cut " << cut;
+            ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Portable), whole) << text << " cut " << cut;
         }
     }
 }
