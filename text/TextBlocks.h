@@ -90,6 +90,7 @@ public:
     bool Ended() const { return m_ended; }
 
 private:
+    std::optional<std::vector<Utf8Stretch>> CleanWithoutZero(std::span<const uint8_t> bytes, bool last);
     Utf8Stretch CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room);
 
     std::vector<uint8_t> m_carry;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <tuple>
 #include <optional>
 #include <span>
@@ -339,6 +340,45 @@ TEST(Utf8Census, BothPathsGiveTheSameVerdictAndCounts)
             const std::vector<size_t> cuts { cut, cut + 1, 1500 + cut, 2900 + cut % 7 };
             ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Best), whole) << text << " cut " << cut;
             ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Portable), whole) << text << " cut " << cut;
+        }
+    }
+}
+
+// The block cleaner checks a block for a zero byte by the UTF-8 check of
+// its stretches, and searches only the bytes it carries on: a zero or a
+// faulty sequence anywhere, in the carried bytes too, and blocks cut at
+// every place give the text of the whole up to its first zero, decoded and
+// encoded again, with its units where it was clean.
+TEST(Utf8BlockCleaner, BlocksCutAnywhereGiveTheCleanTextUpToTheFirstZero)
+{
+    using namespace std::string_literals;
+    const std::string kTexts[] = { "ab\xE4\xB8\xAD" "cd\xE4\x00\xB8xyz"s, "\xE4\xB8\xAD\xF0\x9F\x98\x80\xE4\xB8\x00"s,
+        "\xC3\xA9\xC3\x00\xA9"s, "\xE4\xB8\xAD\xFF\xE4\xB8\xAD\xC3"s, "\xE4\xB8\xAD\xE3\x80\x80 abc\xF0\x9F\x98\x80"s,
+        std::string(40, 'a') + "\xE4\xB8\xAD\x00"s + std::string(40, 'b') };
+    for (const std::string& text : kTexts) {
+        const Bytes bytes(text.begin(), text.end());
+        const Bytes upToZero(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+        const Bytes expected = TextToUtf8Bytes(Utf8BytesToText(upToZero).Units()).Vector();
+        for (size_t first = 0; first <= bytes.size(); ++first) {
+            for (size_t second = first; second <= bytes.size(); second += 1 + (second - first) / 2) {
+                Utf8BlockCleaner cleaner;
+                Bytes cleaned;
+                uint64_t units = 0;
+                bool counted = true;
+                const std::vector<std::pair<size_t, size_t>> blocks { { 0, first }, { first, second }, { second, bytes.size() } };
+                for (size_t block = 0; block < blocks.size() && !cleaner.Ended(); ++block) {
+                    const auto [from, to] = blocks[block];
+                    for (const Utf8Stretch& stretch : cleaner.Clean(std::span(bytes).subspan(from, to - from), block + 1 == blocks.size())) {
+                        cleaned.insert(cleaned.end(), stretch.begin(), stretch.end());
+                        counted = counted && stretch.units.has_value();
+                        units += stretch.units.value_or(0);
+                    }
+                }
+                ASSERT_EQ(cleaned, expected) << testing::PrintToString(bytes) << " cut at " << first << ", " << second;
+                if (counted) {
+                    ASSERT_EQ(units, Utf16UnitsOfUtf8(expected)) << testing::PrintToString(bytes) << " cut at " << first;
+                }
+            }
         }
     }
 }
