@@ -250,7 +250,7 @@ public:
     {
         Utf8BlockCleaner cleaner(m_knownClean, m_detection ? m_detection->Weigher() : nullptr);
         return ForEachBlock(m_reader, m_markLength, m_detection, [&](std::span<const uint8_t> block, bool last) {
-            for (std::span<const uint8_t> stretch : cleaner.Clean(block, last)) {
+            for (const Utf8Stretch& stretch : cleaner.Clean(block, last)) {
                 if (!take(stretch))
                     return false;
             }
@@ -283,7 +283,7 @@ template <class Text, class Source>
 TextSurvey<Text> Survey(const Source& source, bool countUnits)
 {
     TextSurvey<Text> survey(countUnits);
-    source.ForEach([&](std::span<const typename Text::Unit> stretch) {
+    source.ForEach([&](const auto& stretch) {
         survey.Add(stretch);
         return survey.WantsMore();
     });

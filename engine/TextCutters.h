@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineEndScanner.h"
 #include "text/TextFunctions.h"
 #include "text/Utf8Units.h"
 
@@ -103,6 +104,9 @@ struct Utf8Text {
     }
 };
 
+// Stands for units of a text not yet counted.
+inline constexpr uint64_t kUncounted = ~uint64_t { 0 };
+
 template <class Unit>
 size_t FindUnit(std::span<const Unit> text, size_t from, Unit unit)
 {
@@ -157,12 +161,15 @@ public:
     // Whether more text could change what is known.
     bool WantsMore() const { return m_countUnits || !m_crLf; }
 
-    void Add(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Add(const Utf8Stretch& text) { Add(text, text.units.value_or(kUncounted)); }
+
+    void Add(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         if (text.empty())
             return;
         if (m_countUnits)
-            m_units += Text::CountUnits(text);
+            m_units += knownUnits != kUncounted ? knownUnits : Text::CountUnits(text);
         if (m_crLf)
             return;
         if (m_endsWithCr && text.front() == '\n')
@@ -200,7 +207,11 @@ public:
             OpenNext();
     }
 
-    void Feed(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Feed(const Utf8Stretch& text) { Feed(text, text.units.value_or(kUncounted)); }
+
+    // `knownUnits`: the units of the whole text, when they are known.
+    void Feed(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         while (!text.empty() && (!m_count || m_part < *m_count)) {
             if (m_waiting) {
@@ -214,7 +225,7 @@ public:
                 m_sink.Append(text);
                 return;
             }
-            auto [taken, units] = Text::Advance(text, m_boundary - std::min(m_consumed, m_boundary));
+            auto [taken, units] = Take(text, m_boundary - std::min(m_consumed, m_boundary), knownUnits);
             m_sink.Append(text.first(taken));
             m_consumed += units;
             text = text.subspan(taken);
@@ -234,6 +245,16 @@ public:
 
 private:
     bool IsLastPart() const { return m_count && m_part + 1 == *m_count; }
+
+    // What Advance takes, without counting the units again when all of the
+    // text fits; the rest of a text taken in part is no longer counted.
+    static std::pair<size_t, uint64_t> Take(std::span<const Unit> text, uint64_t units, uint64_t& knownUnits)
+    {
+        if (knownUnits <= units)
+            return { text.size(), knownUnits };
+        knownUnits = kUncounted;
+        return Text::Advance(text, units);
+    }
 
     void OpenNext()
     {
@@ -278,14 +299,21 @@ public:
 
     CharacterCutter(Sink& sink, std::function<int64_t()> drawLength) : m_sink(sink), m_drawLength(std::move(drawLength)) { }
 
-    void Feed(std::span<const Unit> text)
+    // A stretch whose units were counted as it was checked.
+    void Feed(const Utf8Stretch& text) { Feed(text, text.units.value_or(kUncounted)); }
+
+    // `knownUnits`: the units of the whole text, when they are known.
+    void Feed(std::span<const Unit> text, uint64_t knownUnits = kUncounted)
     {
         while (!text.empty()) {
             if (!m_sink.IsOpen()) {
                 m_left = std::max<int64_t>(m_drawLength(), 1);
                 m_sink.Open();
             }
-            auto [taken, units] = Text::Advance(text, static_cast<uint64_t>(m_left));
+            auto [taken, units] = knownUnits <= static_cast<uint64_t>(m_left)
+                ? std::pair { text.size(), knownUnits }
+                : Text::Advance(text, static_cast<uint64_t>(m_left));
+            knownUnits = kUncounted;
             m_sink.Append(text.first(taken));
             m_left -= static_cast<int64_t>(units);
             text = text.subspan(taken);
@@ -306,9 +334,6 @@ private:
     int64_t m_left = 0;
 };
 
-// Which units end a line.
-enum class LineEnds { CrLf, Cr, Lf, Any };
-
 // Goal and trimming of a part of lines, drawn as its first line is read.
 struct LinePartRule {
     int32_t goal = 0;
@@ -325,8 +350,9 @@ public:
     using Unit = typename Text::Unit;
     using Point = decltype(std::declval<Sink&>().Here());
 
-    LineCutter(Sink& sink, LineEnds ends, std::function<LinePartRule()> drawRule)
-        : m_sink(sink), m_ends(ends), m_drawRule(std::move(drawRule))
+    // `path` is how a text of bytes is scanned for its line ends.
+    LineCutter(Sink& sink, LineEnds ends, std::function<LinePartRule()> drawRule, ScanPath path = BestScanPath())
+        : m_sink(sink), m_ends(ends), m_drawRule(std::move(drawRule)), m_path(path)
     {
     }
 
@@ -334,32 +360,15 @@ public:
     {
         if (text.empty())
             return;
-        m_join = {};
-        size_t at = ResolvePending(text);
-        while (at < text.size()) {
-            at = TakeWholeLines(text, at);
-            if (at >= text.size())
-                break;
-            size_t length = 1;
-            const size_t end = FindEnd(text, at, length);
-            if (end == text.size()) {
-                // A CR at the end may begin a CR LF.
-                const bool heldCr = m_ends == LineEnds::CrLf && text.back() == '\r';
-                const size_t stop = heldCr ? text.size() - 1 : text.size();
-                if (stop > at)
-                    Content(text.subspan(at, stop - at));
-                m_pendingCr = heldCr;
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_ends != LineEnds::Any) {
+                LineEndScanner scanner(text, m_ends, m_path);
+                FeedLines(text, scanner);
                 return;
             }
-            if (end > at)
-                Content(text.subspan(at, end - at));
-            EndLine();
-            // The line end itself joins the next line when it is a CR LF, so
-            // that a part whose lines follow one another is one stretch of the text.
-            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
-            m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
-            at = end + length;
         }
+        UnitSearch search { *this, text };
+        FeedLines(text, search);
     }
 
     void End()
@@ -401,7 +410,68 @@ private:
         return 0;
     }
 
-    size_t FindEnd(std::span<const Unit> text, size_t from, size_t& length) const
+    // Line ends found one search at a time, where no scanner reads the text.
+    struct UnitSearch {
+        const LineCutter& cutter;
+        std::span<const Unit> text;
+
+        size_t Next(size_t from) const { return cutter.FindEnd(text, from); }
+
+        template <class Take>
+        void ForEachLine(size_t from, Take&& take) const
+        {
+            for (size_t end = Next(from); end < text.size() && take(from, end); end = Next(from))
+                from = end + cutter.EndLength(text, end);
+        }
+
+        // As LineEndScanner::TakeLines.
+        template <class StartsText>
+        size_t TakeLines(size_t from, size_t most, size_t& next, StartsText&& startsText) const
+        {
+            size_t taken = 0;
+            next = from;
+            ForEachLine(from, [&](size_t, size_t end) {
+                next = end + cutter.EndLength(text, end);
+                return ++taken < most && next < text.size() && startsText(next);
+            });
+            return taken;
+        }
+    };
+
+    // `lines` finds the line ends of the text (as LineEndScanner does).
+    template <class Lines>
+    void FeedLines(std::span<const Unit> text, Lines& lines)
+    {
+        m_join = {};
+        size_t at = ResolvePending(text);
+        while (at < text.size()) {
+            at = TakeWholeLines(text, at, lines);
+            if (at >= text.size())
+                break;
+            const size_t end = lines.Next(at);
+            if (end == text.size()) {
+                // A CR at the end may begin a CR LF.
+                const bool heldCr = m_ends == LineEnds::CrLf && text.back() == '\r';
+                const size_t stop = heldCr ? text.size() - 1 : text.size();
+                if (stop > at)
+                    Content(text.subspan(at, stop - at));
+                m_pendingCr = heldCr;
+                return;
+            }
+            const size_t length = EndLength(text, end);
+            if (end > at)
+                Content(text.subspan(at, end - at));
+            EndLine();
+            // The line end itself joins the next line when it is a CR LF, so
+            // that a part whose lines follow one another is one stretch of the text.
+            m_join = length == 2 ? text.subspan(end, 2) : std::span<const Unit>();
+            m_skipLf = m_ends == LineEnds::Any && text[end] == '\r' && length == 1 && end + 1 == text.size();
+            at = end + length;
+        }
+    }
+
+    // The first line end at or after `from`, found unit by unit.
+    size_t FindEnd(std::span<const Unit> text, size_t from) const
     {
         switch (m_ends) {
         case LineEnds::Cr:
@@ -410,21 +480,34 @@ private:
             return FindUnit<Unit>(text, from, '\n');
         case LineEnds::CrLf:
             for (size_t lf = FindUnit<Unit>(text, from, '\n'); lf < text.size(); lf = FindUnit<Unit>(text, lf + 1, '\n')) {
-                if (lf > from && text[lf - 1] == '\r') {
-                    length = 2;
+                if (lf > from && text[lf - 1] == '\r')
                     return lf - 1;
-                }
             }
             return text.size();
         case LineEnds::Any:
             break;
         }
-        const size_t end = std::min(FindUnit<Unit>(text, from, '\r'), FindUnit<Unit>(text, from, '\n'));
-        length = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
-        return end;
+        return std::min(FindUnit<Unit>(text, from, '\r'), FindUnit<Unit>(text, from, '\n'));
+    }
+
+    // How many units the line end found at `end` takes.
+    size_t EndLength(std::span<const Unit> text, size_t end) const
+    {
+        if (m_ends == LineEnds::CrLf)
+            return 2;
+        if (m_ends != LineEnds::Any)
+            return 1;
+        return end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1;
     }
 
     std::span<const Unit> Join() const { return m_join.empty() ? std::span<const Unit>(kCrLf) : m_join; }
+
+    // Whether a unit is no blank and begins none.
+    static bool TellsText(Unit unit)
+    {
+        const uint32_t value = unit;
+        return value > 0x20 && value != 0xA0 && value != 0xC2 && value != 0xE3 && value != 0x3000;
+    }
 
     // Whether a line of this text (not trimmed) has a character that is not
     // blank; most lines tell by their first unit.
@@ -432,30 +515,63 @@ private:
     {
         if (line.empty())
             return false;
-        const uint32_t first = line.front();
-        if (first > 0x20 && first != 0xA0 && first != 0xC2 && first != 0xE3 && first != 0x3000)
-            return true;
-        return !IsBlankText<Text>(line);
+        return TellsText(line.front()) || !IsBlankText<Text>(line);
     }
 
-    // Lines ended by CR LF that follow one another in the text need nothing
-    // taken back: while they are whole and not blank, and the part wants
-    // more, they are counted and go to the part as one stretch, CR LFs
-    // between them included, as line by line they would. Where the text
-    // calls for more care (a blank line, a line that runs on past the
-    // stretch, the first line of a part, trimming) the lines are left to
-    // the way of one at a time. Returns where that way goes on.
-    size_t TakeWholeLines(std::span<const Unit> text, size_t at)
+    // Whether the line that starts at `start` has a character that is not
+    // blank before any CR or LF: then it holds text wherever it ends. False
+    // also where that takes a closer look (a CR or LF comes first).
+    static bool StartsWithText(std::span<const Unit> text, size_t start)
     {
-        if (m_ends != LineEnds::CrLf || m_inLine || !m_partHasLines || m_count == 0 || m_rule.trim || at < 2
-            || m_join.data() != text.data() + at - 2)
+        if (start < text.size() && TellsText(text[start]))
+            return true;
+        for (std::span<const Unit> rest = text.subspan(std::min(start, text.size())); !rest.empty();) {
+            const Unit unit = rest.front();
+            if (unit == '\r' || unit == '\n')
+                return false;
+            const size_t blank = Text::BlankAtFront(rest);
+            if (blank == 0)
+                return true;
+            rest = rest.subspan(blank);
+        }
+        return false;
+    }
+
+    // Lines that follow one another in the text need nothing taken back:
+    // while they are whole and not blank, and the part wants more, they are
+    // counted and go to the part as they would line by line. Lines ended by
+    // CR LF go as one stretch, CR LFs between them included; others each
+    // after the CR LF that joins it. Where the text calls for more care (a
+    // blank line, a line that runs on past the stretch, the first line of a
+    // part, trimming, line ends made alike) the lines are left to the way of
+    // one at a time. Returns where that way goes on.
+    template <class Lines>
+    size_t TakeWholeLines(std::span<const Unit> text, size_t at, Lines& lines)
+    {
+        if (m_ends == LineEnds::Any || m_inLine || !m_partHasLines || m_count == 0 || m_count >= m_rule.goal
+            || m_rule.trim)
+            return at;
+        if (m_ends != LineEnds::CrLf)
+            return TakeWholeSingleEndedLines(text, at, lines);
+        if (at < 2 || m_join.data() != text.data() + at - 2)
             return at;
         const size_t from = at - 2;
         size_t taken = at;
         int32_t count = m_count;
-        while (count < m_rule.goal) {
-            size_t length = 1;
-            const size_t end = FindEnd(text, taken, length);
+        const int32_t goal = m_rule.goal;
+        auto startsText = [text](size_t start) { return StartsWithText(text, start); };
+        while (count < goal) {
+            // A run of lines that each show near their start that they hold text.
+            if (StartsWithText(text, taken)) {
+                size_t next = taken;
+                const size_t run = lines.TakeLines(taken, static_cast<size_t>(goal - count), next, startsText);
+                if (run == 0)
+                    break;
+                count += static_cast<int32_t>(run);
+                taken = next;
+                continue;
+            }
+            const size_t end = lines.Next(taken);
             if (end == text.size() || !HasText(text.subspan(taken, end - taken)))
                 break;
             ++count;
@@ -467,12 +583,32 @@ private:
         m_sink.Append(text.subspan(from, taken - 2 - from));
         m_join = text.subspan(taken - 2, 2);
         m_count = count;
+        FinishIfFull();
+        return taken;
+    }
+
+    template <class Lines>
+    size_t TakeWholeSingleEndedLines(std::span<const Unit> text, size_t at, Lines& lines)
+    {
+        lines.ForEachLine(at, [&](size_t start, size_t end) {
+            if (!HasText(text.subspan(start, end - start)))
+                return false;
+            m_sink.Append(std::span<const Unit>(kCrLf));
+            m_sink.Append(text.subspan(start, end - start));
+            at = end + 1;
+            return ++m_count < m_rule.goal;
+        });
+        FinishIfFull();
+        return at;
+    }
+
+    void FinishIfFull()
+    {
         if (m_count >= m_rule.goal) {
             m_sink.Finish();
             m_count = 0;
             m_partHasLines = false;
         }
-        return taken;
     }
 
     void BeginLine()
@@ -543,6 +679,7 @@ private:
     Sink& m_sink;
     LineEnds m_ends;
     std::function<LinePartRule()> m_drawRule;
+    ScanPath m_path;
     LinePartRule m_rule;
     int32_t m_count = 0;
     bool m_inLine = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -219,11 +220,15 @@ void TextBlockEncoder::Encode(std::u16string_view units, UninitializedBytes& byt
     bytes.insert(bytes.end(), converted.Bytes().begin(), converted.Bytes().end());
 }
 
-std::vector<std::span<const uint8_t>> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes, bool last)
+std::vector<Utf8Stretch> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes, bool last)
 {
-    std::vector<std::span<const uint8_t>> stretches;
+    std::vector<Utf8Stretch> stretches;
     if (m_ended)
         return stretches;
+    if (!m_knownClean) {
+        if (std::optional<std::vector<Utf8Stretch>> clean = CleanWithoutZero(bytes, last))
+            return std::move(*clean);
+    }
     bytes = UpToZero(bytes, m_ended);
     last = last || m_ended;
     if (!m_carry.empty()) {
@@ -249,25 +254,73 @@ std::vector<std::span<const uint8_t>> Utf8BlockCleaner::Clean(std::span<const ui
     return stretches;
 }
 
+// The stretches of a block that holds no zero byte and whose text is clean
+// UTF-8, by far the most common block, as Clean gives them; nothing (and
+// nothing changed) for any other block. The check of each stretch finds a
+// zero byte too, so that such a block is read once, not searched for a zero
+// first; only the few bytes carried to the next block are searched.
+std::optional<std::vector<Utf8Stretch>> Utf8BlockCleaner::CleanWithoutZero(std::span<const uint8_t> bytes, bool last)
+{
+    struct Checked {
+        std::span<const uint8_t> bytes;
+        Utf8Census census;
+    };
+    std::vector<Checked> checked;
+    auto check = [&checked](std::span<const uint8_t> stretch) {
+        Utf8Census census;
+        census.Add(stretch);
+        census.Finish();
+        checked.push_back({ stretch, census });
+        return census.IsClean();
+    };
+    size_t consumed = 0;
+    if (!m_carry.empty()) {
+        // As Clean joins the sequence the previous block cut.
+        const size_t carried = m_carry.size();
+        const size_t borrowed = std::min<size_t>(bytes.size(), 8);
+        m_joined = m_carry;
+        m_joined.insert(m_joined.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(borrowed));
+        const size_t end = last && borrowed == bytes.size() ? m_joined.size() : Utf8SafeEnd(m_joined);
+        if (end < carried || !check(std::span<const uint8_t>(m_joined).first(end)))
+            return std::nullopt;
+        consumed = end - carried;
+    }
+    const std::span<const uint8_t> rest = bytes.subspan(consumed);
+    const size_t end = last ? rest.size() : Utf8SafeEnd(rest);
+    if (std::find(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end(), 0) != rest.end())
+        return std::nullopt;
+    if (end > 0 && !check(rest.first(end)))
+        return std::nullopt;
+    std::vector<Utf8Stretch> stretches;
+    for (const Checked& stretch : checked) {
+        if (m_weigher)
+            m_weigher->AddClean(static_cast<uint64_t>(stretch.census.ShortSequences()),
+                static_cast<uint64_t>(stretch.census.FourByteSequences()));
+        stretches.push_back({ stretch.bytes, stretch.census.Utf16Units() });
+    }
+    m_carry.assign(rest.begin() + static_cast<std::ptrdiff_t>(end), rest.end());
+    return stretches;
+}
+
 // The bytes as they are when clean, else their decoded text encoded again in `room`.
-std::span<const uint8_t> Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room)
+Utf8Stretch Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room)
 {
     if (m_knownClean)
-        return bytes;
+        return { bytes, std::nullopt };
     Utf8Census census;
     census.Add(bytes);
     census.Finish();
     if (census.IsClean()) {
         if (m_weigher)
             m_weigher->AddClean(static_cast<uint64_t>(census.ShortSequences()), static_cast<uint64_t>(census.FourByteSequences()));
-        return bytes;
+        return { bytes, census.Utf16Units() };
     }
     if (m_weigher)
         m_weigher->AddWhole(bytes);
     CByteBuffer rewritten = TextToUtf8Bytes(Utf8BytesToText(bytes).Units());
     std::vector<uint8_t> fresh(rewritten.Bytes().begin(), rewritten.Bytes().end());
     room.swap(fresh);
-    return room;
+    return { room, std::nullopt };
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/CWString.h"
 #include "platform/UninitializedVector.h"
 #include "text/EncodingName.h"
+#include "text/Utf8Units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,11 +87,12 @@ public:
 
     // The next block's text, in at most two stretches; `last`: no bytes follow.
     // The stretches stay valid until the next call.
-    std::vector<std::span<const uint8_t>> Clean(std::span<const uint8_t> bytes, bool last);
+    std::vector<Utf8Stretch> Clean(std::span<const uint8_t> bytes, bool last);
     bool Ended() const { return m_ended; }
 
 private:
-    std::span<const uint8_t> CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room);
+    std::optional<std::vector<Utf8Stretch>> CleanWithoutZero(std::span<const uint8_t> bytes, bool last);
+    Utf8Stretch CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room);
 
     std::vector<uint8_t> m_carry;
     std::vector<uint8_t> m_joined;

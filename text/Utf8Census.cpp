@@ -6,17 +6,19 @@
 #include <cstring>
 #include <mutex>
 
+struct LeadCounts {
+    int64_t all = 0;
+    int64_t fourByte = 0;
+    // The UTF-16 units of the bytes counted.
+    int64_t units = 0;
+};
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define LUMASET_UTF8_AVX2 1
 #endif
 
 namespace {
-
-struct LeadCounts {
-    int64_t all = 0;
-    int64_t fourByte = 0;
-};
 
 // Lane counters are bytes: they are summed up at least this often.
 constexpr size_t kBlocksPerSum = 255;
@@ -85,17 +87,23 @@ bool CheckPortably(const uint8_t* data, size_t blocks, LeadCounts& counts)
         size_t count = std::min(blocks, kBlocksPerSum);
         MaskVector faults {};
         ByteVector leads {};
+        ByteVector continuations {};
         ByteVector fourByteLeads {};
         for (const uint8_t* end = data + count * kSize; data < end; data += kSize) {
             ByteVector at = LoadBytes(data);
             faults |= BlockFaults(at, LoadBytes(data - 1), LoadBytes(data - 2), LoadBytes(data - 3));
             leads -= reinterpret_cast<ByteVector>(at >= Splat(0xC0));
+            continuations -= reinterpret_cast<ByteVector>((at >= Splat(0x80)) & (at < Splat(0xC0)));
             fourByteLeads -= reinterpret_cast<ByteVector>(at >= Splat(0xF0));
         }
         if (AnyLaneSet(faults))
             return false;
+        // A sequence's unit is counted at its lead byte (as the wide check
+        // counts it), so that a sequence a block edge cuts counts once.
+        const int64_t fourByte = LaneSum(fourByteLeads);
         counts.all += LaneSum(leads);
-        counts.fourByte += LaneSum(fourByteLeads);
+        counts.fourByte += fourByte;
+        counts.units += static_cast<int64_t>(count * kSize) - LaneSum(continuations) + fourByte;
         blocks -= count;
     }
     return true;
@@ -146,11 +154,6 @@ __attribute__((target("avx2"))) __m256i Load32(const uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-__attribute__((target("avx2"))) __m256i AtLeast(__m256i bytes, uint8_t floor)
-{
-    return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, _mm256_set1_epi8(static_cast<char>(floor))), bytes);
-}
-
 __attribute__((target("avx2"))) int64_t LaneSum32(__m256i counts)
 {
     // Sums of eight bytes each, against zero.
@@ -169,30 +172,97 @@ __attribute__((target("avx2"))) __m256i BlockFaults32(const uint8_t* data)
         _mm256_and_si256(_mm256_shuffle_epi8(Table(kFirstHigh), _mm256_and_si256(_mm256_srli_epi16(back1, 4), nibble)),
             _mm256_shuffle_epi8(Table(kFirstLow), _mm256_and_si256(back1, nibble))),
         _mm256_shuffle_epi8(Table(kSecondHigh), _mm256_and_si256(_mm256_srli_epi16(at, 4), nibble)));
-    __m256i thirdOrFourth = _mm256_or_si256(AtLeast(Load32(data - 2), 0xE0), AtLeast(Load32(data - 3), 0xF0));
+    // Subtracting with a floor at zero leaves the high bit set exactly in
+    // the bytes at or above E0 two back, F0 three back: kTwoContinuations.
+    __m256i thirdOrFourth = _mm256_or_si256(_mm256_subs_epu8(Load32(data - 2), _mm256_set1_epi8(0xE0 - 0x80)),
+        _mm256_subs_epu8(Load32(data - 3), _mm256_set1_epi8(0xF0 - 0x80)));
     __m256i wanted = _mm256_and_si256(thirdOrFourth, _mm256_set1_epi8(static_cast<char>(kTwoContinuations)));
-    // Zero ends a text and is no part of one.
-    return _mm256_or_si256(_mm256_xor_si256(pairs, wanted), _mm256_cmpeq_epi8(at, _mm256_setzero_si256()));
+    // A zero byte is looked for by the caller.
+    return _mm256_xor_si256(pairs, wanted);
+}
+
+// Counts of clean UTF-8 by signed comparisons, which need no unsigned
+// floor: above -65 are ASCII and lead bytes, above -17 ASCII and four-byte
+// leads (clean UTF-8 has no byte above F4), above -1 ASCII alone.
+struct SignedCounts32 {
+    __m256i nonContinuation;
+    __m256i asciiOrFourByte;
+    __m256i ascii;
+};
+
+__attribute__((target("avx2"))) void AddToCounts(const SignedCounts32& lanes, LeadCounts& counts)
+{
+    const int64_t nonContinuation = LaneSum32(lanes.nonContinuation);
+    const int64_t ascii = LaneSum32(lanes.ascii);
+    const int64_t fourByte = LaneSum32(lanes.asciiOrFourByte) - ascii;
+    counts.all += nonContinuation - ascii;
+    counts.fourByte += fourByte;
+    counts.units += nonContinuation + fourByte;
+}
+
+// Whether `blocks` blocks of 32 bytes are all ASCII, and if so their
+// smallest byte. The first block alone tells most text that is not.
+__attribute__((target("avx2"))) bool AllAscii(const uint8_t* data, size_t blocks, __m256i& smallest)
+{
+    if (_mm256_movemask_epi8(Load32(data)) != 0)
+        return false;
+    __m256i any = _mm256_setzero_si256();
+    __m256i least = smallest;
+    for (const uint8_t* end = data + blocks * 32; data < end; data += 32) {
+        __m256i at = Load32(data);
+        any = _mm256_or_si256(any, at);
+        least = _mm256_min_epu8(least, at);
+    }
+    if (_mm256_movemask_epi8(any) != 0)
+        return false;
+    smallest = least;
+    return true;
 }
 
 __attribute__((target("avx2"))) bool CheckWithAvx2(const uint8_t* data, size_t blocks, LeadCounts& counts)
 {
     constexpr size_t kSize = 32;
+    // Stretches of ASCII are looked for this many blocks at a time: in them
+    // only a zero byte, or a sequence before them that wants continuation
+    // bytes, can break clean UTF-8.
+    constexpr size_t kAsciiRun = 16;
     while (blocks > 0) {
         size_t count = std::min(blocks, kBlocksPerSum);
         __m256i faults = _mm256_setzero_si256();
-        __m256i leads = _mm256_setzero_si256();
-        __m256i fourByteLeads = _mm256_setzero_si256();
-        for (const uint8_t* end = data + count * kSize; data < end; data += kSize) {
-            faults = _mm256_or_si256(faults, BlockFaults32(data));
-            __m256i at = Load32(data);
-            leads = _mm256_sub_epi8(leads, AtLeast(at, 0xC0));
-            fourByteLeads = _mm256_sub_epi8(fourByteLeads, AtLeast(at, 0xF0));
+        SignedCounts32 lanes { _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256() };
+        __m256i belowLeads = _mm256_set1_epi8(-65);
+        __m256i belowFourByteLeads = _mm256_set1_epi8(-17);
+        __m256i belowAscii = _mm256_set1_epi8(-1);
+        // Kept as they are: the compiler would otherwise turn each single
+        // comparison into a minimum and an equality.
+        __asm__("" : "+x"(belowLeads), "+x"(belowFourByteLeads), "+x"(belowAscii));
+        // Zero ends a text and is no part of one: the smallest byte tells.
+        __m256i smallest = _mm256_set1_epi8(-1);
+        int64_t asciiBytes = 0;
+        for (const uint8_t* end = data + count * kSize; data < end;) {
+            const size_t run = std::min<size_t>(kAsciiRun, static_cast<size_t>(end - data) / kSize);
+            if (AllAscii(data, run, smallest)) {
+                if (data[-1] >= 0xC0 || data[-2] >= 0xE0 || data[-3] >= 0xF0)
+                    return false;
+                asciiBytes += static_cast<int64_t>(run * kSize);
+                data += run * kSize;
+                continue;
+            }
+            for (const uint8_t* runEnd = data + run * kSize; data < runEnd; data += kSize) {
+                faults = _mm256_or_si256(faults, BlockFaults32(data));
+                __m256i at = Load32(data);
+                smallest = _mm256_min_epu8(smallest, at);
+                lanes.nonContinuation = _mm256_sub_epi8(lanes.nonContinuation, _mm256_cmpgt_epi8(at, belowLeads));
+                lanes.asciiOrFourByte
+                    = _mm256_sub_epi8(lanes.asciiOrFourByte, _mm256_cmpgt_epi8(at, belowFourByteLeads));
+                lanes.ascii = _mm256_sub_epi8(lanes.ascii, _mm256_cmpgt_epi8(at, belowAscii));
+            }
         }
+        faults = _mm256_or_si256(faults, _mm256_cmpeq_epi8(smallest, _mm256_setzero_si256()));
         if (!_mm256_testz_si256(faults, faults))
             return false;
-        counts.all += LaneSum32(leads);
-        counts.fourByte += LaneSum32(fourByteLeads);
+        AddToCounts(lanes, counts);
+        counts.units += asciiBytes;
         blocks -= count;
     }
     return true;
@@ -207,11 +277,12 @@ bool HasAvx2()
 #endif
 
 // Blocks of 16 bytes where they lie, two at a time where the processor can.
-bool CheckRun(const uint8_t* data, size_t blocks, LeadCounts& counts)
+bool CheckRun(const uint8_t* data, size_t blocks, LeadCounts& counts, Utf8Census::Path path)
 {
+    (void)path;
     size_t pairs = 0;
 #ifdef LUMASET_UTF8_AVX2
-    if (HasAvx2()) {
+    if (path == Utf8Census::Path::Best && HasAvx2()) {
         pairs = blocks / 2;
         if (!CheckWithAvx2(data, pairs, counts))
             return false;
@@ -246,6 +317,7 @@ void Utf8Census::Finish()
     if (!m_clean)
         return;
     // Spaces after the end: a sequence still open wants a continuation there and finds none.
+    m_paddingUnits = static_cast<int64_t>(kBlock - m_stagedSize);
     std::fill(m_staged.begin() + static_cast<std::ptrdiff_t>(kLookBack + m_stagedSize), m_staged.end(), ' ');
     m_stagedSize = kBlock;
     CheckStagedBlock();
@@ -266,8 +338,8 @@ std::span<const uint8_t> Utf8Census::TopUpStagedBlock(std::span<const uint8_t> b
 void Utf8Census::CheckStagedBlock()
 {
     LeadCounts counts;
-    bool clean = CheckRun(m_staged.data() + kLookBack, 1, counts);
-    Tally(clean, counts.all, counts.fourByte);
+    bool clean = CheckRun(m_staged.data() + kLookBack, 1, counts, m_path);
+    Tally(clean, counts);
     std::memmove(m_staged.data(), m_staged.data() + kBlock, kLookBack);
     m_stagedSize = 0;
 }
@@ -280,15 +352,16 @@ void Utf8Census::CheckInPlace(const uint8_t* data, size_t blocks)
     std::mutex lock;
     WorkInShares(blocks * kBlock, kShareGrain, [&](size_t from, size_t to) {
         LeadCounts counts;
-        bool clean = CheckRun(data + from, (to - from) / kBlock, counts);
+        bool clean = CheckRun(data + from, (to - from) / kBlock, counts, m_path);
         std::lock_guard guard(lock);
-        Tally(clean, counts.all, counts.fourByte);
+        Tally(clean, counts);
     });
 }
 
-void Utf8Census::Tally(bool clean, int64_t leads, int64_t fourByteLeads)
+void Utf8Census::Tally(bool clean, const LeadCounts& counts)
 {
     m_clean = m_clean && clean;
-    m_leads += leads;
-    m_fourByteLeads += fourByteLeads;
+    m_leads += counts.all;
+    m_units += counts.units;
+    m_fourByteLeads += counts.fourByte;
 }

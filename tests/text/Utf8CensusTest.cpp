@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <tuple>
 #include <optional>
 #include <span>
 #include <utility>
@@ -269,7 +271,137 @@ TEST(Utf8Census, PiecesOfAnySizeGiveTheVerdictOfTheWhole)
         ASSERT_EQ(pieces.IsClean(), whole.IsClean()) << testing::PrintToString(bytes);
         if (whole.IsClean()) {
             ASSERT_EQ(pieces.LooksLikeUtf8(), whole.LooksLikeUtf8()) << testing::PrintToString(bytes);
+            ASSERT_EQ(whole.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(bytes);
+            ASSERT_EQ(pieces.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(bytes);
         }
+    }
+}
+
+// Long stretches of ASCII are checked only for a zero byte and for a
+// sequence before them that wants continuation bytes: a border sequence, a
+// zero or a lone lead at every place around them, in a text of many
+// stretches, is judged as the round trip judges it.
+TEST(Utf8Census, AsciiStretchesAreJudgedAsTheRest)
+{
+    std::vector<Bytes> sequences(std::begin(kBorderSequences), std::end(kBorderSequences));
+    sequences.insert(sequences.end(), { { 0x00 }, { 0xC3 }, { 0xE4 }, { 0xE4, 0xB8 }, { 0xF0, 0x9F, 0x98 }, { 0xC3, 0xA9 } });
+    for (const Bytes& sequence : sequences) {
+        for (size_t at = 0; at + sequence.size() <= 1100; ++at) {
+            Bytes bytes(1100, 'a');
+            std::copy(sequence.begin(), sequence.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            Utf8Census census;
+            census.Add(bytes);
+            census.Finish();
+            ASSERT_EQ(census.IsClean(), RoundTrips(bytes)) << testing::PrintToString(sequence) << " at " << at;
+            if (census.IsClean()) {
+                ASSERT_EQ(census.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << testing::PrintToString(sequence) << " at " << at;
+            }
+        }
+    }
+}
+
+// The wide check and the portable one give the same verdict and counts on
+// the same bytes, handed whole or cut anywhere (inside a sequence, before a
+// zero byte): long texts of every kind of character, ASCII stretches and,
+// in some, a border sequence.
+TEST(Utf8Census, BothPathsGiveTheSameVerdictAndCounts)
+{
+    const Bytes kCharacters[] = { { 'a' }, { '\r', '\n' }, { 0xC3, 0xA9 }, { 0xE4, 0xB8, 0xAD }, { 0xE3, 0x80, 0x80 },
+        { 0xF0, 0x9F, 0x98, 0x80 } };
+    std::mt19937 random(23);
+    auto census = [](const Bytes& bytes, const std::vector<size_t>& cuts, Utf8Census::Path path) {
+        Utf8Census counted(path);
+        size_t from = 0;
+        for (size_t cut : cuts) {
+            counted.Add(std::span<const uint8_t>(bytes).subspan(from, cut - from));
+            from = cut;
+        }
+        counted.Add(std::span<const uint8_t>(bytes).subspan(from));
+        counted.Finish();
+        return std::tuple { counted.IsClean(), counted.IsClean() ? counted.ShortSequences() : 0,
+            counted.IsClean() ? counted.FourByteSequences() : 0, counted.IsClean() ? counted.Utf16Units() : 0 };
+    };
+    for (int text = 0; text < 60; ++text) {
+        Bytes bytes;
+        while (bytes.size() < 3000) {
+            if (random() % 40 == 0)
+                bytes.insert(bytes.end(), 100 + random() % 600, 'x');
+            const Bytes& character = kCharacters[random() % std::size(kCharacters)];
+            bytes.insert(bytes.end(), character.begin(), character.end());
+        }
+        if (text % 3 == 1) {
+            const Bytes& border = kBorderSequences[random() % std::size(kBorderSequences)];
+            std::copy(border.begin(), border.end(), bytes.begin() + static_cast<std::ptrdiff_t>(random() % 2990));
+        }
+        const auto whole = census(bytes, {}, Utf8Census::Path::Portable);
+        ASSERT_EQ(std::get<0>(whole), RoundTrips(bytes)) << text;
+        ASSERT_EQ(census(bytes, {}, Utf8Census::Path::Best), whole) << text;
+        for (size_t cut = 1; cut < 80; cut += 1 + cut / 8) {
+            const std::vector<size_t> cuts { cut, cut + 1, 1500 + cut, 2900 + cut % 7 };
+            ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Best), whole) << text << " cut " << cut;
+            ASSERT_EQ(census(bytes, cuts, Utf8Census::Path::Portable), whole) << text << " cut " << cut;
+        }
+    }
+}
+
+// The block cleaner checks a block for a zero byte by the UTF-8 check of
+// its stretches, and searches only the bytes it carries on: a zero or a
+// faulty sequence anywhere, in the carried bytes too, and blocks cut at
+// every place give the text of the whole up to its first zero, decoded and
+// encoded again, with its units where it was clean.
+TEST(Utf8BlockCleaner, BlocksCutAnywhereGiveTheCleanTextUpToTheFirstZero)
+{
+    using namespace std::string_literals;
+    const std::string kTexts[] = { "ab\xE4\xB8\xAD" "cd\xE4\x00\xB8xyz"s, "\xE4\xB8\xAD\xF0\x9F\x98\x80\xE4\xB8\x00"s,
+        "\xC3\xA9\xC3\x00\xA9"s, "\xE4\xB8\xAD\xFF\xE4\xB8\xAD\xC3"s, "\xE4\xB8\xAD\xE3\x80\x80 abc\xF0\x9F\x98\x80"s,
+        std::string(40, 'a') + "\xE4\xB8\xAD\x00"s + std::string(40, 'b') };
+    for (const std::string& text : kTexts) {
+        const Bytes bytes(text.begin(), text.end());
+        const Bytes upToZero(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+        const Bytes expected = TextToUtf8Bytes(Utf8BytesToText(upToZero).Units()).Vector();
+        for (size_t first = 0; first <= bytes.size(); ++first) {
+            for (size_t second = first; second <= bytes.size(); second += 1 + (second - first) / 2) {
+                Utf8BlockCleaner cleaner;
+                Bytes cleaned;
+                uint64_t units = 0;
+                bool counted = true;
+                const std::vector<std::pair<size_t, size_t>> blocks { { 0, first }, { first, second }, { second, bytes.size() } };
+                for (size_t block = 0; block < blocks.size() && !cleaner.Ended(); ++block) {
+                    const auto [from, to] = blocks[block];
+                    for (const Utf8Stretch& stretch : cleaner.Clean(std::span(bytes).subspan(from, to - from), block + 1 == blocks.size())) {
+                        cleaned.insert(cleaned.end(), stretch.begin(), stretch.end());
+                        counted = counted && stretch.units.has_value();
+                        units += stretch.units.value_or(0);
+                    }
+                }
+                ASSERT_EQ(cleaned, expected) << testing::PrintToString(bytes) << " cut at " << first << ", " << second;
+                if (counted) {
+                    ASSERT_EQ(units, Utf16UnitsOfUtf8(expected)) << testing::PrintToString(bytes) << " cut at " << first;
+                }
+            }
+        }
+    }
+}
+
+// The units are counted by the wide check too, whose lane counts are summed
+// every few thousand bytes: long clean texts of every kind of sequence.
+TEST(Utf8Census, CountsTheUnitsOfLongCleanText)
+{
+    const Bytes kCharacters[] = { { 'a' }, { 0x7F }, { 0xC3, 0xA9 }, { 0xDF, 0xBF }, { 0xE4, 0xB8, 0xAD }, { 0xEF, 0xBF, 0xBF },
+        { 0xF0, 0x9F, 0x98, 0x80 }, { 0xF4, 0x8F, 0xBF, 0xBF } };
+    std::mt19937 random(11);
+    for (size_t size : { size_t { 31 }, size_t { 64 }, size_t { 8161 }, size_t { 40000 } }) {
+        Bytes bytes;
+        while (bytes.size() < size) {
+            const Bytes& character = kCharacters[random() % std::size(kCharacters)];
+            bytes.insert(bytes.end(), character.begin(), character.end());
+        }
+        Utf8Census census;
+        census.Add(bytes);
+        census.Finish();
+        ASSERT_TRUE(census.IsClean()) << size;
+        EXPECT_EQ(census.Utf16Units(), Utf16UnitsOfUtf8(bytes)) << size;
+        EXPECT_EQ(census.Utf16Units(), static_cast<uint64_t>(Utf8BytesToText(bytes).Length())) << size;
     }
 }
 
