@@ -12,6 +12,7 @@
 #include "platform/TextOps.h"
 #include "services/FileFunctions.h"
 #include "text/Encoding.h"
+#include "text/EncodingName.h"
 #include "text/FileNameText.h"
 #include "text/PathFunctions.h"
 #include "text/Random.h"
@@ -399,9 +400,9 @@ void CutText(const Source& source, SplitPart& part, const EngineOptions& options
     }
 }
 
-bool IsUtf8Name(CWString name)
+bool IsUtf8Name(const CWString& name)
 {
-    return name.MakeUpper() == CWString(u"UTF-8");
+    return ClassifyEncodingName(name, AnsiNames::SystemCharset) == EncodingKind::Utf8;
 }
 
 std::vector<uint8_t> MarkBytes(const CWString& name, bool marked)
