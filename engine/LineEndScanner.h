@@ -45,28 +45,15 @@ public:
         const bool crLf = m_ends == LineEnds::CrLf;
         size_t start = from;
         // The LF of a CR LF that begins at `from` or later lies after it.
-        size_t at = from + (crLf ? 1 : 0);
-        while (at < m_size) {
-            if (at < m_chunkBase || at - m_chunkBase >= kChunkBytes)
-                Fill(at & ~(kChunkBytes - 1));
-            size_t word = (at - m_chunkBase) / 64;
-            uint64_t mask = m_words[word] & (~uint64_t { 0 } << (at % 64));
-            while (true) {
-                while (mask == 0 && ++word < kWords)
-                    mask = m_words[word];
-                if (mask == 0)
-                    break;
-                const size_t unit = m_chunkBase + word * 64 + static_cast<size_t>(__builtin_ctzll(mask));
-                mask &= mask - 1;
-                // An LF is a line end only after a CR of the same line.
-                if (crLf && (unit - 1 < start || m_data[unit - 1] != '\r'))
-                    continue;
-                if (!take(start, crLf ? unit - 1 : unit))
-                    return;
-                start = unit + 1;
-            }
-            at = m_chunkBase + kChunkBytes;
-        }
+        ForEachEndUnit(from + (crLf ? 1 : 0), [&](size_t unit) {
+            // An LF is a line end only after a CR of the same line.
+            if (crLf && (unit - 1 < start || m_data[unit - 1] != '\r'))
+                return true;
+            if (!take(start, crLf ? unit - 1 : unit))
+                return false;
+            start = unit + 1;
+            return true;
+        });
     }
 
     // Takes lines one after another from the one that starts at `from`, at
@@ -81,7 +68,32 @@ public:
         const bool crLf = m_ends == LineEnds::CrLf;
         size_t taken = 0;
         size_t after = from;
-        size_t at = from + (crLf ? 1 : 0);
+        ForEachEndUnit(from + (crLf ? 1 : 0), [&](size_t unit) {
+            // The byte before an LF lies in the line it ends: the line
+            // before ended with an LF, which is no CR.
+            if (crLf && m_data[unit - 1] != '\r')
+                return true;
+            ++taken;
+            after = unit + 1;
+            return taken != most && after < m_size && startsText(after);
+        });
+        next = after;
+        return taken;
+    }
+
+private:
+    // The places are found for this many bytes at a time, a bit for each.
+    static constexpr size_t kChunkBytes = 4096;
+    static constexpr size_t kWords = kChunkBytes / 64;
+
+    // The masks of the chunk that starts at `base`; bits past the text stay clear.
+    void Fill(size_t base);
+
+    // Hands `visit`(unit) each place from `at` on whose unit can end a line
+    // (the LF of CR LF, else the CR or the LF), in order, until it returns false.
+    template <class Visit>
+    void ForEachEndUnit(size_t at, Visit&& visit)
+    {
         while (at < m_size) {
             if (at < m_chunkBase || at - m_chunkBase >= kChunkBytes)
                 Fill(at & ~(kChunkBytes - 1));
@@ -94,30 +106,12 @@ public:
                     break;
                 const size_t unit = m_chunkBase + word * 64 + static_cast<size_t>(__builtin_ctzll(mask));
                 mask &= mask - 1;
-                // The byte before an LF lies in the line it ends: the line
-                // before ended with an LF, which is no CR.
-                if (crLf && m_data[unit - 1] != '\r')
-                    continue;
-                ++taken;
-                after = unit + 1;
-                if (taken == most || after >= m_size || !startsText(after)) {
-                    next = after;
-                    return taken;
-                }
+                if (!visit(unit))
+                    return;
             }
             at = m_chunkBase + kChunkBytes;
         }
-        next = after;
-        return taken;
     }
-
-private:
-    // The places are found for this many bytes at a time, a bit for each.
-    static constexpr size_t kChunkBytes = 4096;
-    static constexpr size_t kWords = kChunkBytes / 64;
-
-    // The masks of the chunk that starts at `base`; bits past the text stay clear.
-    void Fill(size_t base);
 
     const uint8_t* m_data;
     size_t m_size;

@@ -232,12 +232,8 @@ std::vector<Utf8Stretch> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes,
     bytes = UpToZero(bytes, m_ended);
     last = last || m_ended;
     if (!m_carry.empty()) {
-        // The sequence the previous block cut, finished with the first bytes of this one.
         const size_t carried = m_carry.size();
-        const size_t borrowed = std::min<size_t>(bytes.size(), 8);
-        m_joined = m_carry;
-        m_joined.insert(m_joined.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(borrowed));
-        const size_t end = last && borrowed == bytes.size() ? m_joined.size() : Utf8SafeEnd(m_joined);
+        const size_t end = JoinCarry(bytes, last);
         if (end < carried) {
             // A block shorter than one sequence: all of it waits for the next.
             m_carry.assign(m_joined.begin() + static_cast<std::ptrdiff_t>(end), m_joined.end());
@@ -252,6 +248,14 @@ std::vector<Utf8Stretch> Utf8BlockCleaner::Clean(std::span<const uint8_t> bytes,
         stretches.push_back(CleanStretch(bytes.first(end), m_rewritten));
     m_carry.assign(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end());
     return stretches;
+}
+
+size_t Utf8BlockCleaner::JoinCarry(std::span<const uint8_t> bytes, bool last)
+{
+    const size_t borrowed = std::min<size_t>(bytes.size(), 8);
+    m_joined = m_carry;
+    m_joined.insert(m_joined.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(borrowed));
+    return last && borrowed == bytes.size() ? m_joined.size() : Utf8SafeEnd(m_joined);
 }
 
 // The stretches of a block that holds no zero byte and whose text is clean
@@ -275,12 +279,8 @@ std::optional<std::vector<Utf8Stretch>> Utf8BlockCleaner::CleanWithoutZero(std::
     };
     size_t consumed = 0;
     if (!m_carry.empty()) {
-        // As Clean joins the sequence the previous block cut.
         const size_t carried = m_carry.size();
-        const size_t borrowed = std::min<size_t>(bytes.size(), 8);
-        m_joined = m_carry;
-        m_joined.insert(m_joined.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(borrowed));
-        const size_t end = last && borrowed == bytes.size() ? m_joined.size() : Utf8SafeEnd(m_joined);
+        const size_t end = JoinCarry(bytes, last);
         if (end < carried || !check(std::span<const uint8_t>(m_joined).first(end)))
             return std::nullopt;
         consumed = end - carried;

@@ -93,6 +93,9 @@ public:
 private:
     std::optional<std::vector<Utf8Stretch>> CleanWithoutZero(std::span<const uint8_t> bytes, bool last);
     Utf8Stretch CleanStretch(std::span<const uint8_t> bytes, std::vector<uint8_t>& room);
+    // Joins the sequence the previous block cut with the first bytes of this
+    // one; how many bytes of the join are whole characters.
+    size_t JoinCarry(std::span<const uint8_t> bytes, bool last);
 
     std::vector<uint8_t> m_carry;
     std::vector<uint8_t> m_joined;
