@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -259,6 +260,23 @@ public:
         });
     }
 
+    // The bytes after the mark as read, up to the first zero byte, where the
+    // text ends; unchecked, and weighed by no detection. Enough for a search
+    // of ASCII units: cleaning rewrites only bytes above 0x7F and never adds,
+    // drops or parts a CR or an LF.
+    template <class Take>
+    bool ForEachUnchecked(Take&& take) const
+    {
+        return ForEachBlock(m_reader, m_markLength, nullptr, [&](std::span<const uint8_t> block, bool) {
+            const auto* zero = static_cast<const uint8_t*>(std::memchr(block.data(), 0, block.size()));
+            if (zero) {
+                take(block.first(static_cast<size_t>(zero - block.data())));
+                return false;
+            }
+            return take(block);
+        });
+    }
+
 private:
     BlockReader& m_reader;
     size_t m_markLength;
@@ -315,6 +333,27 @@ LineEnds LineEndsOf(const TextSurvey<Text>& survey)
     return survey.HasCrLf() ? LineEnds::CrLf : survey.HasCr() ? LineEnds::Cr : LineEnds::Lf;
 }
 
+template <class Text, class Source>
+LineEnds LineEndsOfSource(const Source& source)
+{
+    return LineEndsOf(Survey<Text>(source, false));
+}
+
+// A text of lines that end in LF holds no CR at all, and only a search of
+// every byte can tell: UTF-8 is searched as read, not checked a second time
+// before the cut checks it, and weighs nothing for detection, which the cut
+// then settles.
+template <>
+LineEnds LineEndsOfSource<Utf8Text, Utf8Source>(const Utf8Source& source)
+{
+    TextSurvey<Utf8Text> survey(false);
+    source.ForEachUnchecked([&survey](std::span<const uint8_t> bytes) {
+        survey.Add(bytes);
+        return survey.WantsMore();
+    });
+    return LineEndsOf(survey);
+}
+
 bool IsDefaultSeparatorRequest(const CWString& separators)
 {
     return separators.IsEmpty() || separators == CWString(u"\r\n");
@@ -365,7 +404,7 @@ template <class Text, class Source>
 void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options)
 {
     const LineEnds ends
-        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOf(Survey<Text>(source, false));
+        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOfSource<Text>(source);
     // Options change only while a written part pumps messages: read them per part.
     LineCutter<Text, SplitPart> cutter(part, ends, [&options] {
         return LinePartRule { RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2)),

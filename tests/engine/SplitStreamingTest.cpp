@@ -175,6 +175,11 @@ std::vector<Source> Sources()
     sources.push_back({ "UTF-8 start, then GBK", mixed, u"" });
     // A zero byte ends a text; an odd last byte of UTF-16 is a unit of its own.
     sources.push_back({ "zero in UTF-8", Bytes { 'a', 'b', 0, 'c', 'd' }, u"UTF-8" });
+    // The text's line end is what it holds before its zero: LF here, whatever follows.
+    const Bytes zeroBeforeCrLf { 'a', '\n', 0xE4, 0xB8, 0xAD, '\n', 'b', 0, 'c', '\r', '\n', 'd', '\r', '\n', 'e' };
+    sources.push_back({ "LF lines, zero, CR LF lines", zeroBeforeCrLf, u"UTF-8" });
+    sources.push_back({ "LF lines, zero, CR LF lines, detected", zeroBeforeCrLf, u"" });
+    sources.push_back({ "CR LF after an invalid byte", Bytes { 'a', 0xE4, '\r', '\n', 'b', 0xFF, '\n', 'c' }, u"UTF-8" });
     sources.push_back({ "odd UTF-16", Bytes { 'a', 0, 'b', 0, 'c' }, u"UTF-16" });
     sources.push_back({ "odd UTF-16BE", Bytes { 0, 'a', 0, 'b', 'c' }, u"UTF-16BE" });
     return sources;
