@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 // A tree box with the component's selection rules and nothing drawn.
 class BareTreeBox : public TreeBoxCore, public DirectoryTreeView {
 public:
@@ -70,7 +72,9 @@ class DirectoryTreeFixture : public testing::Test {
 protected:
     DirectoryTreeFixture()
     {
-        m_scratch = ScratchRoot() / "lumaset-directory-tree-scratch";
+        // One folder per test process: a shared one could be removed by
+        // another test's end between its creation here and its first use.
+        m_scratch = ScratchRoot() / ("lumaset-directory-tree-scratch-" + std::to_string(::getpid()));
         std::filesystem::path scratch = m_scratch;
         std::filesystem::create_directories(scratch);
         m_env.Set("TMPDIR", scratch.string());
@@ -99,7 +103,7 @@ protected:
         SetProgramFolder(CWString());
         m_temp.reset();
         std::error_code ignored;
-        std::filesystem::remove(m_scratch, ignored); // only when no other test still uses it
+        std::filesystem::remove(m_scratch, ignored);
     }
 
     // Mount points under the system's own folders (/tmp, /var, ...) or hidden
