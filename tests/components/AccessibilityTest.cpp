@@ -17,23 +17,30 @@ protected:
         return QAccessible::queryAccessibleInterface(control.Widget());
     }
     static QString Name(const CWinControl& control) { return Of(control)->text(QAccessible::Name); }
+
+    // A start button, a check mark and an encoding list with GBK among its items.
+    void CreateControls()
+    {
+        button.Create(&form, 10, 10, 160, 40);
+        button.SetCaption(u"开始聚合");
+        mark.Create(&form, 10, 60, 160, 30);
+        mark.SetCaption(u"包含子目录");
+        list.Create(&form, 200, 10, 300, 30);
+        list.SetItems(u"UTF-8|0\r\nGBK|1");
+    }
+
+    rg_TavenorAnNiu1 button;
+    rg_TavenorXuanZhongKuang1 mark;
+    rg_TavenorZuGeKuang1 list;
 };
 
 TEST_F(Accessibility, EachControlHasItsCaptionAsNameAndTheRoleOfWhatItLooksLike)
 {
-    rg_TavenorAnNiu1 button;
-    button.Create(&form, 10, 10, 160, 40);
-    button.SetCaption(u"开始聚合");
-    rg_TavenorXuanZhongKuang1 mark;
-    mark.Create(&form, 10, 60, 160, 30);
-    mark.SetCaption(u"包含子目录");
+    list.SetCaption(u"输出编码");
+    CreateControls();
     rg_TavenorAnNiu1 twoLines;
     twoLines.Create(&form, 10, 100, 160, 60);
     twoLines.SetCaption(u"前置\r\n段落");
-    rg_TavenorZuGeKuang1 list;
-    list.SetCaption(u"输出编码");
-    list.Create(&form, 200, 10, 300, 30);
-    list.SetItems(u"UTF-8|0\r\nGBK|1");
     list.SetSelectedIndex(1);
 
     const struct {
@@ -59,15 +66,7 @@ TEST_F(Accessibility, EachControlHasItsCaptionAsNameAndTheRoleOfWhatItLooksLike)
 
 TEST_F(Accessibility, NameStateAndValueFollowTheControl)
 {
-    rg_TavenorAnNiu1 button;
-    button.Create(&form, 10, 10, 160, 40);
-    button.SetCaption(u"开始聚合");
-    rg_TavenorXuanZhongKuang1 mark;
-    mark.Create(&form, 10, 60, 160, 30);
-    mark.SetCaption(u"包含子目录");
-    rg_TavenorZuGeKuang1 list;
-    list.Create(&form, 200, 10, 300, 30);
-    list.SetItems(u"UTF-8|0\r\nGBK|1");
+    CreateControls();
     list.SetSelectedIndex(0);
     ASSERT_NE(Of(list), nullptr);
 
