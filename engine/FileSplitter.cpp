@@ -182,7 +182,67 @@ private:
     bool m_onlyAscii = false;
 };
 
+// The line end of a text cut by lines taken for granted: LF, the line end of
+// a text that holds no CR. Only a search of every unit can tell, and the cut
+// reads every unit anyway: the guess is checked on the way, and a CR ends
+// it, whereupon the cut is done anew with the line end searched for first.
+class LineEndGuess {
+public:
+    // `searchApart` finds the line end of the whole text on its own; none
+    // when the text cannot be read again.
+    explicit LineEndGuess(std::function<std::optional<LineEnds>()> searchApart) : m_searchApart(std::move(searchApart)) { }
+
+    bool Settled() const { return m_settled; }
+    bool Wrong() const { return m_wrong; }
+
+    // False once the text read so far holds a CR.
+    template <class Unit>
+    bool Holds(std::span<const Unit> text)
+    {
+        if (!m_settled && FindUnit<Unit>(text, 0, '\r') < text.size())
+            m_settled = m_wrong = true;
+        return !m_wrong;
+    }
+    // The cut has read the whole text.
+    void TextEnded() { m_settled = true; }
+    // Settles the guess at once, by a search of the text on its own: for
+    // parts that would wait too long, or a cut that did not read to the end.
+    void SearchApart()
+    {
+        if (m_settled)
+            return;
+        const std::optional<LineEnds> ends = m_searchApart();
+        m_settled = true;
+        // A text that cannot be read again is taken as far as the cut read it.
+        m_wrong = ends && *ends != LineEnds::Lf;
+    }
+
+private:
+    std::function<std::optional<LineEnds>()> m_searchApart;
+    bool m_settled = false;
+    bool m_wrong = false;
+};
+
 namespace {
+
+// What a cut takes for granted until it has read enough to know: the
+// source's encoding, and the line end of a text cut by lines. Its parts
+// wait, sealed, until both are settled, and are dropped if either was wrong.
+struct CutGuesses {
+    SplitDetection* detection = nullptr;
+    LineEndGuess* lineEnds = nullptr;
+
+    bool Any() const { return detection || lineEnds; }
+    bool Settled() const { return (!detection || detection->Settled()) && (!lineEnds || lineEnds->Settled()); }
+    bool Wrong() const { return (detection && detection->Wrong()) || (lineEnds && lineEnds->Wrong()); }
+    void SettleApart()
+    {
+        if (lineEnds)
+            lineEnds->SearchApart();
+        if (detection && !Wrong())
+            detection->WeighApart();
+    }
+};
 
 // Hands the blocks of the source after its first `skip` bytes (its mark) to
 // `take`(block, last) until the file ends or `take` wants no more. False when
@@ -313,17 +373,23 @@ TextSurvey<Text> Survey(const Source& source, bool countUnits)
 // its end leaves its last part unfinished, and it is dropped; so is the
 // rest of a cut whose part was refused.
 template <class Source, class Cutter>
-void Cut(const Source& source, Cutter& cutter, SplitPart& part)
+void Cut(const Source& source, Cutter& cutter, SplitPart& part, LineEndGuess* lineEnds = nullptr)
 {
     const bool whole = source.ForEach([&](auto stretch) {
+        if (lineEnds && !lineEnds->Holds(std::span(stretch.data(), stretch.size())))
+            return false;
         cutter.Feed(stretch);
         part.Flush();
         return !part.Stopped();
     });
-    if (whole && !part.Stopped())
+    if (whole && !part.Stopped() && !(lineEnds && lineEnds->Wrong())) {
+        // The last part is finished knowing that the guess held.
+        if (lineEnds)
+            lineEnds->TextEnded();
         cutter.End();
-    else
+    } else {
         part.Discard();
+    }
 }
 
 // The line end a text uses: CR LF if it holds one, else CR if it holds one, else LF.
@@ -401,16 +467,17 @@ void CutEvenly(const Source& source, SplitPart& part, const EngineOptions& optio
 }
 
 template <class Text, class Source>
-void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options)
+void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options, LineEndGuess* guess)
 {
-    const LineEnds ends
-        = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any : LineEndsOfSource<Text>(source);
+    const LineEnds ends = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any
+        : guess                                                               ? LineEnds::Lf
+                                                                              : LineEndsOfSource<Text>(source);
     // Options change only while a written part pumps messages: read them per part.
     LineCutter<Text, SplitPart> cutter(part, ends, [&options] {
         return LinePartRule { RandomInRange(options.Number(Option::LineCount1), options.Number(Option::LineCount2)),
             options.IsChecked(Option::SplitTrimLines) };
     });
-    Cut(source, cutter, part);
+    Cut(source, cutter, part, guess);
 }
 
 template <class Text, class Source>
@@ -422,13 +489,14 @@ void CutByCharacters(const Source& source, SplitPart& part, const EngineOptions&
     Cut(source, cutter, part);
 }
 
+// `lineEnds`: the guess a cut by lines takes for the line end, if any.
 template <class Text, class Source>
-void CutText(const Source& source, SplitPart& part, const EngineOptions& options)
+void CutText(const Source& source, SplitPart& part, const EngineOptions& options, LineEndGuess* lineEnds)
 {
     if (options.IsChecked(Option::SplitByParts) || options.IsChecked(Option::SplitBySize)) {
         CutEvenly<Text>(source, part, options);
     } else if (options.IsChecked(Option::SplitByLines)) {
-        CutByLines<Text>(source, part, options);
+        CutByLines<Text>(source, part, options, lineEnds);
     } else if (options.IsChecked(Option::SplitByChars)) {
         CutByCharacters<Text>(source, part, options);
     } else if constexpr (std::is_same_v<Text, Utf16Text>) {
@@ -490,7 +558,8 @@ void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputP
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
-    SplitText(reader, NormalisedEncodingName(encoding), { markLength, clean, nullptr }, outputPath, fileCount, fileIndex);
+    SplitText(source, reader, NormalisedEncodingName(encoding), { markLength, clean, nullptr }, outputPath, fileCount,
+        fileIndex);
 }
 
 // Detection weighs the whole file, and reading it once more before the cut
@@ -510,24 +579,54 @@ bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, c
     auto name = [](bool utf8) { return NormalisedEncodingName(utf8 ? CWString(u"UTF-8") : DetectedNonUtf8Name()); };
     const uint32_t randomState = PlatformRandState();
     const int64_t seeded = RandomSeeded;
-    SplitText(reader, name(*guess), { 0, false, &detection }, outputPath, fileCount, fileIndex);
+    SplitText(source, reader, name(*guess), { 0, false, &detection }, outputPath, fileCount, fileIndex);
     if (!detection.Wrong())
         return true;
     PlatformSrand(randomState);
     RandomSeeded = seeded;
-    SplitText(reader, name(detection.IsUtf8()), {}, outputPath, fileCount, fileIndex);
+    SplitText(source, reader, name(detection.IsUtf8()), {}, outputPath, fileCount, fileIndex);
     return true;
 }
 
-void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known,
-    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+// Lines cut from a text with no CR end in LF, and only a search of the whole
+// text can tell: a search before the cut would read the text once more. The
+// cut takes LF for granted where its parts may wait to be placed; should a
+// CR turn up, nothing was placed, the numbers drawn are drawn again, and the
+// cut is done anew with the line end searched for first.
+void FileSplitter::SplitText(const CWString& source, BlockReader& reader, const CWString& encoding,
+    const SplitSource& known, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    const CWString written
-        = NormalisedEncodingName(m_encodings.OutputEncodingName.IsEmpty() ? encoding : m_encodings.OutputEncodingName);
-    // While detection is not settled, finished parts wait, sealed, to be
+    if (GuessesLineEnds()) {
+        const uint32_t randomState = PlatformRandState();
+        const int64_t seeded = RandomSeeded;
+        LineEndGuess guess([&]() -> std::optional<LineEnds> {
+            BlockReader own(m_blockBytes);
+            if (!own.Open(source))
+                return std::nullopt;
+            const auto markLength = static_cast<size_t>(known.markLength);
+            if (KeepsUtf8(encoding))
+                return LineEndsOfSource<Utf8Text>(Utf8Source(own, markLength, false, nullptr));
+            return LineEndsOfSource<Utf16Text>(DecodedSource(own, markLength, encoding, nullptr));
+        });
+        CutOnce(reader, encoding, known, &guess, outputPath, fileCount, fileIndex);
+        // A cut in the wrong encoding is done anew by detection.
+        if (!guess.Wrong() || (known.detection && known.detection->Wrong()))
+            return;
+        PlatformSrand(randomState);
+        RandomSeeded = seeded;
+    }
+    CutOnce(reader, encoding, known, nullptr, outputPath, fileCount, fileIndex);
+}
+
+void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known,
+    LineEndGuess* lineEnds, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+{
+    const CWString written = WrittenEncoding(encoding);
+    // While a guess is not settled, finished parts wait, sealed, to be
     // placed in order once it is (placing them later draws the same numbers
     // in the same order as placing them at once).
     SplitDetection* const detection = known.detection;
+    CutGuesses guesses { detection, lineEnds };
     std::vector<SplitPart::Sealed> waiting;
     size_t waitingUnits = 0;
     int32_t partNumber = 0;
@@ -541,14 +640,14 @@ void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, cons
     };
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
-            if (detection) {
+            if (guesses.Any()) {
                 // Many small parts, or kept texts of many megabytes, would
-                // wait long: detection is settled apart instead.
+                // wait long: the guesses are settled apart instead.
                 constexpr size_t kMostWaitingParts = 1024;
                 constexpr size_t kMostWaitingUnits = size_t { 32 } << 20;
-                if (!detection->Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits))
-                    detection->WeighApart();
-                if (!detection->Settled()) {
+                if (!guesses.Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits))
+                    guesses.SettleApart();
+                if (!guesses.Settled()) {
                     waiting.push_back(finished.Seal());
                     waitingUnits += static_cast<size_t>(waiting.back().text.Length());
                     // A verdict may come late in a large file: the window
@@ -556,7 +655,7 @@ void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, cons
                     ProcessPendingMessages();
                     return true;
                 }
-                if (detection->Wrong())
+                if (guesses.Wrong())
                     return false;
                 placeWaiting();
             }
@@ -565,23 +664,43 @@ void FileSplitter::SplitText(BlockReader& reader, const CWString& encoding, cons
         });
     auto keepText = [this] { return Options().IsChecked(Option::PartNameSentence); };
     const auto markLength = static_cast<size_t>(known.markLength);
-    // UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
-    if (IsUtf8Name(encoding) && IsUtf8Name(written) && !Options().IsChecked(Option::SplitBySeparator)) {
+    if (KeepsUtf8(encoding)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
-        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean, detection), part, Options());
+        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean, detection), part, Options(), lineEnds);
     } else {
         part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
-        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options());
+        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options(), lineEnds);
     }
-    if (detection) {
+    // A cut found wrong is dropped whole: settling the rest would only read the file again.
+    if (guesses.Any() && !guesses.Wrong()) {
         // A cut that ended at a zero byte has not read the whole file.
-        detection->WeighApart();
+        guesses.SettleApart();
         // Parts still waiting are placed once the verdict allows it, else dropped.
-        if (!detection->Wrong())
+        if (!guesses.Wrong())
             placeWaiting();
     }
     // A source that could not be read to its end is not split whole, and stays.
     m_partFailed = m_partFailed || reader.Failed();
+}
+
+CWString FileSplitter::WrittenEncoding(const CWString& encoding) const
+{
+    return NormalisedEncodingName(m_encodings.OutputEncodingName.IsEmpty() ? encoding : m_encodings.OutputEncodingName);
+}
+
+// UTF-8 kept as UTF-8 is cut as it is: decoding and encoding it again would give the same bytes.
+bool FileSplitter::KeepsUtf8(const CWString& encoding) const
+{
+    return IsUtf8Name(encoding) && IsUtf8Name(WrittenEncoding(encoding)) && !Options().IsChecked(Option::SplitBySeparator);
+}
+
+// The cut by lines guesses its line end where the line ends are kept as
+// they are and its parts may wait.
+bool FileSplitter::GuessesLineEnds() const
+{
+    return Options().IsChecked(Option::SplitByLines) && !Options().IsChecked(Option::SplitByParts)
+        && !Options().IsChecked(Option::SplitBySize) && !Options().IsChecked(Option::SplitNormalizeLineBreaks)
+        && PartsMayWaitForPlacing();
 }
 
 // Cuts by size, number or separator draw no number; cuts by lines or

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+class LineEndGuess;
 class SplitDetection;
 class StagedFile;
 
@@ -53,8 +54,14 @@ private:
         int32_t fileIndex);
     [[nodiscard]] bool PartsMayWaitForPlacing() const;
     [[nodiscard]] bool PartNamingDrawsNumbers() const;
-    void SplitText(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
+    void SplitText(const CWString& source, BlockReader& reader, const CWString& encoding, const SplitSource& known,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // One cut of the text; `lineEnds` is the line end it takes for granted, if any.
+    void CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known, LineEndGuess* lineEnds,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    [[nodiscard]] CWString WrittenEncoding(const CWString& encoding) const;
+    [[nodiscard]] bool KeepsUtf8(const CWString& encoding) const;
+    [[nodiscard]] bool GuessesLineEnds() const;
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // Names a complete part and puts it in place.
     void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,

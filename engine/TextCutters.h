@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LineEndScanner.h"
+#include "platform/UninitializedVector.h"
 #include "text/TextFunctions.h"
 #include "text/Utf8Units.h"
 
@@ -23,7 +24,8 @@
 // in UTF-16 code units either way, and a cut never parts a surrogate pair.
 //
 // A sink offers Open(), IsOpen(), Append(units), Here() (a point to go back
-// to), RollBack(point), Finish() (the part is complete) and Discard().
+// to), RollBack(point), Flush() (units appended may be held on to until
+// then), Finish() (the part is complete) and Discard().
 
 struct Utf16Text {
     using Unit = char16_t;
@@ -587,17 +589,27 @@ private:
         return taken;
     }
 
+    // Each line goes after the CR LF that joins it: the run is gathered in
+    // one piece, as two small pieces a line would cost more than the copy.
     template <class Lines>
     size_t TakeWholeSingleEndedLines(std::span<const Unit> text, size_t at, Lines& lines)
     {
+        // The part may still hold on to the previous run.
+        m_sink.Flush();
+        m_joined.clear();
         lines.ForEachLine(at, [&](size_t start, size_t end) {
             if (!HasText(text.subspan(start, end - start)))
                 return false;
-            m_sink.Append(std::span<const Unit>(kCrLf));
-            m_sink.Append(text.subspan(start, end - start));
+            const size_t joined = m_joined.size();
+            m_joined.resize(joined + 2 + (end - start));
+            m_joined[joined] = '\r';
+            m_joined[joined + 1] = '\n';
+            std::memcpy(m_joined.data() + joined + 2, text.data() + start, (end - start) * sizeof(Unit));
             at = end + 1;
             return ++m_count < m_rule.goal;
         });
+        if (!m_joined.empty())
+            m_sink.Append(std::span<const Unit>(m_joined.data(), m_joined.size()));
         FinishIfFull();
         return at;
     }
@@ -691,6 +703,8 @@ private:
     std::optional<Point> m_blankRun;
     // The CR LF that ended the previous line, where it lies in the stretch in hand.
     std::span<const Unit> m_join;
+    // A run of lines that end in CR or LF, each after its CR LF.
+    std::vector<Unit, DefaultInitAllocator<Unit>> m_joined;
 };
 
 // By separator: every piece between separators that is not blank is a part

@@ -102,6 +102,7 @@ public:
     void Append(std::span<const uint8_t> bytes) { m_part.append(bytes.begin(), bytes.end()); }
     Point Here() const { return m_part.size(); }
     void RollBack(Point point) { m_part.resize(point); }
+    void Flush() { }
     void Finish()
     {
         parts.push_back(m_part);

@@ -213,6 +213,39 @@ std::vector<Source> TurningSources()
     return sources;
 }
 
+// Texts of lines ended by LF that turn late: a cut by lines takes LF for
+// granted and finds out otherwise only at the CR. With `many`, they hold
+// more lines than parts may wait for, so that the line end is searched for
+// apart when every line is a part.
+std::vector<Source> LateCrSources(bool many)
+{
+    // After the CR, lines of the line end found, as many as the parts that
+    // waited before it: a cut done anew draws its numbers again.
+    std::u16string lines;
+    std::u16string crLfLines;
+    std::u16string crLines;
+    for (int32_t line = 0; line < (many ? 1100 : 12); ++line) {
+        const std::u16string number = CWString::FromInt(line).Units();
+        lines += u"第" + number + u"行 😀\n";
+        crLfLines += u"\n" + number + u"\r\n";
+        crLines += u"  " + number + u"\r";
+    }
+    const std::pair<const char*, std::u16string> texts[] = {
+        { "LF lines", lines },
+        { "LF lines, then CR LF lines", lines + crLfLines },
+        { "LF lines, then CR lines", lines + crLines },
+    };
+    std::vector<Source> sources;
+    for (const auto& [label, text] : texts) {
+        sources.push_back({ std::string(label) + ", UTF-8", Encoded(text, u"UTF-8", false), u"UTF-8" });
+        sources.push_back({ std::string(label) + ", detected", Encoded(text, u"UTF-8", false), u"" });
+        sources.push_back({ std::string(label) + ", UTF-16 marked", Encoded(text, u"UTF-16", true), u"" });
+        if (!many)
+            sources.push_back({ std::string(label) + ", GBK", Encoded(text, u"ANSI", false), u"ANSI" });
+    }
+    return sources;
+}
+
 // The reference: the whole text, cut whole.
 
 int32_t CutPoint(const CWString& text, int64_t position)
@@ -472,6 +505,15 @@ TEST_F(SplitStreaming, DetectionSettledByTheCutGivesTheSameParts)
     const std::set<std::string_view> cuts { "7 parts", "size 0.04 KB", "2-3 lines trimmed", "1-2 lines normalised",
         "5-9 characters", "separators x|##|y", "default separator" };
     CheckCuts(TurningSources(), { 1, 7, 64 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
+}
+
+TEST_F(SplitStreaming, ALineEndTakenForGrantedGivesTheSameParts)
+{
+    // Parts cut before the CR shows wait and are dropped, and the numbers
+    // they drew are drawn again; many waiting parts settle the line end apart.
+    const std::set<std::string_view> cuts { "1 line", "2-4 lines", "2-3 lines trimmed" };
+    CheckCuts(LateCrSources(false), { 3, 64, size_t { 4 } << 20 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
+    CheckCuts(LateCrSources(true), { 64 }, [](const CutSetup& cut) { return cut.label == std::string_view("1 line"); });
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
