@@ -4,12 +4,14 @@
 #include "engine/RandomSentence.h"
 #include "engine/SplitPart.h"
 #include "engine/TextCutters.h"
+#include "engine/Utf8PartBounds.h"
 #include "platform/BlockReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "platform/Random.h"
 #include "platform/StagedFile.h"
 #include "platform/TextOps.h"
+#include "platform/UninitializedVector.h"
 #include "services/FileFunctions.h"
 #include "text/Encoding.h"
 #include "text/EncodingName.h"
@@ -18,6 +20,7 @@
 #include "text/Random.h"
 #include "text/SortedTextArray.h"
 #include "text/TextBlocks.h"
+#include "text/TextConverters.h"
 #include "text/TextFile.h"
 #include "text/TextFunctions.h"
 
@@ -90,6 +93,22 @@ EvenCut EvenCutOf(int64_t total, double unitsPerByte, const EngineOptions& optio
     if (options.IsChecked(Option::SplitBySize))
         return CutBySize(total, WholeAmount(PartSizeInBytes(options) * unitsPerByte));
     return {};
+}
+
+// Where the part numbered `number` of `per` units each ends in a text of `units`.
+uint64_t PartEnd(uint64_t number, uint64_t per, uint64_t units)
+{
+    return per == 0 || number <= units / per ? std::min(number * per, units) : units;
+}
+
+// The text of a part that lies in the source as it is, for its name.
+CWString Utf8PartText(const BlockReader& reader, uint64_t offset, uint64_t length)
+{
+    UninitializedBytes bytes(static_cast<size_t>(length));
+    bytes.resize(reader.ReadAt(offset, bytes).value_or(0));
+    UninitializedUnits units(bytes.size());
+    units.resize(DecodeUtf8Into(bytes, units.data()));
+    return CWString(std::u16string_view(units.data(), units.size()));
 }
 
 // Raw bytes cut as they are: one unit per byte.
@@ -300,6 +319,9 @@ private:
     SplitDetection* m_detection;
 };
 
+}
+
+// Clean UTF-8 kept as UTF-8, in stretches of whole characters.
 class Utf8Source {
 public:
     Utf8Source(BlockReader& reader, size_t markLength, bool knownClean, SplitDetection* detection)
@@ -307,17 +329,22 @@ public:
     {
     }
 
+    // `unchanged`, when given, tells whether the stretches were the bytes
+    // of the file as they lie there, all of them up to where reading stopped.
     template <class Take>
-    bool ForEach(Take&& take) const
+    bool ForEach(Take&& take, bool* unchanged = nullptr) const
     {
         Utf8BlockCleaner cleaner(m_knownClean, m_detection ? m_detection->Weigher() : nullptr);
-        return ForEachBlock(m_reader, m_markLength, m_detection, [&](std::span<const uint8_t> block, bool last) {
+        const bool whole = ForEachBlock(m_reader, m_markLength, m_detection, [&](std::span<const uint8_t> block, bool last) {
             for (const Utf8Stretch& stretch : cleaner.Clean(block, last)) {
                 if (!take(stretch))
                     return false;
             }
             return !cleaner.Ended();
         });
+        if (unchanged)
+            *unchanged = cleaner.Unchanged();
+        return whole;
     }
 
     // The bytes after the mark as read, up to the first zero byte, where the
@@ -343,6 +370,8 @@ private:
     bool m_knownClean;
     SplitDetection* m_detection;
 };
+
+namespace {
 
 class RawSource {
 public:
@@ -666,7 +695,11 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
     const auto markLength = static_cast<size_t>(known.markLength);
     if (KeepsUtf8(encoding)) {
         part.Configure(MarkBytes(written, markLength != 0), std::nullopt, keepText);
-        CutText<Utf8Text>(Utf8Source(reader, markLength, known.clean, detection), part, Options(), lineEnds);
+        const Utf8Source source(reader, markLength, known.clean, detection);
+        if (Options().IsChecked(Option::SplitByParts))
+            CutUtf8IntoParts(source, reader, part, { markLength, written, detection }, outputPath, fileCount, fileIndex);
+        else
+            CutText<Utf8Text>(source, part, Options(), lineEnds);
     } else {
         part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
         CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options(), lineEnds);
@@ -681,6 +714,56 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
     }
     // A source that could not be read to its end is not split whole, and stays.
     m_partFailed = m_partFailed || reader.Failed();
+}
+
+// By number of parts, UTF-8 kept as UTF-8 is read once to count its
+// characters; where its bytes needed no cleaning, each part is then copied
+// from the file as it lies there, by the system, and not read again here.
+void FileSplitter::CutUtf8IntoParts(const Utf8Source& source, BlockReader& reader, SplitPart& part,
+    const Utf8Parts& text, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+{
+    const int64_t parts = Options().Number(Option::PartCount);
+    if (parts < 1)
+        return;
+    Utf8PartBounds bounds;
+    bool unchanged = false;
+    const bool whole = source.ForEach(
+        [&bounds](const Utf8Stretch& stretch) {
+            bounds.Add(stretch.size(), stretch.units ? *stretch.units : Utf16UnitsOfUtf8(stretch));
+            return true;
+        },
+        &unchanged);
+    const auto per = static_cast<uint64_t>(CeilDivide(static_cast<int64_t>(bounds.Units()), parts));
+    const bool settled = !text.detection || (text.detection->Settled() && !text.detection->Wrong());
+    if (!whole || !unchanged || !settled || bounds.Bytes() + text.markLength != static_cast<uint64_t>(reader.Size())) {
+        EvenCutter<Utf8Text, SplitPart> cutter(part, per, static_cast<uint64_t>(parts));
+        Cut(source, cutter, part);
+        return;
+    }
+    const std::vector<uint8_t> mark = MarkBytes(text.written, text.markLength != 0);
+    const Utf8PartBounds::Read read = [&](uint64_t offset, std::span<uint8_t> into) {
+        return reader.ReadAt(text.markLength + offset, into);
+    };
+    uint64_t start = 0;
+    for (int64_t number = 1; number <= parts; ++number) {
+        const uint64_t due = number == parts ? bounds.Units() : PartEnd(static_cast<uint64_t>(number), per, bounds.Units());
+        const std::optional<uint64_t> end = bounds.ByteAt(due, read);
+        // A source that cannot be read again is not split whole, and stays.
+        if (!end) {
+            m_partFailed = true;
+            return;
+        }
+        StagedFile file;
+        file.Begin(PartFolder(outputPath));
+        file.Write(mark);
+        file.CopyFrom(reader.File(), text.markLength + start, *end - start);
+        // A part's text is read only where its name is drawn from it.
+        const CWString partText = Options().IsChecked(Option::PartNameSentence)
+            ? Utf8PartText(reader, text.markLength + start, *end - start)
+            : CWString();
+        CommitPart(file, partText, static_cast<int32_t>(number), false, outputPath, fileCount, fileIndex);
+        start = *end;
+    }
 }
 
 CWString FileSplitter::WrittenEncoding(const CWString& encoding) const

@@ -11,6 +11,8 @@
 
 class LineEndGuess;
 class SplitDetection;
+class SplitPart;
+class Utf8Source;
 class StagedFile;
 
 // The split of a run: cuts each of its files into parts by the split options.
@@ -58,6 +60,15 @@ private:
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // One cut of the text; `lineEnds` is the line end it takes for granted, if any.
     void CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known, LineEndGuess* lineEnds,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // A UTF-8 text cut by number of parts: the length of its mark, the
+    // encoding its parts are written in, and the detection its cut settles.
+    struct Utf8Parts {
+        size_t markLength = 0;
+        CWString written;
+        SplitDetection* detection = nullptr;
+    };
+    void CutUtf8IntoParts(const Utf8Source& source, BlockReader& reader, SplitPart& part, const Utf8Parts& text,
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     [[nodiscard]] CWString WrittenEncoding(const CWString& encoding) const;
     [[nodiscard]] bool KeepsUtf8(const CWString& encoding) const;

@@ -24,7 +24,7 @@ namespace {
 // Reads at an offset, so a read ahead never moves a file position that
 // another read relies on. A short read is not yet the end: only a read of
 // nothing is.
-BlockFill ReadAt(int fd, uint8_t* buffer, size_t size, int64_t offset)
+BlockFill ReadBytesAt(int fd, uint8_t* buffer, size_t size, int64_t offset)
 {
     BlockFill filled;
     while (filled.bytes < size && !filled.ended) {
@@ -121,7 +121,7 @@ private:
                 return;
             const Job job = *std::exchange(m_job, std::nullopt);
             lock.unlock();
-            BlockFill filled = ReadAt(job.fd, job.buffer, job.size, job.offset);
+            BlockFill filled = ReadBytesAt(job.fd, job.buffer, job.size, job.offset);
             lock.lock();
             m_done = filled;
             m_wake.notify_all();
@@ -188,13 +188,25 @@ BlockFill BlockReader::ReadBlock()
         std::swap(m_buffer, m_spare);
         return m_ahead->Take();
     }
-    return ReadAt(m_file.Descriptor(), m_buffer.get(), BytesToRead(), m_position);
+    return ReadBytesAt(m_file.Descriptor(), m_buffer.get(), BytesToRead(), m_position);
 }
 
 void BlockReader::ReadNextAhead()
 {
     if (m_ahead && !m_atEnd)
         m_ahead->Ask(m_file.Descriptor(), m_spare.get(), BytesToRead(), m_position);
+}
+
+std::optional<size_t> BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
+{
+    const auto size = static_cast<uint64_t>(m_size);
+    if (!IsOpen() || offset >= size)
+        return IsOpen() ? std::optional<size_t>(0) : std::nullopt;
+    const auto wanted = static_cast<size_t>(std::min<uint64_t>(into.size(), size - offset));
+    const BlockFill filled = ReadBytesAt(m_file.Descriptor(), into.data(), wanted, static_cast<int64_t>(offset));
+    if (filled.failed)
+        return std::nullopt;
+    return filled.bytes;
 }
 
 std::span<const uint8_t> BlockReader::Next()

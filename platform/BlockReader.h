@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class BlockReadAhead;
@@ -43,6 +44,13 @@ public:
     // Whether reading stopped at an error before the end: what came so far
     // is not the whole file.
     bool Failed() const { return m_failed; }
+
+    // Reads the bytes from `offset` on, as far as the size the file had when
+    // it was opened, into `into`, leaving the blocks alone; how many came,
+    // none when reading failed.
+    [[nodiscard]] std::optional<size_t> ReadAt(uint64_t offset, std::span<uint8_t> into) const;
+    // The open file, for copying from it.
+    const FileHandleHolder& File() const { return m_file; }
 
 private:
     size_t BytesToRead() const;

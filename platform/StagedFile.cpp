@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,41 @@ void StagedFile::Write(std::span<const uint8_t> bytes)
         std::memcpy(m_buffer.get() + m_pending, bytes.data(), room);
         m_pending += room;
         bytes = bytes.subspan(room);
+    }
+}
+
+void StagedFile::CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_t length)
+{
+    if (!m_started || m_sealed || !m_healthy || length == 0)
+        return;
+    if (!Flush())
+        return;
+    const int out = m_file->Descriptor();
+    auto at = static_cast<off_t>(offset);
+    // The system copies within its cache, without the bytes passing through
+    // this process; where it cannot (another file system, an older
+    // kernel), they are read and written here.
+    bool copying = true;
+    while (length > 0) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, copying ? uint64_t { 1 } << 30 : kBufferBytes));
+        ssize_t n = copying ? ::copy_file_range(from.Descriptor(), &at, out, nullptr, piece, 0) : ::pread(from.Descriptor(), m_buffer.get(), piece, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && copying && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
+            copying = false;
+            continue;
+        }
+        if (n == 0)
+            errno = EIO;
+        // A part cut short must not pass for a whole one.
+        if (n <= 0 || (!copying && !WriteAll(out, m_buffer.get(), static_cast<size_t>(n)))) {
+            Fail();
+            return;
+        }
+        if (!copying)
+            at += n;
+        length -= static_cast<uint64_t>(n);
+        m_flushed += static_cast<uint64_t>(n);
     }
 }
 

@@ -31,6 +31,9 @@ public:
     bool Healthy() const { return m_healthy; }
 
     void Write(std::span<const uint8_t> bytes);
+    // Writes `length` bytes of another file from `offset` on, copied by the
+    // system where it can; a file shorter than that fails the write.
+    void CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_t length);
     // Takes back everything written after the first `size` bytes.
     void TruncateTo(uint64_t size);
     // Puts the complete file in place at `target` (which it replaces, with

@@ -317,6 +317,7 @@ Utf8Stretch Utf8BlockCleaner::CleanStretch(std::span<const uint8_t> bytes, std::
     }
     if (m_weigher)
         m_weigher->AddWhole(bytes);
+    m_rewrote = true;
     CByteBuffer rewritten = TextToUtf8Bytes(Utf8BytesToText(bytes).Units());
     std::vector<uint8_t> fresh(rewritten.Bytes().begin(), rewritten.Bytes().end());
     room.swap(fresh);

@@ -89,6 +89,9 @@ public:
     // The stretches stay valid until the next call.
     std::vector<Utf8Stretch> Clean(std::span<const uint8_t> bytes, bool last);
     bool Ended() const { return m_ended; }
+    // Whether every stretch so far was the bytes as they came, none
+    // rewritten and no zero byte ending the text.
+    bool Unchanged() const { return !m_rewrote && !m_ended; }
 
 private:
     std::optional<std::vector<Utf8Stretch>> CleanWithoutZero(std::span<const uint8_t> bytes, bool last);
@@ -103,6 +106,7 @@ private:
     bool m_knownClean;
     Utf8Weigher* m_weigher;
     bool m_ended = false;
+    bool m_rewrote = false;
 };
 
 // The UTF-8 test of encoding detection over bytes that come in pieces. It

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -90,6 +92,52 @@ TEST(StagedFile, ReplacesAnExistingFileAndKeepsItsPermissions)
     struct stat info {};
     ASSERT_EQ(::stat(NativePath(target).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(StagedFile, CopiesARangeOfAnotherFileAfterWhatWasWritten)
+{
+    TempFolder temp;
+    const size_t megabyte = size_t { 1 } << 20;
+    const Bytes content = Counting(3 * megabyte + 11);
+    // The same file system, and another one where the system may not copy
+    // between them (the bytes then pass through the process).
+    std::vector<CWString> sources { temp.Path(u"in.bin") };
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error))
+        sources.push_back(PathFromNative(fs::path("/dev/shm") / ("lumaset-copy-" + std::to_string(::getpid()))));
+    struct Case {
+        uint64_t offset;
+        uint64_t length;
+    };
+    const Case cases[] = { { 0, content.size() }, { 5, 0 }, { megabyte - 3, 2 * megabyte + 1 }, { 17, 4 } };
+    for (const CWString& source : sources) {
+        TempFolder::WriteBytes(source, content);
+        BlockReader reader;
+        ASSERT_TRUE(reader.Open(source));
+        for (const Case& c : cases) {
+            StagedFile file;
+            file.Begin(temp.Path(u"out"));
+            const Bytes head = Counting(3, 100);
+            file.Write(head);
+            file.CopyFrom(reader.File(), c.offset, c.length);
+            EXPECT_EQ(file.Size(), head.size() + c.length);
+            ASSERT_TRUE(file.Commit(temp.Path(u"out/part.bin")));
+            Bytes expected = head;
+            expected.insert(expected.end(), content.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                content.begin() + static_cast<std::ptrdiff_t>(c.offset + c.length));
+            EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"out/part.bin")), expected) << source.ToUtf8() << " " << c.offset;
+        }
+        // A range past the end of the file cannot be copied whole: the part
+        // fails, and nothing is placed.
+        StagedFile file;
+        file.Begin(temp.Path(u"out"));
+        file.CopyFrom(reader.File(), content.size() - 10, 20);
+        EXPECT_FALSE(file.Healthy());
+        EXPECT_FALSE(file.Commit(temp.Path(u"out/short.bin")));
+        EXPECT_FALSE(fs::exists(temp.Native() / "out" / "short.bin"));
+        EXPECT_EQ(EntriesIn(temp.Native() / "out"), 1u) << "no temporary file is left";
+        fs::remove(NativePath(source), error);
+    }
 }
 
 TEST(BlockReader, ReadsAFileInBlocksAgainAndAgain)
