@@ -5,7 +5,8 @@
 #   - UTF-8 text by size and by characters (parts in UTF-8) against split -b
 #     with the byte size that gives the same number of parts, encoding named
 #     and detected;
-#   - UTF-8 text by lines against split -l, named and detected;
+#   - UTF-8 text by lines against split -l, named and detected, with lines
+#     ended by CR LF and by LF alone;
 #   - the CPU time (user + system) of each split whose encoding is detected
 #     against the same split with the encoding named, in the same runs;
 #   - raw bytes by size and by number of parts against split -b and split -n;
@@ -139,6 +140,22 @@ our_bytes=$(find "$work/utf8/分割结果" -type f -printf '%s\n' | awk '{ s += 
 if [ "$our_bytes" -eq $((bytes - 2 * ours_parts)) ]; then echo "outputs: by lines $ours_parts parts, same lines"; else echo "outputs: by lines DIFFER" >&2; exit 1; fi
 compare_detected "UTF-8 by lines" split "'$cli' '$utf8' lines $lines" "'$cli' '$utf8' lines $lines UTF-8" \
   "split -l $lines '$utf8' '$work/peer/p_'" "$clean"
+
+# Lines ended by LF alone, as many texts from elsewhere are: the same lines,
+# which our parts join with CR LF.
+mkdir -p "$work/lf"
+lf=$work/lf/articles.txt
+tr -d '\r' < "$utf8" > "$lf"
+rm -rf "$work/lf/分割结果"
+"$cli" "$lf" lines "$lines" UTF-8 2>/dev/null
+if { for part in $(parts_of "$work/lf"); do cat "$part"; printf '\n'; done; } | tr -d '\r' | cmp -s - "$lf"; then
+  echo "outputs: LF lines by lines $(count_parts "$work/lf") parts, same lines"
+else
+  echo "outputs: LF lines by lines DIFFER" >&2; exit 1
+fi
+compare_detected "UTF-8 LF lines by lines" split "'$cli' '$lf' lines $lines" "'$cli' '$lf' lines $lines UTF-8" \
+  "split -l $lines '$lf' '$work/peer/p_'" "$clean; rm -rf '$work/lf/分割结果'"
+rm -rf "$work/lf"
 
 # By number of parts: the parts joined are the source.
 rm -rf "$work/utf8/分割结果"
