@@ -11,10 +11,12 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -449,36 +451,166 @@ bool IsCleanUtf8(std::span<const uint8_t> bytes)
     return census.IsClean();
 }
 
-struct AnsiPieceDecoder::Converter {
-    ConverterHandle handle;
+namespace {
+
+// The characters of a code page of one and two bytes that decode the same
+// wherever they stand, as the converter decodes each of them alone: most of
+// the text, looked up here rather than decoded by the converter a byte at a
+// time. Zero marks a byte or pair left to the converter (a lead alone, a
+// pair it does not map, one it maps to the default character or to more
+// than one unit).
+struct PairTable {
+    std::array<char16_t, 256> single {};
+    // Indexed by (lead - 0x80) * 256 + trail.
+    std::vector<char16_t> pairs = std::vector<char16_t>(128 * 256);
 };
 
-AnsiPieceDecoder::AnsiPieceDecoder()
-    : m_converter(std::make_unique<Converter>(Converter { OpenConverter(ConverterNameForCodePage(GetACP())) }))
+// What the converter makes of these bytes alone: its one unit, or zero.
+char16_t DecodeAlone(UConverter* converter, std::initializer_list<uint8_t> bytes)
 {
+    const uint8_t* data = std::data(bytes);
+    const char* source = reinterpret_cast<const char*>(data);
+    std::array<UChar, 8> out {};
+    UChar* target = out.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source, source + bytes.size(), nullptr, true, &status);
+    const auto length = target - out.data();
+    if (U_FAILURE(status) || length != 1 || U16_IS_SURROGATE(out[0]) || out[0] == 0xFFFD)
+        return 0;
+    // The default character stands for what the code page cannot map,
+    // unless the byte is that character itself.
+    if (out[0] == kDefaultChar && !(bytes.size() == 1 && *data == kDefaultChar))
+        return 0;
+    return out[0];
+}
+
+std::unique_ptr<PairTable> BuildPairTable(const std::string& icuName)
+{
+    ConverterHandle converter = OpenConverter(icuName);
+    // Only converters that keep no state between characters.
+    if (!converter)
+        return nullptr;
+    const UConverterType type = ucnv_getType(converter.get());
+    if (type != UCNV_SBCS && type != UCNV_DBCS && type != UCNV_MBCS)
+        return nullptr;
+    auto table = std::make_unique<PairTable>();
+    for (unsigned byte = 1; byte < 256; ++byte)
+        table->single[byte] = DecodeAlone(converter.get(), { static_cast<uint8_t>(byte) });
+    for (unsigned lead = 0x80; lead < 256; ++lead) {
+        // A byte that is a character of its own leads no pair.
+        if (table->single[lead] != 0)
+            continue;
+        for (unsigned trail = 1; trail < 256; ++trail)
+            table->pairs[(lead - 0x80) * 256 + trail]
+                = DecodeAlone(converter.get(), { static_cast<uint8_t>(lead), static_cast<uint8_t>(trail) });
+    }
+    return table;
+}
+
+// Built once for each code page a process decodes, then only read.
+const PairTable* PairTableFor(const std::string& icuName)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::unique_ptr<PairTable>> tables;
+    std::lock_guard lock(mutex);
+    auto found = tables.find(icuName);
+    if (found == tables.end())
+        found = tables.emplace(icuName, BuildPairTable(icuName)).first;
+    return found->second.get();
+}
+
+}
+
+struct AnsiPieceDecoder::Converter {
+    ConverterHandle handle;
+    const PairTable* table = nullptr;
+
+    // The converter's decoding of `bytes` appended at `written`.
+    void Convert(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units, size_t& written)
+    {
+        const char* source = reinterpret_cast<const char*>(bytes.data());
+        const char* sourceEnd = source + bytes.size();
+        // One unit per byte at most, and room for what the converter held back.
+        units.resize(std::max(units.size(), written + bytes.size() + 8));
+        while (true) {
+            UChar* target = UnitData(units) + written;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_toUnicode(handle.get(), &target, UnitData(units) + units.size(), &source, sourceEnd, nullptr, last, &status);
+            written = static_cast<size_t>(target - UnitData(units));
+            if (status != U_BUFFER_OVERFLOW_ERROR)
+                break;
+            units.resize(units.size() * 2);
+        }
+    }
+
+    bool HoldsBytes() const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        return ucnv_toUCountPending(handle.get(), &status) > 0;
+    }
+};
+
+AnsiPieceDecoder::AnsiPieceDecoder() : m_converter(std::make_unique<Converter>())
+{
+    const std::string name = ConverterNameForCodePage(GetACP());
+    m_converter->handle = OpenConverter(name);
+    if (m_converter->handle)
+        m_converter->table = PairTableFor(name);
 }
 
 AnsiPieceDecoder::~AnsiPieceDecoder() = default;
 
 void AnsiPieceDecoder::Decode(std::span<const uint8_t> bytes, bool last, UninitializedUnits& units)
 {
-    UConverter* converter = m_converter->handle.get();
-    if (!converter)
+    Converter& converter = *m_converter;
+    if (!converter.handle)
         return;
-    const char* source = reinterpret_cast<const char*>(bytes.data());
-    const char* sourceEnd = source + bytes.size();
     size_t written = units.size();
-    // One unit per byte at most, and room for what the converter held back.
-    units.resize(written + bytes.size() + 8);
-    while (true) {
-        UChar* target = UnitData(units) + written;
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter, &target, UnitData(units) + units.size(), &source, sourceEnd, nullptr, last, &status);
-        written = static_cast<size_t>(target - UnitData(units));
-        if (status != U_BUFFER_OVERFLOW_ERROR)
-            break;
-        units.resize(units.size() * 2);
+    const PairTable* table = converter.table;
+    if (!table) {
+        converter.Convert(bytes, last, units, written);
+        units.resize(written);
+        return;
     }
+    units.resize(written + bytes.size() + 8);
+    size_t at = 0;
+    const size_t size = bytes.size();
+    while (at < size) {
+        if (!converter.HoldsBytes()) {
+            char16_t* out = units.data();
+            while (at < size) {
+                const uint8_t byte = bytes[at];
+                if (const char16_t unit = table->single[byte]) {
+                    out[written++] = unit;
+                    ++at;
+                    continue;
+                }
+                if (byte < 0x80 || at + 1 == size)
+                    break;
+                const char16_t pair = table->pairs[(byte - 0x80u) * 256 + bytes[at + 1]];
+                if (pair == 0)
+                    break;
+                out[written++] = pair;
+                at += 2;
+            }
+            if (at == size)
+                break;
+        }
+        // What the table leaves goes to the converter, a few bytes on, and
+        // then byte by byte until it holds none back: the table takes over
+        // where the converter stands between characters.
+        size_t end = std::min(size, at + 64);
+        converter.Convert(bytes.subspan(at, end - at), last && end == size, units, written);
+        while (end < size && converter.HoldsBytes()) {
+            converter.Convert(bytes.subspan(end, 1), last && end + 1 == size, units, written);
+            ++end;
+        }
+        at = end;
+    }
+    // A character cut by the end of the text.
+    if (last && converter.HoldsBytes())
+        converter.Convert({}, true, units, written);
     units.resize(written);
 }
 
