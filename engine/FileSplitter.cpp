@@ -8,6 +8,7 @@
 #include "platform/BlockReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "platform/OrderedJobs.h"
 #include "platform/Random.h"
 #include "platform/StagedFile.h"
 #include "platform/TextOps.h"
@@ -744,26 +745,45 @@ void FileSplitter::CutUtf8IntoParts(const Utf8Source& source, BlockReader& reade
     const Utf8PartBounds::Read read = [&](uint64_t offset, std::span<uint8_t> into) {
         return reader.ReadAt(text.markLength + offset, into);
     };
-    uint64_t start = 0;
-    for (int64_t number = 1; number <= parts; ++number) {
-        const uint64_t due = number == parts ? bounds.Units() : PartEnd(static_cast<uint64_t>(number), per, bounds.Units());
-        const std::optional<uint64_t> end = bounds.ByteAt(due, read);
-        // A source that cannot be read again is not split whole, and stays.
-        if (!end) {
-            m_partFailed = true;
-            return;
-        }
+    auto due = [&](uint64_t number) { return number == static_cast<uint64_t>(parts) ? bounds.Units() : PartEnd(number, per, bounds.Units()); };
+    // The parts are copied side by side and put in place in order: the
+    // system's copying is what takes the time.
+    constexpr size_t kWindow = 6;
+    struct Copy {
         StagedFile file;
-        file.Begin(PartFolder(outputPath));
-        file.Write(mark);
-        file.CopyFrom(reader.File(), text.markLength + start, *end - start);
-        // A part's text is read only where its name is drawn from it.
-        const CWString partText = Options().IsChecked(Option::PartNameSentence)
-            ? Utf8PartText(reader, text.markLength + start, *end - start)
-            : CWString();
-        CommitPart(file, partText, static_cast<int32_t>(number), false, outputPath, fileCount, fileIndex);
-        start = *end;
-    }
+        uint64_t start = 0;
+        uint64_t end = 0;
+        bool found = false;
+    };
+    std::array<Copy, kWindow> copies;
+    const CWString folder = PartFolder(outputPath);
+    RunOrderedJobs(static_cast<size_t>(parts), kWindow,
+        [&](size_t index) {
+            Copy& copy = copies[index % kWindow];
+            const std::optional<uint64_t> start = bounds.ByteAt(due(index), read);
+            const std::optional<uint64_t> end = bounds.ByteAt(due(index + 1), read);
+            copy.found = start && end;
+            if (!copy.found)
+                return;
+            copy.start = *start;
+            copy.end = *end;
+            copy.file.Begin(folder);
+            copy.file.Write(mark);
+            copy.file.CopyFrom(reader.File(), text.markLength + copy.start, copy.end - copy.start);
+        },
+        [&](size_t index) {
+            Copy& copy = copies[index % kWindow];
+            // A source that cannot be read again is not split whole, and stays.
+            if (!copy.found) {
+                m_partFailed = true;
+                return;
+            }
+            // A part's text is read only where its name is drawn from it.
+            const CWString partText = Options().IsChecked(Option::PartNameSentence)
+                ? Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start)
+                : CWString();
+            CommitPart(copy.file, partText, static_cast<int32_t>(index + 1), false, outputPath, fileCount, fileIndex);
+        });
 }
 
 CWString FileSplitter::WrittenEncoding(const CWString& encoding) const
