@@ -578,22 +578,28 @@ void AnsiPieceDecoder::Decode(std::span<const uint8_t> bytes, bool last, Uniniti
     const size_t size = bytes.size();
     while (at < size) {
         if (!converter.HoldsBytes()) {
-            char16_t* out = units.data();
-            while (at < size) {
-                const uint8_t byte = bytes[at];
-                if (const char16_t unit = table->single[byte]) {
-                    out[written++] = unit;
-                    ++at;
+            const char16_t* const single = table->single.data();
+            const char16_t* const pairs = table->pairs.data();
+            const uint8_t* next = bytes.data() + at;
+            const uint8_t* const end = bytes.data() + size;
+            char16_t* out = units.data() + written;
+            while (next < end) {
+                const uint8_t byte = *next;
+                if (const char16_t unit = single[byte]) {
+                    *out++ = unit;
+                    ++next;
                     continue;
                 }
-                if (byte < 0x80 || at + 1 == size)
+                if (byte < 0x80 || next + 1 == end)
                     break;
-                const char16_t pair = table->pairs[(byte - 0x80u) * 256 + bytes[at + 1]];
+                const char16_t pair = pairs[(byte - 0x80u) * 256 + next[1]];
                 if (pair == 0)
                     break;
-                out[written++] = pair;
-                at += 2;
+                *out++ = pair;
+                next += 2;
             }
+            at = static_cast<size_t>(next - bytes.data());
+            written = static_cast<size_t>(out - units.data());
             if (at == size)
                 break;
         }
