@@ -203,24 +203,49 @@ private:
 };
 
 // The line end of a text cut by lines taken for granted: LF, the line end of
-// a text that holds no CR. Only a search of every unit can tell, and the cut
-// reads every unit anyway: the guess is checked on the way, and a CR ends
-// it, whereupon the cut is done anew with the line end searched for first.
+// a text that holds no CR, or CR, that of a text that holds CRs but no
+// CR LF. Only a search of every unit can tell, and the cut reads every unit
+// anyway: the guess is checked on the way. A CR ends a guess of LF, a CR LF
+// one of CR, whereupon the cut is done anew.
 class LineEndGuess {
 public:
     // `searchApart` finds the line end of the whole text on its own; none
     // when the text cannot be read again.
-    explicit LineEndGuess(std::function<std::optional<LineEnds>()> searchApart) : m_searchApart(std::move(searchApart)) { }
+    LineEndGuess(LineEnds guessed, std::function<std::optional<LineEnds>()> searchApart)
+        : m_guessed(guessed), m_searchApart(std::move(searchApart))
+    {
+    }
 
+    LineEnds Guessed() const { return m_guessed; }
     bool Settled() const { return m_settled; }
     bool Wrong() const { return m_wrong; }
+    // Once wrong: the line end the text showed, where one CR told it (CR LF
+    // for certain, or CR unless a CR LF comes later).
+    std::optional<LineEnds> Shown() const { return m_shown; }
 
-    // False once the text read so far holds a CR.
+    // False once the text read so far belies the guess.
     template <class Unit>
     bool Holds(std::span<const Unit> text)
     {
-        if (!m_settled && FindUnit<Unit>(text, 0, '\r') < text.size())
-            m_settled = m_wrong = true;
+        if (m_settled || text.empty())
+            return !m_wrong;
+        if (m_guessed == LineEnds::Lf) {
+            const size_t cr = FindUnit<Unit>(text, 0, '\r');
+            if (cr < text.size()) {
+                m_settled = m_wrong = true;
+                if (cr + 1 < text.size())
+                    m_shown = text[cr + 1] == '\n' ? LineEnds::CrLf : LineEnds::Cr;
+            }
+        } else {
+            bool crLf = m_endedWithCr && text.front() == '\n';
+            for (size_t lf = FindUnit<Unit>(text, 0, '\n'); !crLf && lf < text.size(); lf = FindUnit<Unit>(text, lf + 1, '\n'))
+                crLf = lf > 0 && text[lf - 1] == '\r';
+            m_endedWithCr = text.back() == '\r';
+            if (crLf) {
+                m_settled = m_wrong = true;
+                m_shown = LineEnds::CrLf;
+            }
+        }
         return !m_wrong;
     }
     // The cut has read the whole text.
@@ -234,13 +259,16 @@ public:
         const std::optional<LineEnds> ends = m_searchApart();
         m_settled = true;
         // A text that cannot be read again is taken as far as the cut read it.
-        m_wrong = ends && *ends != LineEnds::Lf;
+        m_wrong = ends && *ends != m_guessed;
     }
 
 private:
+    LineEnds m_guessed;
     std::function<std::optional<LineEnds>()> m_searchApart;
     bool m_settled = false;
     bool m_wrong = false;
+    bool m_endedWithCr = false;
+    std::optional<LineEnds> m_shown;
 };
 
 namespace {
@@ -497,10 +525,12 @@ void CutEvenly(const Source& source, SplitPart& part, const EngineOptions& optio
 }
 
 template <class Text, class Source>
-void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options, LineEndGuess* guess)
+void CutByLines(const Source& source, SplitPart& part, const EngineOptions& options, const CutLineEnds& lines)
 {
+    LineEndGuess* const guess = lines.guess;
     const LineEnds ends = options.IsChecked(Option::SplitNormalizeLineBreaks) ? LineEnds::Any
-        : guess                                                               ? LineEnds::Lf
+        : guess                                                               ? guess->Guessed()
+        : lines.known                                                         ? *lines.known
                                                                               : LineEndsOfSource<Text>(source);
     // Options change only while a written part pumps messages: read them per part.
     LineCutter<Text, SplitPart> cutter(part, ends, [&options] {
@@ -519,14 +549,13 @@ void CutByCharacters(const Source& source, SplitPart& part, const EngineOptions&
     Cut(source, cutter, part);
 }
 
-// `lineEnds`: the guess a cut by lines takes for the line end, if any.
 template <class Text, class Source>
-void CutText(const Source& source, SplitPart& part, const EngineOptions& options, LineEndGuess* lineEnds)
+void CutText(const Source& source, SplitPart& part, const EngineOptions& options, const CutLineEnds& lines)
 {
     if (options.IsChecked(Option::SplitByParts) || options.IsChecked(Option::SplitBySize)) {
         CutEvenly<Text>(source, part, options);
     } else if (options.IsChecked(Option::SplitByLines)) {
-        CutByLines<Text>(source, part, options, lineEnds);
+        CutByLines<Text>(source, part, options, lines);
     } else if (options.IsChecked(Option::SplitByChars)) {
         CutByCharacters<Text>(source, part, options);
     } else if constexpr (std::is_same_v<Text, Utf16Text>) {
@@ -618,39 +647,51 @@ bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, c
     return true;
 }
 
-// Lines cut from a text with no CR end in LF, and only a search of the whole
-// text can tell: a search before the cut would read the text once more. The
-// cut takes LF for granted where its parts may wait to be placed; should a
-// CR turn up, nothing was placed, the numbers drawn are drawn again, and the
-// cut is done anew with the line end searched for first.
+// Lines cut from a text with no CR end in LF, those of a text with CRs but
+// no CR LF end in CR, and only a search of the whole text can tell: a search
+// before the cut would read the text once more. The cut takes LF for granted
+// where its parts may wait to be placed; should a CR turn up, nothing was
+// placed, the numbers drawn are drawn again, and the cut is done anew: with
+// CR LF if the CR came with an LF, else taking CR for granted, and with the
+// line end searched for first if that too turns out wrong.
 void FileSplitter::SplitText(const CWString& source, BlockReader& reader, const CWString& encoding,
     const SplitSource& known, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    if (GuessesLineEnds()) {
-        const uint32_t randomState = PlatformRandState();
-        const int64_t seeded = RandomSeeded;
-        LineEndGuess guess([&]() -> std::optional<LineEnds> {
-            BlockReader own(m_blockBytes);
-            if (!own.Open(source))
-                return std::nullopt;
-            const auto markLength = static_cast<size_t>(known.markLength);
-            if (KeepsUtf8(encoding))
-                return LineEndsOfSource<Utf8Text>(Utf8Source(own, markLength, false, nullptr));
-            return LineEndsOfSource<Utf16Text>(DecodedSource(own, markLength, encoding, nullptr));
-        });
-        CutOnce(reader, encoding, known, &guess, outputPath, fileCount, fileIndex);
+    std::optional<LineEnds> guessed;
+    if (GuessesLineEnds())
+        guessed = LineEnds::Lf;
+    const uint32_t randomState = PlatformRandState();
+    const int64_t seeded = RandomSeeded;
+    auto searchApart = [&]() -> std::optional<LineEnds> {
+        BlockReader own(m_blockBytes);
+        if (!own.Open(source))
+            return std::nullopt;
+        const auto markLength = static_cast<size_t>(known.markLength);
+        if (KeepsUtf8(encoding))
+            return LineEndsOfSource<Utf8Text>(Utf8Source(own, markLength, false, nullptr));
+        return LineEndsOfSource<Utf16Text>(DecodedSource(own, markLength, encoding, nullptr));
+    };
+    while (guessed) {
+        LineEndGuess guess(*guessed, searchApart);
+        CutOnce(reader, encoding, known, { &guess, std::nullopt }, outputPath, fileCount, fileIndex);
         // A cut in the wrong encoding is done anew by detection.
         if (!guess.Wrong() || (known.detection && known.detection->Wrong()))
             return;
         PlatformSrand(randomState);
         RandomSeeded = seeded;
+        if (guess.Shown() == LineEnds::CrLf) {
+            CutOnce(reader, encoding, known, { nullptr, LineEnds::CrLf }, outputPath, fileCount, fileIndex);
+            return;
+        }
+        guessed = *guessed == LineEnds::Lf && guess.Shown() == LineEnds::Cr ? std::optional(LineEnds::Cr) : std::nullopt;
     }
-    CutOnce(reader, encoding, known, nullptr, outputPath, fileCount, fileIndex);
+    CutOnce(reader, encoding, known, {}, outputPath, fileCount, fileIndex);
 }
 
 void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known,
-    LineEndGuess* lineEnds, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+    const CutLineEnds& lines, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
+    LineEndGuess* const lineEnds = lines.guess;
     const CWString written = WrittenEncoding(encoding);
     // While a guess is not settled, finished parts wait, sealed, to be
     // placed in order once it is (placing them later draws the same numbers
@@ -700,10 +741,10 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
         if (Options().IsChecked(Option::SplitByParts))
             CutUtf8IntoParts(source, reader, part, { markLength, written, detection }, outputPath, fileCount, fileIndex);
         else
-            CutText<Utf8Text>(source, part, Options(), lineEnds);
+            CutText<Utf8Text>(source, part, Options(), lines);
     } else {
         part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
-        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options(), lineEnds);
+        CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options(), lines);
     }
     // A cut found wrong is dropped whole: settling the rest would only read the file again.
     if (guesses.Any() && !guesses.Wrong()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineEndScanner.h"
 #include "engine/RunContext.h"
 #include "platform/BlockReader.h"
 #include "platform/CByteBuffer.h"
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class LineEndGuess;
@@ -14,6 +16,13 @@ class SplitDetection;
 class SplitPart;
 class Utf8Source;
 class StagedFile;
+
+// What a cut by lines knows of its line end before it starts: a guess it
+// checks as it reads, the line end itself, or neither (it searches).
+struct CutLineEnds {
+    LineEndGuess* guess = nullptr;
+    std::optional<LineEnds> known;
+};
 
 // The split of a run: cuts each of its files into parts by the split options.
 // Sources are read in blocks and every part is written as it fills, so
@@ -58,8 +67,8 @@ private:
     [[nodiscard]] bool PartNamingDrawsNumbers() const;
     void SplitText(const CWString& source, BlockReader& reader, const CWString& encoding, const SplitSource& known,
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // One cut of the text; `lineEnds` is the line end it takes for granted, if any.
-    void CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known, LineEndGuess* lineEnds,
+    // One cut of the text.
+    void CutOnce(BlockReader& reader, const CWString& encoding, const SplitSource& known, const CutLineEnds& lines,
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // A UTF-8 text cut by number of parts: the length of its mark, the
     // encoding its parts are written in, and the detection its cut settles.

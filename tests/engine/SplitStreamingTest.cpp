@@ -213,8 +213,9 @@ std::vector<Source> TurningSources()
     return sources;
 }
 
-// Texts of lines ended by LF that turn late: a cut by lines takes LF for
-// granted and finds out otherwise only at the CR. With `many`, they hold
+// Texts of lines ended by LF or CR that turn late: a cut by lines takes LF
+// for granted and finds out otherwise only at the CR, then CR, and finds
+// out otherwise at the CR LF. With `many`, they hold
 // more lines than parts may wait for, so that the line end is searched for
 // apart when every line is a part.
 std::vector<Source> LateCrSources(bool many)
@@ -234,6 +235,8 @@ std::vector<Source> LateCrSources(bool many)
         { "LF lines", lines },
         { "LF lines, then CR LF lines", lines + crLfLines },
         { "LF lines, then CR lines", lines + crLines },
+        { "CR lines, then LF lines", crLines + lines },
+        { "CR lines, then CR LF lines", crLines + crLfLines },
     };
     std::vector<Source> sources;
     for (const auto& [label, text] : texts) {
@@ -514,6 +517,11 @@ TEST_F(SplitStreaming, ALineEndTakenForGrantedGivesTheSameParts)
     const std::set<std::string_view> cuts { "1 line", "2-4 lines", "2-3 lines trimmed" };
     CheckCuts(LateCrSources(false), { 3, 64, size_t { 4 } << 20 }, [&](const CutSetup& cut) { return cuts.contains(cut.label); });
     CheckCuts(LateCrSources(true), { 64 }, [](const CutSetup& cut) { return cut.label == std::string_view("1 line"); });
+    // CR taken for granted, and the one CR LF read in two stretches: blocks
+    // of three bytes end "a\rb", "\rc\r", "\nd\r", "e".
+    const Bytes oneCrLf = Encoded(u"a\rb\rc\r\nd\re", u"UTF-8", false);
+    CheckCuts({ { "CR lines, one CR LF", oneCrLf, u"UTF-8" }, { "CR lines, one CR LF, detected", oneCrLf, u"" } }, { 3 },
+        [](const CutSetup& cut) { return cut.label == std::string_view("1 line"); });
 }
 
 TEST_F(SplitStreaming, RawPartsAreTheBytesCutEvenlyAtEveryBlockSize)
