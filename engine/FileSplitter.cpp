@@ -238,7 +238,8 @@ public:
             }
         } else {
             bool crLf = m_endedWithCr && text.front() == '\n';
-            for (size_t lf = FindUnit<Unit>(text, 0, '\n'); !crLf && lf < text.size(); lf = FindUnit<Unit>(text, lf + 1, '\n'))
+            for (size_t lf = FindUnit<Unit>(text, 0, '\n'); !crLf && lf < text.size();
+                 lf = FindUnit<Unit>(text, lf + 1, '\n'))
                 crLf = lf > 0 && text[lf - 1] == '\r';
             m_endedWithCr = text.back() == '\r';
             if (crLf) {
@@ -782,11 +783,20 @@ void FileSplitter::CutUtf8IntoParts(const Utf8Source& source, BlockReader& reade
         Cut(source, cutter, part);
         return;
     }
+    CopyUtf8Parts(reader, bounds, { static_cast<uint64_t>(parts), per }, text, outputPath, fileCount, fileIndex);
+}
+
+// Each part of a text that lies in the source as it is, copied from there.
+void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds& bounds, EvenParts parts,
+    const Utf8Parts& text, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
+{
     const std::vector<uint8_t> mark = MarkBytes(text.written, text.markLength != 0);
     const Utf8PartBounds::Read read = [&](uint64_t offset, std::span<uint8_t> into) {
         return reader.ReadAt(text.markLength + offset, into);
     };
-    auto due = [&](uint64_t number) { return number == static_cast<uint64_t>(parts) ? bounds.Units() : PartEnd(number, per, bounds.Units()); };
+    auto due = [&](uint64_t number) {
+        return number == parts.count ? bounds.Units() : PartEnd(number, parts.per, bounds.Units());
+    };
     // The parts are copied side by side and put in place in order: the
     // system's copying is what takes the time.
     constexpr size_t kWindow = 6;
@@ -798,7 +808,7 @@ void FileSplitter::CutUtf8IntoParts(const Utf8Source& source, BlockReader& reade
     };
     std::array<Copy, kWindow> copies;
     const CWString folder = PartFolder(outputPath);
-    RunOrderedJobs(static_cast<size_t>(parts), kWindow,
+    RunOrderedJobs(static_cast<size_t>(parts.count), kWindow,
         [&](size_t index) {
             Copy& copy = copies[index % kWindow];
             const std::optional<uint64_t> start = bounds.ByteAt(due(index), read);

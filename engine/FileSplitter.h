@@ -14,6 +14,7 @@
 class LineEndGuess;
 class SplitDetection;
 class SplitPart;
+class Utf8PartBounds;
 class Utf8Source;
 class StagedFile;
 
@@ -78,6 +79,13 @@ private:
         SplitDetection* detection = nullptr;
     };
     void CutUtf8IntoParts(const Utf8Source& source, BlockReader& reader, SplitPart& part, const Utf8Parts& text,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
+    // How many parts, of how many units each but the last.
+    struct EvenParts {
+        uint64_t count = 0;
+        uint64_t per = 0;
+    };
+    void CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds& bounds, EvenParts parts, const Utf8Parts& text,
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     [[nodiscard]] CWString WrittenEncoding(const CWString& encoding) const;
     [[nodiscard]] bool KeepsUtf8(const CWString& encoding) const;

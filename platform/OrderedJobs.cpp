@@ -10,7 +10,10 @@ void RunOrderedJobs(size_t count, size_t window, const std::function<void(size_t
     const std::function<void(size_t)>& finish)
 {
     window = std::max<size_t>(window, 1);
-    const size_t threads = std::min({ count, window, size_t { 4 }, size_t { std::max(1u, std::thread::hardware_concurrency()) } });
+    // A few copies at once go faster; more only contend for the same memory.
+    constexpr size_t kMostThreads = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({ count, window, kMostThreads, cores });
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) {
             work(i);

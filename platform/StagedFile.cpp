@@ -39,6 +39,12 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+// Errors of a copy within the system that a copy through the process avoids.
+bool CannotCopyHere(int error)
+{
+    return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
+}
+
 // Writing through a link to a file replaces the file and keeps the link.
 fs::path ResolvedTarget(const fs::path& path)
 {
@@ -100,11 +106,13 @@ void StagedFile::CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_
     // kernel), they are read and written here.
     bool copying = true;
     while (length > 0) {
-        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, copying ? uint64_t { 1 } << 30 : kBufferBytes));
-        ssize_t n = copying ? ::copy_file_range(from.Descriptor(), &at, out, nullptr, piece, 0) : ::pread(from.Descriptor(), m_buffer.get(), piece, at);
+        const uint64_t most = copying ? uint64_t { 1 } << 30 : kBufferBytes;
+        const auto piece = static_cast<size_t>(std::min(length, most));
+        ssize_t n = copying ? ::copy_file_range(from.Descriptor(), &at, out, nullptr, piece, 0)
+                            : ::pread(from.Descriptor(), m_buffer.get(), piece, at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && copying && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
+        if (n < 0 && copying && CannotCopyHere(errno)) {
             copying = false;
             continue;
         }

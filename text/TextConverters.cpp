@@ -536,7 +536,8 @@ struct AnsiPieceDecoder::Converter {
         while (true) {
             UChar* target = UnitData(units) + written;
             UErrorCode status = U_ZERO_ERROR;
-            ucnv_toUnicode(handle.get(), &target, UnitData(units) + units.size(), &source, sourceEnd, nullptr, last, &status);
+            UChar* const limit = UnitData(units) + units.size();
+            ucnv_toUnicode(handle.get(), &target, limit, &source, sourceEnd, nullptr, last, &status);
             written = static_cast<size_t>(target - UnitData(units));
             if (status != U_BUFFER_OVERFLOW_ERROR)
                 break;
