@@ -351,7 +351,7 @@ private:
 
 }
 
-// Clean UTF-8 kept as UTF-8, in stretches of whole characters.
+// UTF-8 kept as UTF-8, cleaned, in stretches of whole characters.
 class Utf8Source {
 public:
     Utf8Source(BlockReader& reader, size_t markLength, bool knownClean, SplitDetection* detection)
@@ -808,33 +808,40 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
     };
     std::array<Copy, kWindow> copies;
     const CWString folder = PartFolder(outputPath);
+    // Each cut point is found once, in order: a part begins where the one
+    // before it ended. None after a point that could not be found.
+    std::optional<uint64_t> cut = 0;
     RunOrderedJobs(static_cast<size_t>(parts.count), kWindow,
-        [&](size_t index) {
-            Copy& copy = copies[index % kWindow];
-            const std::optional<uint64_t> start = bounds.ByteAt(due(index), read);
-            const std::optional<uint64_t> end = bounds.ByteAt(due(index + 1), read);
-            copy.found = start && end;
-            if (!copy.found)
-                return;
-            copy.start = *start;
-            copy.end = *end;
-            copy.file.Begin(folder);
-            copy.file.Write(mark);
-            copy.file.CopyFrom(reader.File(), text.markLength + copy.start, copy.end - copy.start);
-        },
-        [&](size_t index) {
-            Copy& copy = copies[index % kWindow];
-            // A source that cannot be read again is not split whole, and stays.
-            if (!copy.found) {
-                m_partFailed = true;
-                return;
-            }
-            // A part's text is read only where its name is drawn from it.
-            const CWString partText = Options().IsChecked(Option::PartNameSentence)
-                ? Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start)
-                : CWString();
-            CommitPart(copy.file, partText, static_cast<int32_t>(index + 1), false, outputPath, fileCount, fileIndex);
-        });
+        { [&](size_t index) {
+             Copy& copy = copies[index % kWindow];
+             copy.found = cut.has_value();
+             copy.start = cut.value_or(0);
+             if (cut)
+                 cut = bounds.ByteAt(due(index + 1), read);
+             copy.found = copy.found && cut.has_value();
+             copy.end = cut.value_or(0);
+         },
+            [&](size_t index) {
+                Copy& copy = copies[index % kWindow];
+                if (!copy.found)
+                    return;
+                copy.file.Begin(folder);
+                copy.file.Write(mark);
+                copy.file.CopyFrom(reader.File(), text.markLength + copy.start, copy.end - copy.start);
+            },
+            [&](size_t index) {
+                Copy& copy = copies[index % kWindow];
+                // A source that cannot be read again is not split whole, and stays.
+                if (!copy.found) {
+                    m_partFailed = true;
+                    return;
+                }
+                // A part's text is read only where its name is drawn from it.
+                const CWString partText = Options().IsChecked(Option::PartNameSentence)
+                    ? Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start)
+                    : CWString();
+                CommitPart(copy.file, partText, static_cast<int32_t>(index + 1), false, outputPath, fileCount, fileIndex);
+            } });
 }
 
 CWString FileSplitter::WrittenEncoding(const CWString& encoding) const

@@ -6,8 +6,7 @@
 #include <thread>
 #include <vector>
 
-void RunOrderedJobs(size_t count, size_t window, const std::function<void(size_t)>& work,
-    const std::function<void(size_t)>& finish)
+void RunOrderedJobs(size_t count, size_t window, const OrderedJobs& jobs)
 {
     window = std::max<size_t>(window, 1);
     // A few copies at once go faster; more only contend for the same memory.
@@ -16,8 +15,9 @@ void RunOrderedJobs(size_t count, size_t window, const std::function<void(size_t
     const size_t threads = std::min({ count, window, kMostThreads, cores });
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) {
-            work(i);
-            finish(i);
+            jobs.begin(i);
+            jobs.work(i);
+            jobs.finish(i);
         }
         return;
     }
@@ -35,8 +35,9 @@ void RunOrderedJobs(size_t count, size_t window, const std::function<void(size_t
             if (next == count)
                 return;
             const size_t job = next++;
+            jobs.begin(job);
             lock.unlock();
-            work(job);
+            jobs.work(job);
             lock.lock();
             done[job % window] = 1;
             changed.notify_all();
@@ -52,7 +53,7 @@ void RunOrderedJobs(size_t count, size_t window, const std::function<void(size_t
             changed.wait(lock, [&] { return done[i % window] != 0; });
             done[i % window] = 0;
         }
-        finish(i);
+        jobs.finish(i);
         {
             std::lock_guard lock(mutex);
             finished = i + 1;

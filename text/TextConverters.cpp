@@ -488,9 +488,9 @@ char16_t DecodeAlone(UConverter* converter, std::initializer_list<uint8_t> bytes
 std::unique_ptr<PairTable> BuildPairTable(const std::string& icuName)
 {
     ConverterHandle converter = OpenConverter(icuName);
-    // Only converters that keep no state between characters.
     if (!converter)
         return nullptr;
+    // Only converters that keep no state between characters.
     const UConverterType type = ucnv_getType(converter.get());
     if (type != UCNV_SBCS && type != UCNV_DBCS && type != UCNV_MBCS)
         return nullptr;
@@ -604,15 +604,11 @@ void AnsiPieceDecoder::Decode(std::span<const uint8_t> bytes, bool last, Uniniti
             if (at == size)
                 break;
         }
-        // What the table leaves goes to the converter, a few bytes on, and
-        // then byte by byte until it holds none back: the table takes over
-        // where the converter stands between characters.
-        size_t end = std::min(size, at + 64);
+        // What the table leaves goes to the converter, a few bytes at a time
+        // until it holds none back: the table takes over only where the
+        // converter stands between characters.
+        const size_t end = std::min(size, at + 64);
         converter.Convert(bytes.subspan(at, end - at), last && end == size, units, written);
-        while (end < size && converter.HoldsBytes()) {
-            converter.Convert(bytes.subspan(end, 1), last && end + 1 == size, units, written);
-            ++end;
-        }
         at = end;
     }
     // A character cut by the end of the text.

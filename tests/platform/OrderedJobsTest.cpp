@@ -8,20 +8,24 @@
 #include <thread>
 #include <vector>
 
-TEST(OrderedJobs, FinishesEveryJobInOrderWithFewUnderWayAtATime)
+TEST(OrderedJobs, BeginsAndFinishesEveryJobInOrderWithFewUnderWayAtATime)
 {
     struct Case {
         size_t count;
         size_t window;
     };
     for (const Case c : { Case { 0, 4 }, Case { 1, 4 }, Case { 50, 1 }, Case { 50, 3 }, Case { 200, 6 } }) {
+        // Where in the order of begins each job was begun.
+        std::vector<size_t> begunAt(c.count, c.count);
+        size_t begins = 0;
         std::vector<int> worked(c.count, 0);
         std::vector<size_t> finishedOrder;
         std::atomic<size_t> underWay { 0 };
         std::atomic<size_t> mostUnderWay { 0 };
-        RunOrderedJobs(
-            c.count, c.window,
+        RunOrderedJobs(c.count, c.window,
+            { [&](size_t i) { begunAt[i] = begins++; },
             [&](size_t i) {
+                EXPECT_EQ(begunAt[i], i) << "a work is begun in order before it runs";
                 const size_t now = ++underWay;
                 size_t most = mostUnderWay.load();
                 while (now > most && !mostUnderWay.compare_exchange_weak(most, now)) { }
@@ -33,11 +37,12 @@ TEST(OrderedJobs, FinishesEveryJobInOrderWithFewUnderWayAtATime)
             [&](size_t i) {
                 EXPECT_EQ(worked[i], 1) << "a work is done before it is finished";
                 finishedOrder.push_back(i);
-            });
+            } });
         std::vector<size_t> expected(c.count);
         for (size_t i = 0; i < c.count; ++i)
             expected[i] = i;
         EXPECT_EQ(finishedOrder, expected) << c.count << " jobs";
+        EXPECT_EQ(begins, c.count) << c.count << " jobs";
         EXPECT_LE(mostUnderWay.load(), std::max<size_t>(c.window, 1)) << c.count << " jobs";
         for (int times : worked)
             EXPECT_EQ(times, 1);
