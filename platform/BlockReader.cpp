@@ -139,7 +139,7 @@ private:
 };
 
 BlockReader::BlockReader(size_t blockBytes)
-    : m_buffer(new uint8_t[std::max<size_t>(blockBytes, 1)]), m_blockBytes(std::max<size_t>(blockBytes, 1))
+    : m_single(new uint8_t[std::max<size_t>(blockBytes, 1)]), m_buffer(m_single.get()), m_blockBytes(std::max<size_t>(blockBytes, 1))
 {
 }
 
@@ -148,6 +148,8 @@ BlockReader::~BlockReader() = default;
 bool BlockReader::Open(const CWString& path)
 {
     m_ahead.reset();
+    m_buffer = m_single.get();
+    m_spare = nullptr;
     m_size = 0;
     if (!m_file.Open(path, FileOpenMode::ReadOnly))
         return false;
@@ -158,7 +160,10 @@ bool BlockReader::Open(const CWString& path)
     // A file of one or two blocks is read at once: a thread would cost more
     // than it saves, and a run may split thousands of small files.
     if (m_size > 2 * static_cast<int64_t>(m_blockBytes)) {
-        m_spare.reset(new uint8_t[m_blockBytes]);
+        if (m_pair.Size() < 2 * m_blockBytes)
+            m_pair = HugePageBlock(2 * m_blockBytes);
+        m_buffer = m_pair.Data();
+        m_spare = m_pair.Data() + m_blockBytes;
         m_ahead = std::make_unique<BlockReadAhead>();
     }
     return Rewind();
@@ -188,13 +193,13 @@ BlockFill BlockReader::ReadBlock()
         std::swap(m_buffer, m_spare);
         return m_ahead->Take();
     }
-    return ReadBytesAt(m_file.Descriptor(), m_buffer.get(), BytesToRead(), m_position);
+    return ReadBytesAt(m_file.Descriptor(), m_buffer, BytesToRead(), m_position);
 }
 
 void BlockReader::ReadNextAhead()
 {
     if (m_ahead && !m_atEnd)
-        m_ahead->Ask(m_file.Descriptor(), m_spare.get(), BytesToRead(), m_position);
+        m_ahead->Ask(m_file.Descriptor(), m_spare, BytesToRead(), m_position);
 }
 
 std::optional<size_t> BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
@@ -220,5 +225,5 @@ std::span<const uint8_t> BlockReader::Next()
     if (m_position >= m_size)
         m_atEnd = true;
     ReadNextAhead();
-    return { m_buffer.get(), filled.bytes };
+    return { m_buffer, filled.bytes };
 }

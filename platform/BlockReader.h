@@ -2,6 +2,7 @@
 
 #include "platform/CWString.h"
 #include "platform/FileReadWrite.h"
+#include "platform/Memory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,9 +60,13 @@ private:
 
     FileHandleHolder m_file;
     // Not initialised: every block is read over them before it is looked at.
-    // The first is handed out, the second is read into ahead.
-    std::unique_ptr<uint8_t[]> m_buffer;
-    std::unique_ptr<uint8_t[]> m_spare;
+    // A small file is read into the one block; a large one into two blocks
+    // of huge pages, where the first is handed out and the second read into
+    // ahead.
+    std::unique_ptr<uint8_t[]> m_single;
+    HugePageBlock m_pair;
+    uint8_t* m_buffer = nullptr;
+    uint8_t* m_spare = nullptr;
     std::unique_ptr<BlockReadAhead> m_ahead;
     size_t m_blockBytes;
     int64_t m_size = 0;

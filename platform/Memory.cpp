@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cstdint>
 #include <system_error>
 #include <thread>
@@ -38,6 +41,39 @@ void PrepareWholeBlock(void* data, size_t size)
     (void)data;
     (void)size;
 #endif
+}
+
+HugePageBlock::HugePageBlock(size_t size)
+{
+    if (size == 0)
+        return;
+    m_size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    m_data = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, m_size));
+    if (!m_data)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(m_data, m_size, MADV_HUGEPAGE);
+#endif
+}
+
+HugePageBlock::~HugePageBlock()
+{
+    std::free(m_data);
+}
+
+HugePageBlock::HugePageBlock(HugePageBlock&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0))
+{
+}
+
+HugePageBlock& HugePageBlock::operator=(HugePageBlock&& other) noexcept
+{
+    if (this != &other) {
+        std::free(m_data);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
 }
 
 void WorkInShares(size_t size, size_t grain, const std::function<void(size_t from, size_t to)>& work)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Whole files and whole texts of many megabytes are filled front to back right
@@ -11,6 +12,29 @@
 // spreads the clearing over the processor's cores. Blocks below a few
 // megabytes, and systems without huge pages, are left alone.
 void PrepareWholeBlock(void* data, size_t size);
+
+// Memory for buffers that are read into and written from again and again,
+// such as the blocks of a file read front to back: held in huge pages where
+// the system has them, which spares the hundreds of page faults of their
+// first touch and keeps them in few entries of the address cache. Its size
+// is rounded up to whole huge pages; it is not cleared.
+class HugePageBlock {
+public:
+    HugePageBlock() = default;
+    explicit HugePageBlock(size_t size);
+    ~HugePageBlock();
+    HugePageBlock(HugePageBlock&& other) noexcept;
+    HugePageBlock& operator=(HugePageBlock&& other) noexcept;
+    HugePageBlock(const HugePageBlock&) = delete;
+    HugePageBlock& operator=(const HugePageBlock&) = delete;
+
+    uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 // Reserves room for `count` elements (nothing is constructed) and prepares
 // the reserved block for being filled whole.

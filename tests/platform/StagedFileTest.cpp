@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -162,6 +163,21 @@ TEST(BlockReader, ReadsAFileInBlocksAgainAndAgain)
             EXPECT_EQ(read, content) << blockBytes;
             EXPECT_FALSE(reader.Failed());
         }
+    }
+    // One reader for files read ahead and files read at once, in turn: each
+    // is read into its own buffers.
+    const Bytes small = Counting(10);
+    TempFolder::WriteBytes(temp.Path(u"small.bin"), small);
+    BlockReader reader(7);
+    for (const auto& [name, expected] : { std::pair { u"in.bin", content }, std::pair { u"small.bin", small },
+             std::pair { u"in.bin", content }, std::pair { u"small.bin", small } }) {
+        ASSERT_TRUE(reader.Open(temp.Path(name)));
+        Bytes read;
+        while (!reader.AtEnd()) {
+            std::span<const uint8_t> block = reader.Next();
+            read.insert(read.end(), block.begin(), block.end());
+        }
+        EXPECT_EQ(read, expected);
     }
     BlockReader missing;
     EXPECT_FALSE(missing.Open(temp.Path(u"missing.bin")));
