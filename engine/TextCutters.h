@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/LineEndScanner.h"
-#include "platform/UninitializedVector.h"
+#include "platform/Memory.h"
 #include "text/TextFunctions.h"
 #include "text/Utf8Units.h"
 
@@ -596,20 +596,25 @@ private:
     {
         // The part may still hold on to the previous run.
         m_sink.Flush();
-        m_joined.clear();
+        // Room for the whole run at once: a line gains one unit at most,
+        // as its CR LF stands for its LF or CR.
+        const size_t most = 2 * (text.size() - at) * sizeof(Unit);
+        if (m_joined.Size() < most)
+            m_joined = HugePageBlock(most);
+        Unit* const joined = reinterpret_cast<Unit*>(m_joined.Data());
+        size_t used = 0;
         lines.ForEachLine(at, [&](size_t start, size_t end) {
             if (!HasText(text.subspan(start, end - start)))
                 return false;
-            const size_t joined = m_joined.size();
-            m_joined.resize(joined + 2 + (end - start));
-            m_joined[joined] = '\r';
-            m_joined[joined + 1] = '\n';
-            std::memcpy(m_joined.data() + joined + 2, text.data() + start, (end - start) * sizeof(Unit));
+            joined[used] = '\r';
+            joined[used + 1] = '\n';
+            std::memcpy(joined + used + 2, text.data() + start, (end - start) * sizeof(Unit));
+            used += 2 + (end - start);
             at = end + 1;
             return ++m_count < m_rule.goal;
         });
-        if (!m_joined.empty())
-            m_sink.Append(std::span<const Unit>(m_joined.data(), m_joined.size()));
+        if (used > 0)
+            m_sink.Append(std::span<const Unit>(joined, used));
         FinishIfFull();
         return at;
     }
@@ -704,7 +709,7 @@ private:
     // The CR LF that ended the previous line, where it lies in the stretch in hand.
     std::span<const Unit> m_join;
     // A run of lines that end in CR or LF, each after its CR LF.
-    std::vector<Unit, DefaultInitAllocator<Unit>> m_joined;
+    HugePageBlock m_joined;
 };
 
 // By separator: every piece between separators that is not blank is a part

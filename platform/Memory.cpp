@@ -47,6 +47,15 @@ HugePageBlock::HugePageBlock(size_t size)
 {
     if (size == 0)
         return;
+    // A small block would cost a whole huge page cleared for a few pages
+    // used, and a run may read thousands of small files.
+    if (size < kHugePage / 2) {
+        m_size = size;
+        m_data = static_cast<uint8_t*>(std::malloc(size));
+        if (!m_data)
+            throw std::bad_alloc();
+        return;
+    }
     m_size = (size + kHugePage - 1) & ~(kHugePage - 1);
     m_data = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, m_size));
     if (!m_data)

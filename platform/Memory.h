@@ -16,8 +16,9 @@ void PrepareWholeBlock(void* data, size_t size);
 // Memory for buffers that are read into and written from again and again,
 // such as the blocks of a file read front to back: held in huge pages where
 // the system has them, which spares the hundreds of page faults of their
-// first touch and keeps them in few entries of the address cache. Its size
-// is rounded up to whole huge pages; it is not cleared.
+// first touch and keeps them in few entries of the address cache. The size
+// of a block of a megabyte or more is rounded up to whole huge pages; a
+// smaller one is plain memory. It is not cleared.
 class HugePageBlock {
 public:
     HugePageBlock() = default;
