@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -37,3 +39,15 @@ public:
 // Growable arrays of bytes and of UTF-16 code units that are not cleared when they grow.
 using UninitializedBytes = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
 using UninitializedUnits = std::vector<char16_t, DefaultInitAllocator<char16_t>>;
+
+// Resizes a buffer that is emptied and filled again block after block, its
+// room growing by half at least when it must grow: grown to the exact size,
+// a block a little longer than the one before would move it to fresh memory,
+// and pay that memory's page faults, every time.
+template <class Vector>
+void ResizeWithRoom(Vector& buffer, size_t size)
+{
+    if (size > buffer.capacity())
+        buffer.reserve(std::max(size, buffer.capacity() + buffer.capacity() / 2));
+    buffer.resize(size);
+}

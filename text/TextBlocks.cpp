@@ -45,7 +45,7 @@ size_t DecodeUtf8Prefix(std::span<const uint8_t> bytes, bool last, Uninitialized
 {
     const size_t end = last ? bytes.size() : Utf8SafeEnd(bytes);
     const size_t before = units.size();
-    units.resize(before + end);
+    ResizeWithRoom(units, before + end);
     units.resize(before + DecodeUtf8Into(bytes.first(end), units.data() + before));
     return end;
 }
@@ -56,7 +56,7 @@ void AppendUnits(std::span<const uint8_t> pairs, bool swapped, UninitializedUnit
     if (count == 0)
         return;
     const size_t before = units.size();
-    units.resize(before + count);
+    ResizeWithRoom(units, before + count);
     char16_t* out = units.data() + before;
     if (!swapped) {
         std::memcpy(out, pairs.data(), count * 2);
@@ -192,19 +192,19 @@ void TextBlockEncoder::Encode(std::u16string_view units, UninitializedBytes& byt
     const size_t before = bytes.size();
     switch (m_kind) {
     case Kind::Utf8:
-        bytes.resize(before + units.size() * 3);
+        ResizeWithRoom(bytes, before + units.size() * 3);
         bytes.resize(before + EncodeUtf8Into(units, bytes.data() + before));
         return;
     case Kind::Ansi:
-        bytes.resize(before + units.size() * 2);
+        ResizeWithRoom(bytes, before + units.size() * 2);
         bytes.resize(before + EncodeAnsiInto(units, bytes.data() + before));
         return;
     case Kind::Utf16:
-        bytes.resize(before + units.size() * 2);
+        ResizeWithRoom(bytes, before + units.size() * 2);
         std::memcpy(bytes.data() + before, units.data(), units.size() * 2);
         return;
     case Kind::Utf16Be:
-        bytes.resize(before + units.size() * 2);
+        ResizeWithRoom(bytes, before + units.size() * 2);
         for (size_t i = 0; i < units.size(); ++i) {
             bytes[before + 2 * i] = static_cast<uint8_t>(units[i] >> 8);
             bytes[before + 2 * i + 1] = static_cast<uint8_t>(units[i]);

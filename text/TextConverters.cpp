@@ -532,7 +532,7 @@ struct AnsiPieceDecoder::Converter {
         const char* source = reinterpret_cast<const char*>(bytes.data());
         const char* sourceEnd = source + bytes.size();
         // One unit per byte at most, and room for what the converter held back.
-        units.resize(std::max(units.size(), written + bytes.size() + 8));
+        ResizeWithRoom(units, std::max(units.size(), written + bytes.size() + 8));
         while (true) {
             UChar* target = UnitData(units) + written;
             UErrorCode status = U_ZERO_ERROR;
@@ -574,7 +574,7 @@ void AnsiPieceDecoder::Decode(std::span<const uint8_t> bytes, bool last, Uniniti
         units.resize(written);
         return;
     }
-    units.resize(written + bytes.size() + 8);
+    ResizeWithRoom(units, written + bytes.size() + 8);
     size_t at = 0;
     const size_t size = bytes.size();
     while (at < size) {
