@@ -163,25 +163,20 @@ bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)
 
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern, FindKind kind)
 {
-    FolderEntries found;
+    // The listing of a search before is gone before this one grows, and
+    // this one is sorted where it was read: a folder is never held twice.
     m_names = FolderEntries();
     m_next = 0;
+    FolderEntries found;
     bool readable = ScanFolder(folder, pattern, kind, [&found](CWString name) {
         found.Add(name.Units());
         return true;
     });
-    std::vector<uint32_t> order(static_cast<size_t>(found.Count()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&found](uint32_t a, uint32_t b) {
-        const std::u16string_view first = found.Name(static_cast<int32_t>(a));
-        const std::u16string_view second = found.Name(static_cast<int32_t>(b));
+    found.SortNames([](std::u16string_view first, std::u16string_view second) {
         int32_t order = CompareIgnoringAsciiCase(first, second);
         return order != 0 ? order < 0 : first < second;
     });
-    m_names.Reserve(order.size(), found.Units());
-    for (uint32_t index : order)
-        m_names.Add(found.Name(static_cast<int32_t>(index)));
+    m_names = std::move(found);
     return readable;
 }
 

@@ -3,16 +3,20 @@
 #include "platform/Arrays.h"
 #include "platform/CWString.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Entries of one folder held as the folder once and every name in one packed
-// buffer: a folder of a hundred thousand files then costs its names'
-// characters and four bytes a name, not one heap text per full path. With no
-// folder the names are full paths (loose files that share none).
+// Entries of one folder held as the folder once and every name packed in
+// blocks that never move: a folder of a hundred thousand files then costs its
+// names' characters and six bytes a name (its length and its place in the
+// order), not one heap text per full path, and growing or sorting the listing
+// never holds it twice. With no folder the names are full paths (loose files
+// that share none).
 class FolderEntries {
 public:
     FolderEntries() = default;
@@ -28,8 +32,8 @@ public:
     }
 
     const CWString& Base() const { return m_base; }
-    int32_t Count() const { return static_cast<int32_t>(m_ends.size()); }
-    bool IsEmpty() const { return m_ends.empty(); }
+    int32_t Count() const { return static_cast<int32_t>(m_starts.size()); }
+    bool IsEmpty() const { return m_starts.empty(); }
     std::u16string_view Name(int32_t index) const;
     // The base followed by the name.
     CWString Path(int32_t index) const;
@@ -37,8 +41,16 @@ public:
 
     void Add(std::u16string_view name);
     void RemoveLast();
-    void Reserve(size_t names, size_t units);
-    size_t Units() const { return m_units.size(); }
+    // The units of the names listed.
+    size_t Units() const { return m_units; }
+    // Puts the names in the order of `less` (a strict weak order of names);
+    // the names themselves stay where they are.
+    template <class Less>
+    void SortNames(Less less)
+    {
+        std::sort(m_starts.begin(), m_starts.end(),
+            [this, &less](uint32_t a, uint32_t b) { return less(NameAt(a), NameAt(b)); });
+    }
 
     // The full paths in order, made one at a time as they are read.
     class PathIterator {
@@ -66,8 +78,18 @@ public:
     PathIterator end() const { return { *this, Count() }; }
 
 private:
+    std::u16string_view NameAt(uint32_t start) const;
+    // A block with room for `units` more, added when the last one has not.
+    std::u16string& BlockWithRoom(size_t units);
+
     CWString m_base;
-    std::u16string m_units;
-    // Where each name ends in m_units; it starts where the one before ends.
-    std::vector<uint32_t> m_ends;
+    // Each name is its length (one unit, or 0xFFFF and two more for a longer
+    // one) followed by its units. A block is filled up to the capacity it was
+    // made with and never grows, so that what it holds is never copied.
+    std::vector<std::u16string> m_blocks;
+    // Where each name starts, in the listing's order: its block in the high
+    // half and its offset in that block in the low half. Grown piecewise, so
+    // that a long listing has no spare room beyond its last piece.
+    std::deque<uint32_t> m_starts;
+    size_t m_units = 0;
 };
