@@ -13,7 +13,7 @@ void PathHashSet::insert(const FolderEntries& files)
         m_hashes.reserve(std::max(needed, m_hashes.capacity() * 2));
     const uint64_t base = HashOf(files.Base().Units());
     for (int32_t i = 0; i < files.Count(); ++i)
-        m_hashes.push_back(HashOf(files.Name(i), base));
+        m_hashes.push_back(HashOf(files.Name(i).Units(), base));
     Merge(before);
 }
 

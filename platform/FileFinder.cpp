@@ -20,20 +20,6 @@ bool SameIgnoringAsciiCase(char16_t a, char16_t b)
     return AsciiLower(a) == AsciiLower(b);
 }
 
-int32_t CompareIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const char16_t x = AsciiLower(a[i]);
-        const char16_t y = AsciiLower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 // Greedy matching that backtracks to the last "*" only: linear for the
 // patterns users type, never exponential.
 bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
@@ -172,10 +158,7 @@ bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern
         found.Add(name.Units());
         return true;
     });
-    found.SortNames([](std::u16string_view first, std::u16string_view second) {
-        int32_t order = CompareIgnoringAsciiCase(first, second);
-        return order != 0 ? order < 0 : first < second;
-    });
+    found.SortNames();
     m_names = std::move(found);
     return readable;
 }
@@ -204,7 +187,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
         rest = FolderEntries::Rebased(std::move(m_names), base);
     } else {
         for (int32_t i = m_next; i < m_names.Count(); ++i)
-            rest.Add(m_names.Name(i));
+            rest.Add(m_names.Name(i).Units());
     }
     m_names = FolderEntries();
     m_next = 0;

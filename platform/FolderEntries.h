@@ -3,7 +3,6 @@
 #include "platform/Arrays.h"
 #include "platform/CWString.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -13,8 +12,9 @@
 
 // Entries of one folder held as the folder once and every name packed in
 // blocks that never move: a folder of a hundred thousand files then costs its
-// names' characters and six bytes a name (its length and its place in the
-// order), not one heap text per full path, and growing or sorting the listing
+// names' characters, mostly one byte for a Latin letter or digit and two for
+// a Chinese character, and five bytes a name (its size and its place in the
+// order), not one heap text per full path; growing or sorting the listing
 // never holds it twice. With no folder the names are full paths (loose files
 // that share none).
 class FolderEntries {
@@ -34,7 +34,7 @@ public:
     const CWString& Base() const { return m_base; }
     int32_t Count() const { return static_cast<int32_t>(m_starts.size()); }
     bool IsEmpty() const { return m_starts.empty(); }
-    std::u16string_view Name(int32_t index) const;
+    CWString Name(int32_t index) const;
     // The base followed by the name.
     CWString Path(int32_t index) const;
     rg_WenBenShuZuLei Paths() const;
@@ -43,14 +43,10 @@ public:
     void RemoveLast();
     // The units of the names listed.
     size_t Units() const { return m_units; }
-    // Puts the names in the order of `less` (a strict weak order of names);
-    // the names themselves stay where they are.
-    template <class Less>
-    void SortNames(Less less)
-    {
-        std::sort(m_starts.begin(), m_starts.end(),
-            [this, &less](uint32_t a, uint32_t b) { return less(NameAt(a), NameAt(b)); });
-    }
+    // Puts the names in ordinal order of their UTF-16 code units with ASCII
+    // case ignored, names that are then equal in the order of their exact
+    // units; the names themselves stay where they are.
+    void SortNames();
 
     // The full paths in order, made one at a time as they are read.
     class PathIterator {
@@ -78,15 +74,18 @@ public:
     PathIterator end() const { return { *this, Count() }; }
 
 private:
-    std::u16string_view NameAt(uint32_t start) const;
-    // A block with room for `units` more, added when the last one has not.
-    std::u16string& BlockWithRoom(size_t units);
+    struct StoredName;
+    StoredName NameAt(uint32_t start) const;
+    // A block with room for `bytes` more, added when the last one has not.
+    std::string& BlockWithRoom(size_t bytes);
 
     CWString m_base;
-    // Each name is its length (one unit, or 0xFFFF and two more for a longer
-    // one) followed by its units. A block is filled up to the capacity it was
-    // made with and never grows, so that what it holds is never copied.
-    std::vector<std::u16string> m_blocks;
+    // Each name is a header (its size in bytes and how its units are held)
+    // and its units: either each unit on its own in one to three bytes as
+    // UTF-8 would hold it (a lone surrogate too), or two bytes a unit where
+    // that is shorter. A block is filled up to the capacity it was made with
+    // and never grows, so that what it holds is never copied.
+    std::vector<std::string> m_blocks;
     // Where each name starts, in the listing's order: its block in the high
     // half and its offset in that block in the low half. Grown piecewise, so
     // that a long listing has no spare room beyond its last piece.

@@ -32,14 +32,14 @@ FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKin
     // Duplicates go by exact name: every distinct entry is listed. The names
     // listed are looked up where they lie in the listing, not held a second time.
     FolderEntries listing(base);
-    auto hash = [&listing](int32_t index) { return std::hash<std::u16string_view>()(listing.Name(index)); };
+    auto hash = [&listing](int32_t index) { return std::hash<CWString>()(listing.Name(index)); };
     auto same = [&listing](int32_t a, int32_t b) { return listing.Name(a) == listing.Name(b); };
     std::unordered_set<int32_t, decltype(hash), decltype(same)> listed(0, hash, same);
     for (const CWString& pattern : patterns) {
         finder.Start(base, pattern, kind);
         const FolderEntries found = finder.TakeRestIn(base);
         for (int32_t i = 0; i < found.Count(); ++i) {
-            listing.Add(found.Name(i));
+            listing.Add(found.Name(i).Units());
             if (!listed.insert(listing.Count() - 1).second)
                 listing.RemoveLast();
         }
