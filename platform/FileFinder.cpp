@@ -68,11 +68,12 @@ bool IsOfKind(DIR* folder, const dirent& entry, FindKind kind)
     return type == (kind == FindKind::Folders ? S_IFDIR : S_IFREG);
 }
 
-// Calls `take` with each visible matching name until it returns false.
-// False when the folder cannot be read. Read straight from the system: a
-// folder expanded in a tree tests each of its thousands of sub-folders.
+// Calls `take` with each visible name that matches one of the patterns and
+// the first pattern it matches, until it returns false. False when the
+// folder cannot be read. Read straight from the system: a folder expanded in
+// a tree tests each of its thousands of sub-folders.
 template <class Take>
-bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, Take take)
+bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, FindKind kind, Take take)
 {
     FolderStream stream(::opendir(NativePath(folder).c_str()));
     if (!stream)
@@ -81,9 +82,11 @@ bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, 
         if (entry->d_name[0] == '.')
             continue;
         CWString name(DecodeUtf8(entry->d_name, Utf8Errors::EscapeBytes));
-        if (!MatchesFilePattern(name, pattern) || !IsOfKind(stream.get(), *entry, kind))
+        const auto first = std::find_if(patterns.begin(), patterns.end(),
+            [&name](const CWString& pattern) { return MatchesFilePattern(name, pattern); });
+        if (first == patterns.end() || !IsOfKind(stream.get(), *entry, kind))
             continue;
-        if (!take(std::move(name)))
+        if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name)))
             break;
     }
     return true;
@@ -149,16 +152,25 @@ bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)
 
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern, FindKind kind)
 {
+    return Start(folder, std::span(&pattern, 1), kind);
+}
+
+bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind)
+{
     // The listing of a search before is gone before this one grows, and
     // this one is sorted where it was read: a folder is never held twice.
     m_names = FolderEntries();
     m_next = 0;
-    FolderEntries found;
-    bool readable = ScanFolder(folder, pattern, kind, [&found](CWString name) {
-        found.Add(name.Units());
+    std::vector<FolderEntries> groups(patterns.size());
+    bool readable = ScanFolder(folder, patterns, kind, [&groups](size_t pattern, CWString name) {
+        groups[pattern].Add(name.Units());
         return true;
     });
-    found.SortNames();
+    FolderEntries found;
+    for (FolderEntries& group : groups) {
+        group.SortNames();
+        found.Append(std::move(group));
+    }
     m_names = std::move(found);
     return readable;
 }
@@ -197,7 +209,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
 bool rg_WenJianChaZhaoLei::HasAny(const CWString& folder, const CWString& pattern, FindKind kind)
 {
     bool found = false;
-    ScanFolder(folder, pattern, kind, [&found](CWString) {
+    ScanFolder(folder, std::span(&pattern, 1), kind, [&found](size_t, CWString) {
         found = true;
         return false;
     });

@@ -1,6 +1,7 @@
 #include "platform/FolderEntries.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -238,6 +239,25 @@ void FolderEntries::Add(std::u16string_view name)
         AppendNarrow(block, name);
     m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
     m_units += name.size();
+}
+
+void FolderEntries::Append(FolderEntries other)
+{
+    if (m_blocks.empty()) {
+        m_blocks = std::move(other.m_blocks);
+        m_starts = std::move(other.m_starts);
+        m_units = other.m_units;
+        return;
+    }
+    if (m_blocks.size() + other.m_blocks.size() > kMaxBlocks)
+        throw std::length_error("folder listing too long");
+    // The other's blocks come after these; its starts are taken one by one,
+    // so that they are not held twice.
+    const uint32_t blocksBefore = static_cast<uint32_t>(m_blocks.size()) << kOffsetBits;
+    for (; !other.m_starts.empty(); other.m_starts.pop_front())
+        m_starts.push_back(other.m_starts.front() + blocksBefore);
+    std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+    m_units += other.m_units;
 }
 
 void FolderEntries::RemoveLast()

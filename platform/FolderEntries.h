@@ -40,6 +40,8 @@ public:
     rg_WenBenShuZuLei Paths() const;
 
     void Add(std::u16string_view name);
+    // The names of `other` after these, handed over rather than copied.
+    void Append(FolderEntries other);
     void RemoveLast();
     // The units of the names listed.
     size_t Units() const { return m_units; }
