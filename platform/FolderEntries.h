@@ -12,11 +12,11 @@
 
 // Entries of one folder held as the folder once and every name packed in
 // blocks that never move: a folder of a hundred thousand files then costs its
-// names' characters, mostly one byte for a Latin letter or digit and two for
-// a Chinese character, and five bytes a name (its size and its place in the
-// order), not one heap text per full path; growing or sorting the listing
-// never holds it twice. With no folder the names are full paths (loose files
-// that share none).
+// names' characters (at most two bytes a UTF-16 unit, one an ASCII character
+// where the name gains by it) and about five bytes a name (its size and its
+// place in the order), not one heap text per full path; growing or sorting
+// the listing never holds it twice. With no folder the names are full paths
+// (loose files that share none).
 class FolderEntries {
 public:
     FolderEntries() = default;
