@@ -2,16 +2,30 @@
 
 #include <algorithm>
 
+void PathHashSet::insert(const FolderEntries& files)
+{
+    const size_t before = m_hashes.size();
+    const size_t needed = before + static_cast<size_t>(files.Count());
+    // The first listing of a run is held with no room to spare; later ones
+    // grow the set as a vector would, so that a run of many folders copies
+    // it a few times only.
+    if (needed > m_hashes.capacity())
+        m_hashes.reserve(std::max(needed, m_hashes.capacity() * 2));
+    const uint64_t base = HashOf(files.Base().Units());
+    for (int32_t i = 0; i < files.Count(); ++i)
+        m_hashes.push_back(HashOf(files.Name(i).Units(), base));
+    Merge(before);
+}
+
 bool PathHashSet::contains(const CWString& path) const
 {
-    return std::binary_search(m_hashes.begin(), m_hashes.end(), HashOf(path));
+    return std::binary_search(m_hashes.begin(), m_hashes.end(), HashOf(path.Units()));
 }
 
 // FNV-1a over the code units: the same on every platform and run.
-uint64_t PathHashSet::HashOf(const CWString& path)
+uint64_t PathHashSet::HashOf(std::u16string_view units, uint64_t hash)
 {
-    uint64_t hash = 14695981039346656037u;
-    for (char16_t unit : path.Units()) {
+    for (char16_t unit : units) {
         hash = (hash ^ (unit & 0xFF)) * 1099511628211u;
         hash = (hash ^ (unit >> 8)) * 1099511628211u;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/CWString.h"
+#include "platform/FolderEntries.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // A set of paths that keeps eight bytes a path: a 64-bit hash of each, in
@@ -11,19 +13,16 @@
 // count as one, which can only give an output a numbered name it did not need.
 class PathHashSet {
 public:
-    template <class Iterator>
-    void insert(Iterator first, Iterator last)
-    {
-        const size_t before = m_hashes.size();
-        for (; first != last; ++first)
-            m_hashes.push_back(HashOf(*first));
-        Merge(before);
-    }
+    // Adds the full paths of a listing.
+    void insert(const FolderEntries& files);
     bool contains(const CWString& path) const;
     void clear() { m_hashes.clear(); }
 
 private:
-    static uint64_t HashOf(const CWString& path);
+    static constexpr uint64_t kEmptyHash = 14695981039346656037u;
+    // The hash of `units` following what gave `hash`: a path's is the same
+    // whole or in pieces.
+    static uint64_t HashOf(std::u16string_view units, uint64_t hash = kEmptyHash);
     // Sorts what came after the first `before` hashes into the rest.
     void Merge(size_t before);
 

@@ -14,7 +14,7 @@ void RunContext::BeginRun()
 
 void RunContext::AddInputs(const FolderEntries& files)
 {
-    m_inputsOfRun.insert(files.begin(), files.end());
+    m_inputsOfRun.insert(files);
 }
 
 CWString RunContext::ClaimOutputPath(const CWString& path)

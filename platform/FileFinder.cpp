@@ -20,20 +20,6 @@ bool SameIgnoringAsciiCase(char16_t a, char16_t b)
     return AsciiLower(a) == AsciiLower(b);
 }
 
-int32_t CompareIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const char16_t x = AsciiLower(a[i]);
-        const char16_t y = AsciiLower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 // Greedy matching that backtracks to the last "*" only: linear for the
 // patterns users type, never exponential.
 bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern)
@@ -82,11 +68,12 @@ bool IsOfKind(DIR* folder, const dirent& entry, FindKind kind)
     return type == (kind == FindKind::Folders ? S_IFDIR : S_IFREG);
 }
 
-// Calls `take` with each visible matching name until it returns false.
-// False when the folder cannot be read. Read straight from the system: a
-// folder expanded in a tree tests each of its thousands of sub-folders.
+// Calls `take` with each visible name that matches one of the patterns and
+// the first pattern it matches, until it returns false. False when the
+// folder cannot be read. Read straight from the system: a folder expanded in
+// a tree tests each of its thousands of sub-folders.
 template <class Take>
-bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, Take take)
+bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, FindKind kind, Take take)
 {
     FolderStream stream(::opendir(NativePath(folder).c_str()));
     if (!stream)
@@ -95,9 +82,11 @@ bool ScanFolder(const CWString& folder, const CWString& pattern, FindKind kind, 
         if (entry->d_name[0] == '.')
             continue;
         CWString name(DecodeUtf8(entry->d_name, Utf8Errors::EscapeBytes));
-        if (!MatchesFilePattern(name, pattern) || !IsOfKind(stream.get(), *entry, kind))
+        const auto first = std::find_if(patterns.begin(), patterns.end(),
+            [&name](const CWString& pattern) { return MatchesFilePattern(name, pattern); });
+        if (first == patterns.end() || !IsOfKind(stream.get(), *entry, kind))
             continue;
-        if (!take(std::move(name)))
+        if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name)))
             break;
     }
     return true;
@@ -163,25 +152,26 @@ bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern)
 
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern, FindKind kind)
 {
-    FolderEntries found;
+    return Start(folder, std::span(&pattern, 1), kind);
+}
+
+bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind)
+{
+    // The listing of a search before is gone before this one grows, and
+    // this one is sorted where it was read: a folder is never held twice.
     m_names = FolderEntries();
     m_next = 0;
-    bool readable = ScanFolder(folder, pattern, kind, [&found](CWString name) {
-        found.Add(name.Units());
+    std::vector<FolderEntries> groups(patterns.size());
+    bool readable = ScanFolder(folder, patterns, kind, [&groups](size_t pattern, CWString name) {
+        groups[pattern].Add(name.Units());
         return true;
     });
-    std::vector<uint32_t> order(static_cast<size_t>(found.Count()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&found](uint32_t a, uint32_t b) {
-        const std::u16string_view first = found.Name(static_cast<int32_t>(a));
-        const std::u16string_view second = found.Name(static_cast<int32_t>(b));
-        int32_t order = CompareIgnoringAsciiCase(first, second);
-        return order != 0 ? order < 0 : first < second;
-    });
-    m_names.Reserve(order.size(), found.Units());
-    for (uint32_t index : order)
-        m_names.Add(found.Name(static_cast<int32_t>(index)));
+    FolderEntries found;
+    for (FolderEntries& group : groups) {
+        group.SortNames();
+        found.Append(std::move(group));
+    }
+    m_names = std::move(found);
     return readable;
 }
 
@@ -209,7 +199,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
         rest = FolderEntries::Rebased(std::move(m_names), base);
     } else {
         for (int32_t i = m_next; i < m_names.Count(); ++i)
-            rest.Add(m_names.Name(i));
+            rest.Add(m_names.Name(i).Units());
     }
     m_names = FolderEntries();
     m_next = 0;
@@ -219,7 +209,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
 bool rg_WenJianChaZhaoLei::HasAny(const CWString& folder, const CWString& pattern, FindKind kind)
 {
     bool found = false;
-    ScanFolder(folder, pattern, kind, [&found](CWString) {
+    ScanFolder(folder, std::span(&pattern, 1), kind, [&found](size_t, CWString) {
         found = true;
         return false;
     });

@@ -5,6 +5,7 @@
 #include "platform/FolderEntries.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ public:
 
     // Starts a new search; false (and nothing found) for a folder that cannot be read.
     bool Start(const CWString& folder, const CWString& pattern, FindKind kind);
+    // The same in one reading of the folder for entries that match any of
+    // the patterns: those the first pattern matches, sorted, then those the
+    // second matches and the first does not, and so on; each entry once.
+    bool Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind);
     // The next name, without its folder; an empty text once all were found.
     CWString FindNext();
     // The names not found yet, all at once, handed over rather than copied;

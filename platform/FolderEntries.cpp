@@ -1,64 +1,287 @@
 #include "platform/FolderEntries.h"
 
-#include <limits>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+namespace {
+
+constexpr uint32_t kOffsetBits = 16;
+constexpr size_t kMaxOffset = (size_t { 1 } << kOffsetBits) - 1;
+constexpr size_t kMaxBlocks = size_t { 1 } << (32 - kOffsetBits);
+// Blocks start small, as most listings hold a few names, and double up to
+// the largest whose every offset a start can hold.
+constexpr size_t kFirstBlockBytes = 512;
+constexpr size_t kLargestBlockBytes = kMaxOffset + 1;
+
+size_t NarrowSize(std::u16string_view name)
+{
+    size_t bytes = 0;
+    for (char16_t unit : name)
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    return bytes;
+}
+
+// Each unit as UTF-8 holds a code point, surrogates included: the bytes of
+// two names then compare as their units do, and ASCII stays ASCII.
+void AppendNarrow(std::string& out, std::u16string_view name)
+{
+    for (char16_t unit : name) {
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+}
+
+void AppendWide(std::string& out, std::u16string_view name)
+{
+    for (char16_t unit : name) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    }
+}
+
+// The header is the size in bytes times two, plus one for two bytes a unit,
+// seven bits a byte, lowest first; a byte below 0x80 ends it.
+size_t HeaderSize(uint64_t header)
+{
+    size_t bytes = 1;
+    for (; header >= 0x80; header >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+void AppendHeader(std::string& out, uint64_t header)
+{
+    for (; header >= 0x80; header >>= 7)
+        out.push_back(static_cast<char>(0x80 | (header & 0x7F)));
+    out.push_back(static_cast<char>(header));
+}
+
+// The units of a stored name, one at a time.
+class UnitReader {
+public:
+    UnitReader(const unsigned char* bytes, size_t size, bool wide) : m_at(bytes), m_end(bytes + size), m_wide(wide) { }
+    bool AtEnd() const { return m_at == m_end; }
+    char16_t Next()
+    {
+        if (m_wide) {
+            const char16_t unit = static_cast<char16_t>(m_at[0] | (m_at[1] << 8));
+            m_at += 2;
+            return unit;
+        }
+        const unsigned lead = *m_at++;
+        if (lead < 0x80)
+            return static_cast<char16_t>(lead);
+        if (lead < 0xE0)
+            return static_cast<char16_t>(((lead & 0x1F) << 6) | (*m_at++ & 0x3F));
+        const char16_t unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((m_at[0] & 0x3F) << 6) | (m_at[1] & 0x3F));
+        m_at += 2;
+        return unit;
+    }
+
+private:
+    const unsigned char* m_at;
+    const unsigned char* m_end;
+    bool m_wide;
+};
+
+// The bytes of a name held one unit each in UTF-8's way, one at a time: they
+// compare as the units do, with ASCII case too, as ASCII units are one byte
+// each and no other byte is ASCII.
+class ByteReader {
+public:
+    ByteReader(const unsigned char* bytes, size_t size) : m_at(bytes), m_end(bytes + size) { }
+    bool AtEnd() const { return m_at == m_end; }
+    char16_t Next() { return *m_at++; }
+
+private:
+    const unsigned char* m_at;
+    const unsigned char* m_end;
+};
+
+// Ordinal with ASCII case ignored, a shorter name first where one begins the
+// other; names equal so go by their first unit that differs exactly.
+template <class Reader, class OtherReader>
+bool NameLess(Reader a, OtherReader b)
+{
+    int32_t exact = 0;
+    while (!a.AtEnd() && !b.AtEnd()) {
+        const char16_t x = a.Next();
+        const char16_t y = b.Next();
+        if (x == y)
+            continue;
+        const char16_t lowerX = AsciiLower(x);
+        const char16_t lowerY = AsciiLower(y);
+        if (lowerX != lowerY)
+            return lowerX < lowerY;
+        if (exact == 0)
+            exact = x < y ? -1 : 1;
+    }
+    if (a.AtEnd() != b.AtEnd())
+        return a.AtEnd();
+    return exact < 0;
+}
+
+}
+
+struct FolderEntries::StoredName {
+    const unsigned char* bytes;
+    size_t size;
+    bool wide;
+    // The whole name with its header, from the start of its block.
+    size_t end;
+
+    UnitReader Units() const { return UnitReader(bytes, size, wide); }
+    size_t UnitCount() const
+    {
+        if (wide)
+            return size / 2;
+        size_t units = 0;
+        for (size_t i = 0; i < size; ++i)
+            units += (bytes[i] & 0xC0) != 0x80;
+        return units;
+    }
+    void AppendTo(std::u16string& out) const
+    {
+        out.reserve(out.size() + UnitCount());
+        for (UnitReader units = Units(); !units.AtEnd();)
+            out.push_back(units.Next());
+    }
+};
 
 FolderEntries FolderEntries::FromPaths(const std::vector<CWString>& paths)
 {
     FolderEntries listing;
-    size_t units = 0;
-    for (const CWString& path : paths)
-        units += path.Units().size();
-    listing.Reserve(paths.size(), units);
     for (const CWString& path : paths)
         listing.Add(path.Units());
     return listing;
 }
 
-std::u16string_view FolderEntries::Name(int32_t index) const
+FolderEntries::StoredName FolderEntries::NameAt(uint32_t start) const
 {
-    const size_t at = static_cast<size_t>(index);
-    const size_t start = at == 0 ? 0 : m_ends[at - 1];
-    return std::u16string_view(m_units).substr(start, m_ends[at] - start);
+    const std::string& block = m_blocks[start >> kOffsetBits];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    size_t at = start & kMaxOffset;
+    uint64_t header = 0;
+    for (uint32_t shift = 0;; shift += 7) {
+        const unsigned char byte = bytes[at++];
+        header |= uint64_t { byte & 0x7Fu } << shift;
+        if (byte < 0x80)
+            break;
+    }
+    const size_t size = static_cast<size_t>(header >> 1);
+    return { bytes + at, size, (header & 1) != 0, at + size };
+}
+
+CWString FolderEntries::Name(int32_t index) const
+{
+    std::u16string name;
+    NameAt(m_starts[static_cast<size_t>(index)]).AppendTo(name);
+    return CWString(std::move(name));
 }
 
 CWString FolderEntries::Path(int32_t index) const
 {
-    const std::u16string_view name = Name(index);
+    const StoredName name = NameAt(m_starts[static_cast<size_t>(index)]);
     std::u16string path;
-    path.reserve(m_base.Units().size() + name.size());
-    path.append(m_base.Units()).append(name);
+    path.reserve(m_base.Units().size() + name.UnitCount());
+    path.append(m_base.Units());
+    name.AppendTo(path);
     return CWString(std::move(path));
 }
 
 rg_WenBenShuZuLei FolderEntries::Paths() const
 {
     std::vector<CWString> paths;
-    paths.reserve(m_ends.size());
+    paths.reserve(m_starts.size());
     for (CWString path : *this)
         paths.push_back(std::move(path));
     return rg_WenBenShuZuLei(std::move(paths));
 }
 
+std::string& FolderEntries::BlockWithRoom(size_t bytes)
+{
+    if (!m_blocks.empty()) {
+        std::string& last = m_blocks.back();
+        if (last.size() <= kMaxOffset && last.capacity() - last.size() >= bytes)
+            return last;
+    }
+    // Offsets and block numbers are two bytes each to keep a name's cost down;
+    // no folder comes near.
+    if (m_blocks.size() == kMaxBlocks)
+        throw std::length_error("folder listing too long");
+    const size_t grown = m_blocks.empty() ? kFirstBlockBytes : std::min(m_blocks.back().capacity() * 2, kLargestBlockBytes);
+    // A name longer than any block has one of its own: it starts at offset 0.
+    m_blocks.emplace_back().reserve(std::max(grown, bytes));
+    return m_blocks.back();
+}
+
 void FolderEntries::Add(std::u16string_view name)
 {
-    // Offsets are four bytes to keep a name's cost down; no folder comes near.
-    if (m_units.size() + name.size() > std::numeric_limits<uint32_t>::max())
+    const size_t narrow = NarrowSize(name);
+    const bool wide = name.size() * 2 < narrow;
+    const size_t size = wide ? name.size() * 2 : narrow;
+    const uint64_t header = (uint64_t { size } << 1) | (wide ? 1 : 0);
+    std::string& block = BlockWithRoom(HeaderSize(header) + size);
+    const size_t offset = block.size();
+    AppendHeader(block, header);
+    if (wide)
+        AppendWide(block, name);
+    else
+        AppendNarrow(block, name);
+    m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
+    m_units += name.size();
+}
+
+void FolderEntries::Append(FolderEntries other)
+{
+    if (m_blocks.empty()) {
+        m_blocks = std::move(other.m_blocks);
+        m_starts = std::move(other.m_starts);
+        m_units = other.m_units;
+        return;
+    }
+    if (m_blocks.size() + other.m_blocks.size() > kMaxBlocks)
         throw std::length_error("folder listing too long");
-    m_units.append(name);
-    m_ends.push_back(static_cast<uint32_t>(m_units.size()));
+    // The other's blocks come after these; its starts are taken one by one,
+    // so that they are not held twice.
+    const uint32_t blocksBefore = static_cast<uint32_t>(m_blocks.size()) << kOffsetBits;
+    for (; !other.m_starts.empty(); other.m_starts.pop_front())
+        m_starts.push_back(other.m_starts.front() + blocksBefore);
+    std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+    m_units += other.m_units;
 }
 
 void FolderEntries::RemoveLast()
 {
-    if (m_ends.empty())
+    if (m_starts.empty())
         return;
-    m_ends.pop_back();
-    m_units.resize(m_ends.empty() ? 0 : m_ends.back());
+    const uint32_t start = m_starts.back();
+    const StoredName name = NameAt(start);
+    m_units -= name.UnitCount();
+    m_starts.pop_back();
+    // The room is given back when the name was the last one stored; after a
+    // sort it may lie anywhere and its bytes stay unused.
+    std::string& block = m_blocks[start >> kOffsetBits];
+    if (&block == &m_blocks.back() && name.end == block.size())
+        block.resize(start & kMaxOffset);
 }
 
-void FolderEntries::Reserve(size_t names, size_t units)
+void FolderEntries::SortNames()
 {
-    m_ends.reserve(names);
-    m_units.reserve(units);
+    std::sort(m_starts.begin(), m_starts.end(), [this](uint32_t a, uint32_t b) {
+        const StoredName first = NameAt(a);
+        const StoredName second = NameAt(b);
+        if (!first.wide && !second.wide)
+            return NameLess(ByteReader(first.bytes, first.size), ByteReader(second.bytes, second.size));
+        return NameLess(first.Units(), second.Units());
+    });
 }

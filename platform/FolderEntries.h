@@ -4,15 +4,19 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Entries of one folder held as the folder once and every name in one packed
-// buffer: a folder of a hundred thousand files then costs its names'
-// characters and four bytes a name, not one heap text per full path. With no
-// folder the names are full paths (loose files that share none).
+// Entries of one folder held as the folder once and every name packed in
+// blocks that never move: a folder of a hundred thousand files then costs its
+// names' characters (at most two bytes a UTF-16 unit, one an ASCII character
+// where the name gains by it) and about five bytes a name (its size and its
+// place in the order), not one heap text per full path; growing or sorting
+// the listing never holds it twice. With no folder the names are full paths
+// (loose files that share none).
 class FolderEntries {
 public:
     FolderEntries() = default;
@@ -28,17 +32,23 @@ public:
     }
 
     const CWString& Base() const { return m_base; }
-    int32_t Count() const { return static_cast<int32_t>(m_ends.size()); }
-    bool IsEmpty() const { return m_ends.empty(); }
-    std::u16string_view Name(int32_t index) const;
+    int32_t Count() const { return static_cast<int32_t>(m_starts.size()); }
+    bool IsEmpty() const { return m_starts.empty(); }
+    CWString Name(int32_t index) const;
     // The base followed by the name.
     CWString Path(int32_t index) const;
     rg_WenBenShuZuLei Paths() const;
 
     void Add(std::u16string_view name);
+    // The names of `other` after these, handed over rather than copied.
+    void Append(FolderEntries other);
     void RemoveLast();
-    void Reserve(size_t names, size_t units);
-    size_t Units() const { return m_units.size(); }
+    // The units of the names listed.
+    size_t Units() const { return m_units; }
+    // Puts the names in ordinal order of their UTF-16 code units with ASCII
+    // case ignored, names that are then equal in the order of their exact
+    // units; the names themselves stay where they are.
+    void SortNames();
 
     // The full paths in order, made one at a time as they are read.
     class PathIterator {
@@ -66,8 +76,21 @@ public:
     PathIterator end() const { return { *this, Count() }; }
 
 private:
+    struct StoredName;
+    StoredName NameAt(uint32_t start) const;
+    // A block with room for `bytes` more, added when the last one has not.
+    std::string& BlockWithRoom(size_t bytes);
+
     CWString m_base;
-    std::u16string m_units;
-    // Where each name ends in m_units; it starts where the one before ends.
-    std::vector<uint32_t> m_ends;
+    // Each name is a header (its size in bytes and how its units are held)
+    // and its units: either each unit on its own in one to three bytes as
+    // UTF-8 would hold it (a lone surrogate too), or two bytes a unit where
+    // that is shorter. A block is filled up to the capacity it was made with
+    // and never grows, so that what it holds is never copied.
+    std::vector<std::string> m_blocks;
+    // Where each name starts, in the listing's order: its block in the high
+    // half and its offset in that block in the low half. Grown piecewise, so
+    // that a long listing has no spare room beyond its last piece.
+    std::deque<uint32_t> m_starts;
+    size_t m_units = 0;
 };

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 
 rg_WenBenShuZuLei ListLogicalDrives()
 {
@@ -24,27 +23,13 @@ FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKin
         return FolderEntries();
     const CWString base = AddTrailingBackslash(folder);
     const rg_WenBenShuZuLei patterns = SplitTextByString(filter, u"|", true, true);
+    if (patterns.IsEmpty())
+        return FolderEntries(base);
+    // One reading of the folder for all patterns: every distinct entry is
+    // listed once, under the first pattern it matches.
     rg_WenJianChaZhaoLei finder;
-    if (patterns.Count() == 1) {
-        finder.Start(base, patterns[0], kind);
-        return finder.TakeRestIn(base);
-    }
-    // Duplicates go by exact name: every distinct entry is listed. The names
-    // listed are looked up where they lie in the listing, not held a second time.
-    FolderEntries listing(base);
-    auto hash = [&listing](int32_t index) { return std::hash<std::u16string_view>()(listing.Name(index)); };
-    auto same = [&listing](int32_t a, int32_t b) { return listing.Name(a) == listing.Name(b); };
-    std::unordered_set<int32_t, decltype(hash), decltype(same)> listed(0, hash, same);
-    for (const CWString& pattern : patterns) {
-        finder.Start(base, pattern, kind);
-        const FolderEntries found = finder.TakeRestIn(base);
-        for (int32_t i = 0; i < found.Count(); ++i) {
-            listing.Add(found.Name(i));
-            if (!listed.insert(listing.Count() - 1).second)
-                listing.RemoveLast();
-        }
-    }
-    return listing;
+    finder.Start(base, patterns.Items(), kind);
+    return finder.TakeRestIn(base);
 }
 
 int32_t FindFilesInFolder(const CWString& folder, const CWString& filter, rg_WenBenShuZuLei& out, int32_t folders)

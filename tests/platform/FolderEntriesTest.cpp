@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,44 @@ TEST(FolderEntries, RemovingTheLastLeavesTheOthersWhole)
     EXPECT_EQ(entries.Units(), 0u);
 }
 
+// Names are held one byte a Latin unit, or two bytes a unit where that is
+// shorter (mostly Chinese names), and compared as held: each case lists
+// names in their order, with names of both kinds side by side.
+TEST(FolderEntries, SortsByUnitsWithAsciiCaseIgnoredThenExactly)
+{
+    const std::u16string longName = u"x" + std::u16string(70000, u'y');
+    const std::vector<std::vector<CWString>> cases = {
+        { u"", u"A.txt", u"a.txt", u"B.txt", u"b.txt" },
+        // "_" lies between the upper and the lower case letters.
+        { u"_x", u"Ax", u"ax", u"Bx" },
+        { u"ab", u"AB.txt", u"ab.txt", u"aB.txt2", u"abc" },
+        // Only ASCII case is ignored.
+        { u"z", u"\u00C9", u"\u00E9", u"\uFF21", u"\uFF41" },
+        { u"a\u4E2D", u"\u4E2D", u"\u4E2Da", u"\u4E2D\u6587", u"\u4E2D\u6587\u6587\u7AE0" },
+        // By UTF-16 units: a character beyond the BMP (a surrogate pair) comes
+        // before U+E000, which comes after it in code points.
+        { u"\uD7FF", u"\U0001F600", u"\uE000", u"\uFFFD" },
+        { u"ab\U0001F600", u"ab\uE000", u"a\U0001F600", u"a\uE000" },
+        // A byte that is not UTF-8, escaped as a lone surrogate.
+        { u"bad.txt", u"bad\u4E2D.txt", u"bad\xDCFF", u"bad\xDCFF.txt", u"bad\uE000" },
+        { u"x", longName, u"y" },
+    };
+    for (const std::vector<CWString>& sorted : cases) {
+        std::vector<CWString> added(sorted.rbegin(), sorted.rend());
+        std::rotate(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(added.size() / 2), added.end());
+        FolderEntries entries { CWString(u"/in/") };
+        for (const CWString& name : added)
+            entries.Add(name.Units());
+        EXPECT_EQ(NamesOf(entries), added) << "the names are kept as they were added";
+        entries.SortNames();
+        EXPECT_EQ(NamesOf(entries), sorted);
+        EXPECT_EQ(entries.Path(0), CWString(u"/in/") + sorted[0]);
+    }
+    FolderEntries empty;
+    empty.SortNames();
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
 // The finder's listing handed over whole or after some names were taken:
 // the same sorted names, undecodable bytes kept as escaped.
 TEST(FolderEntries, FinderHandsOverItsSortedNames)
@@ -99,4 +138,25 @@ TEST(FolderEntries, FinderHandsOverItsSortedNames)
     const FolderEntries rest = finder.TakeRestIn(base);
     EXPECT_EQ(NamesOf(rest), std::vector<CWString>(all.begin() + 2, all.end()));
     EXPECT_TRUE(finder.TakeRestIn(base).IsEmpty());
+}
+
+// Real names of every kind, as the file system gives their bytes, in the
+// order of their units; an empty folder is read and lists nothing.
+TEST(FolderEntries, FinderSortsRealNamesByTheirUnits)
+{
+    TempFolder temp;
+    for (const char* name : { "\xee\x80\x80.txt", "\xf0\x9f\x98\x80.txt", "\xe4\xb8\xad""a.txt", "\xe4\xb8\xad.txt", "\xc3\x89.txt",
+             "z.txt", "Z.txt", "bad\xff.txt", "bad.txt" })
+        TempFolder::WriteBytes(PathFromNative(temp.Native() / name), { 'x' });
+    fs::create_directory(temp.Native() / "empty");
+    const CWString base = temp.Path() + u"/";
+
+    rg_WenJianChaZhaoLei finder;
+    ASSERT_TRUE(finder.Start(base, u"*.txt", FindKind::Files));
+    EXPECT_EQ(NamesOf(finder.TakeRestIn(base)),
+        (std::vector<CWString> { u"bad.txt", u"bad\xDCFF.txt", u"Z.txt", u"z.txt", u"\u00C9.txt", u"\u4E2D.txt",
+            u"\u4E2Da.txt", u"\U0001F600.txt", u"\uE000.txt" }));
+
+    EXPECT_TRUE(finder.Start(base + u"empty/", u"*", FindKind::Files));
+    EXPECT_TRUE(finder.TakeRestIn(base + u"empty/").IsEmpty());
 }
