@@ -166,12 +166,10 @@ bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWStrin
         groups[pattern].Add(name.Units());
         return true;
     });
-    FolderEntries found;
     for (FolderEntries& group : groups) {
         group.SortNames();
-        found.Append(std::move(group));
+        m_names.Append(std::move(group));
     }
-    m_names = std::move(found);
     return readable;
 }
 

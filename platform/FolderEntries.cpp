@@ -136,8 +136,6 @@ struct FolderEntries::StoredName {
     const unsigned char* bytes;
     size_t size;
     bool wide;
-    // The whole name with its header, from the start of its block.
-    size_t end;
 
     UnitReader Units() const { return UnitReader(bytes, size, wide); }
     size_t UnitCount() const
@@ -178,7 +176,7 @@ FolderEntries::StoredName FolderEntries::NameAt(uint32_t start) const
             break;
     }
     const size_t size = static_cast<size_t>(header >> 1);
-    return { bytes + at, size, (header & 1) != 0, at + size };
+    return { bytes + at, size, (header & 1) != 0 };
 }
 
 CWString FolderEntries::Name(int32_t index) const
@@ -238,7 +236,6 @@ void FolderEntries::Add(std::u16string_view name)
     else
         AppendNarrow(block, name);
     m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
-    m_units += name.size();
 }
 
 void FolderEntries::Append(FolderEntries other)
@@ -246,7 +243,6 @@ void FolderEntries::Append(FolderEntries other)
     if (m_blocks.empty()) {
         m_blocks = std::move(other.m_blocks);
         m_starts = std::move(other.m_starts);
-        m_units = other.m_units;
         return;
     }
     if (m_blocks.size() + other.m_blocks.size() > kMaxBlocks)
@@ -257,22 +253,6 @@ void FolderEntries::Append(FolderEntries other)
     for (; !other.m_starts.empty(); other.m_starts.pop_front())
         m_starts.push_back(other.m_starts.front() + blocksBefore);
     std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
-    m_units += other.m_units;
-}
-
-void FolderEntries::RemoveLast()
-{
-    if (m_starts.empty())
-        return;
-    const uint32_t start = m_starts.back();
-    const StoredName name = NameAt(start);
-    m_units -= name.UnitCount();
-    m_starts.pop_back();
-    // The room is given back when the name was the last one stored; after a
-    // sort it may lie anywhere and its bytes stay unused.
-    std::string& block = m_blocks[start >> kOffsetBits];
-    if (&block == &m_blocks.back() && name.end == block.size())
-        block.resize(start & kMaxOffset);
 }
 
 void FolderEntries::SortNames()

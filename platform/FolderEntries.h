@@ -42,9 +42,6 @@ public:
     void Add(std::u16string_view name);
     // The names of `other` after these, handed over rather than copied.
     void Append(FolderEntries other);
-    void RemoveLast();
-    // The units of the names listed.
-    size_t Units() const { return m_units; }
     // Puts the names in ordinal order of their UTF-16 code units with ASCII
     // case ignored, names that are then equal in the order of their exact
     // units; the names themselves stay where they are.
@@ -92,5 +89,4 @@ private:
     // half and its offset in that block in the low half. Grown piecewise, so
     // that a long listing has no spare room beyond its last piece.
     std::deque<uint32_t> m_starts;
-    size_t m_units = 0;
 };

@@ -55,22 +55,6 @@ TEST(FolderEntries, NamesAndPathsComeBackAsAdded)
     }
 }
 
-TEST(FolderEntries, RemovingTheLastLeavesTheOthersWhole)
-{
-    FolderEntries entries { CWString(u"/f/") };
-    entries.RemoveLast();
-    for (const char16_t* name : { u"first", u"second", u"third" })
-        entries.Add(name);
-    entries.RemoveLast();
-    entries.Add(u"fourth");
-    EXPECT_EQ(NamesOf(entries), (std::vector<CWString> { u"first", u"second", u"fourth" }));
-    entries.RemoveLast();
-    entries.RemoveLast();
-    entries.RemoveLast();
-    EXPECT_TRUE(entries.IsEmpty());
-    EXPECT_EQ(entries.Units(), 0u);
-}
-
 // Names are held one byte a Latin unit, or two bytes a unit where that is
 // shorter (mostly Chinese names), and compared as held: each case lists
 // names in their order, with names of both kinds side by side.
