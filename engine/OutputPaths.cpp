@@ -4,6 +4,8 @@
 #include "text/FileNameText.h"
 #include "text/PathFunctions.h"
 
+#include <ranges>
+
 namespace {
 
 CWString WithoutTrailingSeparators(CWString folder)
@@ -43,6 +45,15 @@ CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16
     while (relative.StartsWith(std::u16string_view(&kPathSeparator, 1)))
         relative.Remove(0, 1);
     return root + u"/" + relative;
+}
+
+bool LiesInResultFolder(const CWString& folder)
+{
+    for (const std::u16string_view component : std::views::split(folder.Units(), kPathSeparator)
+            | std::views::transform([](auto range) { return std::u16string_view(range.begin(), range.end()); }))
+        if (component == kAggregateResultFolder || component == kSplitResultFolder)
+            return true;
+    return false;
 }
 
 CWString SafePathComponent(const CWString& text)

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "services/NumberedPaths.h"
+#include "text/PathFunctions.h"
 
 void RunContext::BeginRun()
 {
@@ -14,7 +15,22 @@ void RunContext::BeginRun()
 
 void RunContext::AddInputs(const FolderEntries& files)
 {
-    m_inputsOfRun.insert(files);
+    // Every output lies in a result folder, so only inputs there can be
+    // landed on: the others are not held, and a run of a hundred thousand
+    // files in ordinary folders keeps nothing of them here.
+    if (!files.Base().IsEmpty()) {
+        if (LiesInResultFolder(files.Base()))
+            m_inputsOfRun.insert(files);
+        return;
+    }
+    FolderEntries held;
+    for (int32_t i = 0; i < files.Count(); ++i) {
+        const CWString path = files.Path(i);
+        if (LiesInResultFolder(GetPathDirectory(path)))
+            held.Add(path.Units());
+    }
+    if (!held.IsEmpty())
+        m_inputsOfRun.insert(held);
 }
 
 CWString RunContext::ClaimOutputPath(const CWString& path)

@@ -1,5 +1,6 @@
 #include "engine/ArticleEngine.h"
 #include "engine/OutputPaths.h"
+#include "text/PathFunctions.h"
 
 #include "tests/support/MemoryOptions.h"
 #include "tests/support/Printers.h"
@@ -29,6 +30,28 @@ TEST(OutputPaths, MirroredPathNeverEqualsTheInput)
 {
     for (const char16_t* path : { u"/d/in/x.txt", u"/d/in/聚合结果/x.txt", u"/elsewhere/x.txt" })
         EXPECT_NE(MirroredPath(u"/d/in", path, kAggregateResultFolder), CWString(path));
+}
+
+TEST(OutputPaths, OnlyAResultFolderOrOneBelowItCanHoldAnOutput)
+{
+    struct Case {
+        const char16_t* folder;
+        bool inResultFolder;
+    } cases[] = {
+        { u"/d/in/聚合结果", true },
+        { u"/d/in/分割结果/", true },
+        { u"/d/in/聚合结果/a/b", true },
+        { u"/d/in", false },
+        { u"/d/in/聚合结果x", false },
+        { u"/d/in/x聚合结果/a", false },
+        { u"/d/in/原文件备份", false },
+        { u"", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiesInResultFolder(c.folder), c.inResultFolder) << CWString(c.folder).ToUtf8();
+    // Every output path lies in one, wherever its input is.
+    for (const char16_t* path : { u"/d/in/x.txt", u"/d/in/聚合结果/x.txt", u"/elsewhere/x.txt" })
+        EXPECT_TRUE(LiesInResultFolder(GetPathDirectory(MirroredPath(u"/d/in", path, kSplitResultFolder))));
 }
 
 TEST(OutputPaths, UserTextsBecomeOneSafeComponent)
