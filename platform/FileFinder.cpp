@@ -1,6 +1,8 @@
 #include "platform/FileFinder.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ListingSorter.h"
+#include "platform/SystemFolders.h"
 #include "platform/Utf8.h"
 
 #include <dirent.h>
@@ -158,18 +160,16 @@ bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind)
 {
     // The listing of a search before is gone before this one grows, and
-    // this one is sorted where it was read: a folder is never held twice.
+    // this one is sorted as it is read: a folder is never held twice, and a
+    // long one is held in the scratch folder rather than in memory.
     m_names = FolderEntries();
     m_next = 0;
-    std::vector<FolderEntries> groups(patterns.size());
-    bool readable = ScanFolder(folder, patterns, kind, [&groups](size_t pattern, CWString name) {
-        groups[pattern].Add(name.Units());
+    ListingSorter sorter(patterns.size(), GetSystemFolderPath(SystemFolder::Temporary));
+    bool readable = ScanFolder(folder, patterns, kind, [&sorter](size_t pattern, CWString name) {
+        sorter.Add(pattern, name.Units());
         return true;
     });
-    for (FolderEntries& group : groups) {
-        group.SortNames();
-        m_names.Append(std::move(group));
-    }
+    m_names = sorter.Finish();
     return readable;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/FolderEntries.h"
 
+#include "platform/SpilledListing.h"
+
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -63,6 +65,18 @@ void AppendHeader(std::string& out, uint64_t header)
     for (; header >= 0x80; header >>= 7)
         out.push_back(static_cast<char>(0x80 | (header & 0x7F)));
     out.push_back(static_cast<char>(header));
+}
+
+// The header of a stored name; `at` moves past it.
+uint64_t ReadHeader(const unsigned char* record, size_t& at)
+{
+    uint64_t header = 0;
+    for (uint32_t shift = 0;; shift += 7) {
+        const unsigned char byte = record[at++];
+        header |= uint64_t { byte & 0x7Fu } << shift;
+        if (byte < 0x80)
+            return header;
+    }
 }
 
 // The units of a stored name, one at a time.
@@ -163,32 +177,64 @@ FolderEntries FolderEntries::FromPaths(const std::vector<CWString>& paths)
     return listing;
 }
 
+FolderEntries::StoredName FolderEntries::ParseRecord(const unsigned char* record)
+{
+    size_t at = 0;
+    const uint64_t header = ReadHeader(record, at);
+    return { record + at, static_cast<size_t>(header >> 1), (header & 1) != 0 };
+}
+
+size_t StoredRecordSize(const unsigned char* record)
+{
+    size_t at = 0;
+    const uint64_t header = ReadHeader(record, at);
+    return at + static_cast<size_t>(header >> 1);
+}
+
 FolderEntries::StoredName FolderEntries::NameAt(uint32_t start) const
 {
     const std::string& block = m_blocks[start >> kOffsetBits];
-    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-    size_t at = start & kMaxOffset;
-    uint64_t header = 0;
-    for (uint32_t shift = 0;; shift += 7) {
-        const unsigned char byte = bytes[at++];
-        header |= uint64_t { byte & 0x7Fu } << shift;
-        if (byte < 0x80)
-            break;
-    }
-    const size_t size = static_cast<size_t>(header >> 1);
-    return { bytes + at, size, (header & 1) != 0 };
+    return ParseRecord(reinterpret_cast<const unsigned char*>(block.data()) + (start & kMaxOffset));
+}
+
+FolderEntries::StoredName FolderEntries::NameOf(int32_t index) const
+{
+    return m_spilled ? ParseRecord(m_spilled->Record(index).data()) : NameAt(m_starts[static_cast<size_t>(index)]);
+}
+
+std::span<const unsigned char> FolderEntries::RecordAt(int32_t index) const
+{
+    if (m_spilled)
+        return m_spilled->Record(index);
+    const uint32_t start = m_starts[static_cast<size_t>(index)];
+    const auto* record = reinterpret_cast<const unsigned char*>(m_blocks[start >> kOffsetBits].data()) + (start & kMaxOffset);
+    return { record, StoredRecordSize(record) };
+}
+
+FolderEntries FolderEntries::FromSpilled(std::shared_ptr<const SpilledListing> spilled)
+{
+    FolderEntries listing;
+    listing.m_spilledCount = spilled->Count();
+    listing.m_spilled = std::move(spilled);
+    return listing;
+}
+
+void FolderEntries::RequireHeld() const
+{
+    if (m_spilled)
+        throw std::logic_error("a listing kept in a scratch file takes no more names");
 }
 
 CWString FolderEntries::Name(int32_t index) const
 {
     std::u16string name;
-    NameAt(m_starts[static_cast<size_t>(index)]).AppendTo(name);
+    NameOf(index).AppendTo(name);
     return CWString(std::move(name));
 }
 
 CWString FolderEntries::Path(int32_t index) const
 {
-    const StoredName name = NameAt(m_starts[static_cast<size_t>(index)]);
+    const StoredName name = NameOf(index);
     std::u16string path;
     path.reserve(m_base.Units().size() + name.UnitCount());
     path.append(m_base.Units());
@@ -199,7 +245,7 @@ CWString FolderEntries::Path(int32_t index) const
 rg_WenBenShuZuLei FolderEntries::Paths() const
 {
     std::vector<CWString> paths;
-    paths.reserve(m_starts.size());
+    paths.reserve(static_cast<size_t>(Count()));
     for (CWString path : *this)
         paths.push_back(std::move(path));
     return rg_WenBenShuZuLei(std::move(paths));
@@ -224,6 +270,7 @@ std::string& FolderEntries::BlockWithRoom(size_t bytes)
 
 void FolderEntries::Add(std::u16string_view name)
 {
+    RequireHeld();
     const size_t narrow = NarrowSize(name);
     const bool wide = name.size() * 2 < narrow;
     const size_t size = wide ? name.size() * 2 : narrow;
@@ -238,8 +285,19 @@ void FolderEntries::Add(std::u16string_view name)
     m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
 }
 
+void FolderEntries::AddRecord(std::span<const unsigned char> record)
+{
+    RequireHeld();
+    std::string& block = BlockWithRoom(record.size());
+    const size_t offset = block.size();
+    block.append(reinterpret_cast<const char*>(record.data()), record.size());
+    m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
+}
+
 void FolderEntries::Append(FolderEntries other)
 {
+    RequireHeld();
+    other.RequireHeld();
     if (m_blocks.empty()) {
         m_blocks = std::move(other.m_blocks);
         m_starts = std::move(other.m_starts);
@@ -255,8 +313,18 @@ void FolderEntries::Append(FolderEntries other)
     std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
 }
 
+bool FolderEntries::RecordLess(const unsigned char* first, const unsigned char* second)
+{
+    const StoredName a = ParseRecord(first);
+    const StoredName b = ParseRecord(second);
+    if (!a.wide && !b.wide)
+        return NameLess(ByteReader(a.bytes, a.size), ByteReader(b.bytes, b.size));
+    return NameLess(a.Units(), b.Units());
+}
+
 void FolderEntries::SortNames()
 {
+    RequireHeld();
     std::sort(m_starts.begin(), m_starts.end(), [this](uint32_t a, uint32_t b) {
         const StoredName first = NameAt(a);
         const StoredName second = NameAt(b);

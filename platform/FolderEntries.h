@@ -6,9 +6,19 @@
 #include <cstdint>
 #include <deque>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class SpilledListing;
+
+// The size of a name as a listing stores it, from its first bytes: a header
+// (its size in bytes times two, plus one where it is held two bytes a unit;
+// seven bits a byte, lowest first, a byte below 0x80 ending it), then its bytes.
+size_t StoredRecordSize(const unsigned char* record);
 
 // Entries of one folder held as the folder once and every name packed in
 // blocks that never move: a folder of a hundred thousand files then costs its
@@ -16,7 +26,9 @@
 // where the name gains by it) and about five bytes a name (its size and its
 // place in the order), not one heap text per full path; growing or sorting
 // the listing never holds it twice. With no folder the names are full paths
-// (loose files that share none).
+// (loose files that share none). A listing too long to be held at little
+// cost is kept sorted in a scratch file instead (see ListingSorter): it is
+// read the same way and takes no more names.
 class FolderEntries {
 public:
     FolderEntries() = default;
@@ -32,8 +44,8 @@ public:
     }
 
     const CWString& Base() const { return m_base; }
-    int32_t Count() const { return static_cast<int32_t>(m_starts.size()); }
-    bool IsEmpty() const { return m_starts.empty(); }
+    int32_t Count() const { return m_spilled ? m_spilledCount : static_cast<int32_t>(m_starts.size()); }
+    bool IsEmpty() const { return Count() == 0; }
     CWString Name(int32_t index) const;
     // The base followed by the name.
     CWString Path(int32_t index) const;
@@ -73,8 +85,19 @@ public:
     PathIterator end() const { return { *this, Count() }; }
 
 private:
+    friend class ListingSorter;
     struct StoredName;
+    static StoredName ParseRecord(const unsigned char* record);
+    StoredName NameOf(int32_t index) const;
     StoredName NameAt(uint32_t start) const;
+    // A name as it is stored: its header, then its bytes.
+    std::span<const unsigned char> RecordAt(int32_t index) const;
+    void AddRecord(std::span<const unsigned char> record);
+    // The order of two stored names, as SortNames puts them.
+    static bool RecordLess(const unsigned char* first, const unsigned char* second);
+    static FolderEntries FromSpilled(std::shared_ptr<const SpilledListing> spilled);
+    // Spilled listings are read back only.
+    void RequireHeld() const;
     // A block with room for `bytes` more, added when the last one has not.
     std::string& BlockWithRoom(size_t bytes);
 
@@ -89,4 +112,7 @@ private:
     // half and its offset in that block in the low half. Grown piecewise, so
     // that a long listing has no spare room beyond its last piece.
     std::deque<uint32_t> m_starts;
+    // Or the names kept in a scratch file, shared by copies as they never change.
+    std::shared_ptr<const SpilledListing> m_spilled;
+    int32_t m_spilledCount = 0;
 };
