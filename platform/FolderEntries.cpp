@@ -191,23 +191,21 @@ size_t StoredRecordSize(const unsigned char* record)
     return at + static_cast<size_t>(header >> 1);
 }
 
-FolderEntries::StoredName FolderEntries::NameAt(uint32_t start) const
+const unsigned char* FolderEntries::RecordStart(uint32_t start) const
 {
-    const std::string& block = m_blocks[start >> kOffsetBits];
-    return ParseRecord(reinterpret_cast<const unsigned char*>(block.data()) + (start & kMaxOffset));
+    return reinterpret_cast<const unsigned char*>(m_blocks[start >> kOffsetBits].data()) + (start & kMaxOffset);
 }
 
 FolderEntries::StoredName FolderEntries::NameOf(int32_t index) const
 {
-    return m_spilled ? ParseRecord(m_spilled->Record(index).data()) : NameAt(m_starts[static_cast<size_t>(index)]);
+    return ParseRecord(m_spilled ? m_spilled->Record(index).data() : RecordStart(m_starts[static_cast<size_t>(index)]));
 }
 
 std::span<const unsigned char> FolderEntries::RecordAt(int32_t index) const
 {
     if (m_spilled)
         return m_spilled->Record(index);
-    const uint32_t start = m_starts[static_cast<size_t>(index)];
-    const auto* record = reinterpret_cast<const unsigned char*>(m_blocks[start >> kOffsetBits].data()) + (start & kMaxOffset);
+    const unsigned char* record = RecordStart(m_starts[static_cast<size_t>(index)]);
     return { record, StoredRecordSize(record) };
 }
 
@@ -325,11 +323,6 @@ bool FolderEntries::RecordLess(const unsigned char* first, const unsigned char* 
 void FolderEntries::SortNames()
 {
     RequireHeld();
-    std::sort(m_starts.begin(), m_starts.end(), [this](uint32_t a, uint32_t b) {
-        const StoredName first = NameAt(a);
-        const StoredName second = NameAt(b);
-        if (!first.wide && !second.wide)
-            return NameLess(ByteReader(first.bytes, first.size), ByteReader(second.bytes, second.size));
-        return NameLess(first.Units(), second.Units());
-    });
+    std::sort(m_starts.begin(), m_starts.end(),
+        [this](uint32_t a, uint32_t b) { return RecordLess(RecordStart(a), RecordStart(b)); });
 }

@@ -7,7 +7,6 @@
 #include <deque>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,18 +84,19 @@ public:
     PathIterator end() const { return { *this, Count() }; }
 
 private:
+    // The sorter moves names in their stored form.
     friend class ListingSorter;
     struct StoredName;
     static StoredName ParseRecord(const unsigned char* record);
     StoredName NameOf(int32_t index) const;
-    StoredName NameAt(uint32_t start) const;
+    const unsigned char* RecordStart(uint32_t start) const;
     // A name as it is stored: its header, then its bytes.
     std::span<const unsigned char> RecordAt(int32_t index) const;
     void AddRecord(std::span<const unsigned char> record);
     // The order of two stored names, as SortNames puts them.
     static bool RecordLess(const unsigned char* first, const unsigned char* second);
     static FolderEntries FromSpilled(std::shared_ptr<const SpilledListing> spilled);
-    // Spilled listings are read back only.
+    // A listing kept in a scratch file is only read.
     void RequireHeld() const;
     // A block with room for `bytes` more, added when the last one has not.
     std::string& BlockWithRoom(size_t bytes);
