@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Splits generated article text with the split engine (bench/split_cli) side
-# by side with coreutils and iconv on the same files, in the same hyperfine
-# runs, and prints medians, ratios and our peak memory (/usr/bin/time -v):
+# by side with coreutils and iconv on the same files, taking turns run by run
+# (alternate_runs.py), and prints medians, ratios and our peak memory
+# (/usr/bin/time -v):
 #   - UTF-8 text by size and by characters (parts in UTF-8) against split -b
 #     with the byte size that gives the same number of parts, encoding named
 #     and detected;
@@ -34,7 +35,7 @@ part_mb=${PART_MB:-20}
 lines=${LINES:-100000}
 runs=${RUNS:-5}
 
-for tool in "$cli" split iconv hyperfine /usr/bin/time; do
+for tool in "$cli" split iconv python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (build release, run scripts/install-deps)" >&2; exit 1; }
 done
 
@@ -68,8 +69,8 @@ count_parts() { find "$1/分割结果" -type f | wc -l; }
 compare() {
   local label=$1 peer=$2 ours_cmd=$3 peer_cmd=$4 prepare=$5
   echo "== $label"
-  hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
-    -n lumaset "$ours_cmd" -n "$peer" "$peer_cmd" >/dev/null
+  "$here/alternate_runs.py" --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
+    -n lumaset "$ours_cmd" -n "$peer" "$peer_cmd"
   "$here/report_medians.sh" "$work/times.csv" "$peer" "$label" "$table"
 }
 
@@ -79,8 +80,8 @@ compare() {
 compare_detected() {
   local label=$1 peer=$2 detected_cmd=$3 named_cmd=$4 peer_cmd=$5 prepare=$6
   echo "== $label, detected and named"
-  hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
-    -n lumaset "$detected_cmd" -n named "$named_cmd" -n "$peer" "$peer_cmd" >/dev/null
+  "$here/alternate_runs.py" --warmup 1 --runs "$runs" --export-csv "$work/times.csv" --prepare "$prepare" \
+    -n lumaset "$detected_cmd" -n named "$named_cmd" -n "$peer" "$peer_cmd"
   awk -F, -v OFS=, '$1 != "lumaset" { if ($1 == "named") $1 = "lumaset"; print }' "$work/times.csv" > "$work/named.csv"
   "$here/report_medians.sh" "$work/named.csv" "$peer" "$label, named" "$table"
   "$here/report_medians.sh" "$work/times.csv" "$peer" "$label, detected" "$table"
@@ -216,10 +217,10 @@ for mb in $curve; do
   if [ $((mb * 3 + 1024)) -gt "$free_mb" ]; then echo "curve: $mb MB left out, not enough disk"; continue; fi
   mkdir -p "$work/curve"
   "$here/make_article_text.sh" "$mb" > "$work/curve/articles.txt"
-  hyperfine --style basic --warmup 1 --runs "$curve_runs" --export-csv "$work/curve.csv" \
+  "$here/alternate_runs.py" --warmup 1 --runs "$curve_runs" --export-csv "$work/curve.csv" \
     --prepare "rm -rf '$work/curve/分割结果' '$work/curve/peer'; mkdir -p '$work/curve/peer'; sync" \
     -n lumaset "'$cli' '$work/curve/articles.txt' size $size_amount UTF-8 UTF-8" \
-    -n split "split -b $((part_bytes * 3 / 2)) '$work/curve/articles.txt' '$work/curve/peer/x'" >/dev/null
+    -n split "split -b $((part_bytes * 3 / 2)) '$work/curve/articles.txt' '$work/curve/peer/x'"
   rm -rf "$work/curve/分割结果" "$work/curve/peer"
   /usr/bin/time -v "$cli" "$work/curve/articles.txt" size "$size_amount" UTF-8 UTF-8 2> "$work/time.txt" >/dev/null
   ours=$(awk -F, '$1 == "lumaset" { print $4 }' "$work/curve.csv")

@@ -29,23 +29,6 @@ int OpenFlags(FileOpenMode mode)
     }
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write that takes nothing would not take the rest either.
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writing through a link to a file replaces the file and keeps the link.
 fs::path WriteTarget(const fs::path& path)
 {
@@ -79,7 +62,7 @@ int CreateTemporarySibling(const fs::path& target, fs::path& temp)
 
 bool WriteAndRename(FileHandleHolder& file, const fs::path& temp, const fs::path& target, std::span<const uint8_t> bytes)
 {
-    if (!WriteAll(file.Descriptor(), bytes))
+    if (!WriteWhole(file.Descriptor(), bytes))
         return false;
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
@@ -189,7 +172,7 @@ CByteBuffer rg_WenJianDouXieLei::Read(int64_t count)
 
 bool rg_WenJianDouXieLei::Write(std::span<const uint8_t> bytes)
 {
-    return IsOpen() && WriteAll(m_holder->Descriptor(), bytes);
+    return IsOpen() && WriteWhole(m_holder->Descriptor(), bytes);
 }
 
 bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
@@ -216,7 +199,7 @@ MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> 
     FileHandleHolder file(CreateTemporarySibling(NativePath(path), temp));
     if (!file.IsOpen())
         return MoveResult::Failed;
-    MoveResult result = WriteAll(file.Descriptor(), bytes) && file.Close() ? MoveFileTo(PathFromNative(temp), path)
+    MoveResult result = WriteWhole(file.Descriptor(), bytes) && file.Close() ? MoveFileTo(PathFromNative(temp), path)
                                                                           : MoveResult::Failed;
     if (result != MoveResult::Moved) {
         const int error = errno;

@@ -101,20 +101,6 @@ bool AppendRest(int fd, Bytes& bytes)
     }
 }
 
-bool WriteFully(int fd, std::span<const uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 bool CopyContent(int from, int to)
 {
@@ -125,7 +111,7 @@ bool CopyContent(int from, int to)
             continue;
         if (n <= 0)
             return n == 0;
-        if (!WriteFully(to, std::span(buffer).first(static_cast<size_t>(n))))
+        if (!WriteWhole(to, std::span(buffer).first(static_cast<size_t>(n))))
             return false;
     }
 }
@@ -287,4 +273,21 @@ CWString SystemErrorText(int32_t error)
     default:
         return CWString(DecodeUtf8(std::strerror(error), Utf8Errors::EscapeBytes));
     }
+}
+
+bool WriteWhole(int fd, std::span<const uint8_t> bytes)
+{
+    constexpr size_t kMostAtOnce = size_t { 64 } << 10;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kMostAtOnce));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write that takes nothing would not take the rest either.
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 inline constexpr char16_t kPathSeparator = u'/';
@@ -41,6 +42,13 @@ enum class MoveResult {
 [[nodiscard]] MoveResult MoveFileTo(const CWString& source, const CWString& target);
 // Renames a file within its folder, replacing an older file of the new name.
 [[nodiscard]] bool RenameFileOver(const CWString& source, const CWString& target);
+
+// Writes every byte to an open file, in writes of at most 64 KB: the
+// system's cache takes a larger write in larger blocks of memory, which in a
+// virtual machine may first have to be handed back by its host (1 GB written
+// in writes of 1 MB took 1.1-1.3 s of system time there, in writes of 64 KB
+// 0.23-0.29 s). False, with errno set, when a write fails or takes nothing.
+[[nodiscard]] bool WriteWhole(int fd, std::span<const uint8_t> bytes);
 
 // The error the system reported for the last failed call of this thread, and
 // what it means in words the user reads.

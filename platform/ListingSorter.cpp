@@ -91,9 +91,11 @@ private:
             return true;
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_used));
         m_used = 0;
-        const auto more = static_cast<size_t>(std::min<uint64_t>(m_end - m_at, std::max(bytes, kReadBytes) - m_buffer.size()));
+        const uint64_t wanted = std::max(bytes, kReadBytes) - m_buffer.size();
+        const auto more = static_cast<size_t>(std::min<uint64_t>(m_end - m_at, wanted));
         if (more > 0) {
-            const CByteBuffer read = m_file.SeekTo(static_cast<int64_t>(m_at)) ? m_file.Read(static_cast<int64_t>(more)) : CByteBuffer();
+            const bool placed = m_file.SeekTo(static_cast<int64_t>(m_at));
+            const CByteBuffer read = placed ? m_file.Read(static_cast<int64_t>(more)) : CByteBuffer();
             if (static_cast<size_t>(read.Size()) != more)
                 RunUnreadable();
             m_buffer.insert(m_buffer.end(), read.Data(), read.Data() + more);

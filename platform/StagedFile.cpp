@@ -25,20 +25,6 @@ constexpr size_t kBufferBytes = size_t { 1 } << 20;
 // whole block of the source.
 constexpr size_t kDirectBytes = size_t { 256 } << 10;
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Errors of a copy within the system that a copy through the process avoids.
 bool CannotCopyHere(int error)
 {
@@ -76,7 +62,7 @@ void StagedFile::Write(std::span<const uint8_t> bytes)
         return;
     // A large piece goes out as it is rather than through the buffer.
     if (bytes.size() >= kDirectBytes) {
-        if (!Flush() || !WriteAll(m_file->Descriptor(), bytes.data(), bytes.size())) {
+        if (!Flush() || !WriteWhole(m_file->Descriptor(), bytes)) {
             Fail();
             return;
         }
@@ -119,7 +105,7 @@ void StagedFile::CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_
         if (n == 0)
             errno = EIO;
         // A part cut short must not pass for a whole one.
-        if (n <= 0 || (!copying && !WriteAll(out, m_buffer.get(), static_cast<size_t>(n)))) {
+        if (n <= 0 || (!copying && !WriteWhole(out, std::span(m_buffer.get(), static_cast<size_t>(n))))) {
             Fail();
             return;
         }
@@ -207,7 +193,7 @@ bool StagedFile::Flush()
 {
     if (!m_healthy)
         return false;
-    if ((!m_file->IsOpen() && !CreateTemporary()) || !WriteAll(m_file->Descriptor(), m_buffer.get(), m_pending)) {
+    if ((!m_file->IsOpen() && !CreateTemporary()) || !WriteWhole(m_file->Descriptor(), std::span(m_buffer.get(), m_pending))) {
         Fail();
         return false;
     }

@@ -27,12 +27,14 @@ struct Named {
 // the BMP, an empty name and a name longer than a page of the scratch file.
 std::vector<Named> MixedNames(size_t count, size_t groups)
 {
-    static const char16_t* const kStems[] = { u"文章", u"Article", u"article", u"a_b", u"bad\xDCFF", u"\U0001F600x", u"\uE000", u"中文名" };
+    static const char16_t* const kStems[]
+        = { u"文章", u"Article", u"article", u"a_b", u"bad\xDCFF", u"\U0001F600x", u"\uE000", u"中文名" };
     std::mt19937 random(20261213);
     std::vector<Named> names;
-    for (size_t i = 0; i < count; ++i)
-        names.push_back({ random() % groups,
-            CWString(kStems[random() % std::size(kStems)]) + CWString::FromInt(static_cast<int32_t>(random() % 100000)) + u".txt" });
+    for (size_t i = 0; i < count; ++i) {
+        const CWString stem = kStems[random() % std::size(kStems)];
+        names.push_back({ random() % groups, stem + CWString::FromInt(static_cast<int32_t>(random() % 100000)) + u".txt" });
+    }
     names.push_back({ 0, CWString() });
     names.push_back({ groups - 1, CWString(u"long" + std::u16string(6000, u'长')) });
     return names;
