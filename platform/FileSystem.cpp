@@ -277,7 +277,7 @@ CWString SystemErrorText(int32_t error)
 
 bool WriteWhole(int fd, std::span<const uint8_t> bytes)
 {
-    constexpr size_t kMostAtOnce = size_t { 64 } << 10;
+    constexpr size_t kMostAtOnce = size_t { 256 } << 10;
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kMostAtOnce));
         if (n < 0 && errno == EINTR)

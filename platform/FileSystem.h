@@ -43,11 +43,14 @@ enum class MoveResult {
 // Renames a file within its folder, replacing an older file of the new name.
 [[nodiscard]] bool RenameFileOver(const CWString& source, const CWString& target);
 
-// Writes every byte to an open file, in writes of at most 64 KB: the
-// system's cache takes a larger write in larger blocks of memory, which in a
-// virtual machine may first have to be handed back by its host (1 GB written
-// in writes of 1 MB took 1.1-1.3 s of system time there, in writes of 64 KB
-// 0.23-0.29 s). False, with errno set, when a write fails or takes nothing.
+// Writes every byte to an open file, in writes of at most 256 KB. The
+// system's cache takes a larger write in larger blocks of memory, which cost
+// far more to fill when little memory is free (and, in a virtual machine,
+// must first be handed back by its host): a split of 1 GB by lines took
+// 0.76-0.87 s of CPU time in writes of 1 MB there, 0.55-0.60 s in writes of
+// 256 KB. Smaller writes cost more calls: with memory free, writes of 64 KB
+// took 20-30 % more than those of 1 MB, writes of 256 KB 3-5 %. False, with
+// errno set, when a write fails or takes nothing.
 [[nodiscard]] bool WriteWhole(int fd, std::span<const uint8_t> bytes);
 
 // The error the system reported for the last failed call of this thread, and
