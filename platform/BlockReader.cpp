@@ -139,7 +139,9 @@ private:
 };
 
 BlockReader::BlockReader(size_t blockBytes)
-    : m_single(new uint8_t[std::max<size_t>(blockBytes, 1)]), m_buffer(m_single.get()), m_blockBytes(std::max<size_t>(blockBytes, 1))
+    : m_single(new uint8_t[std::max<size_t>(blockBytes, 1)])
+    , m_buffer(m_single.get())
+    , m_blockBytes(std::max<size_t>(blockBytes, 1))
 {
 }
 

@@ -200,7 +200,7 @@ MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> 
     if (!file.IsOpen())
         return MoveResult::Failed;
     MoveResult result = WriteWhole(file.Descriptor(), bytes) && file.Close() ? MoveFileTo(PathFromNative(temp), path)
-                                                                          : MoveResult::Failed;
+                                                                            : MoveResult::Failed;
     if (result != MoveResult::Moved) {
         const int error = errno;
         ::unlink(temp.c_str());

@@ -101,7 +101,6 @@ bool AppendRest(int fd, Bytes& bytes)
     }
 }
 
-
 bool CopyContent(int from, int to)
 {
     std::vector<uint8_t> buffer(size_t { 1 } << 20);

@@ -1,6 +1,7 @@
 #include "platform/FolderEntries.h"
 
 #include "platform/SpilledListing.h"
+#include "platform/VarInt.h"
 
 #include <algorithm>
 #include <iterator>
@@ -47,35 +48,6 @@ void AppendWide(std::string& out, std::u16string_view name)
     for (char16_t unit : name) {
         out.push_back(static_cast<char>(unit & 0xFF));
         out.push_back(static_cast<char>(unit >> 8));
-    }
-}
-
-// The header is the size in bytes times two, plus one for two bytes a unit,
-// seven bits a byte, lowest first; a byte below 0x80 ends it.
-size_t HeaderSize(uint64_t header)
-{
-    size_t bytes = 1;
-    for (; header >= 0x80; header >>= 7)
-        ++bytes;
-    return bytes;
-}
-
-void AppendHeader(std::string& out, uint64_t header)
-{
-    for (; header >= 0x80; header >>= 7)
-        out.push_back(static_cast<char>(0x80 | (header & 0x7F)));
-    out.push_back(static_cast<char>(header));
-}
-
-// The header of a stored name; `at` moves past it.
-uint64_t ReadHeader(const unsigned char* record, size_t& at)
-{
-    uint64_t header = 0;
-    for (uint32_t shift = 0;; shift += 7) {
-        const unsigned char byte = record[at++];
-        header |= uint64_t { byte & 0x7Fu } << shift;
-        if (byte < 0x80)
-            return header;
     }
 }
 
@@ -180,14 +152,14 @@ FolderEntries FolderEntries::FromPaths(const std::vector<CWString>& paths)
 FolderEntries::StoredName FolderEntries::ParseRecord(const unsigned char* record)
 {
     size_t at = 0;
-    const uint64_t header = ReadHeader(record, at);
+    const uint64_t header = ReadVarInt(record, at);
     return { record + at, static_cast<size_t>(header >> 1), (header & 1) != 0 };
 }
 
 size_t StoredRecordSize(const unsigned char* record)
 {
     size_t at = 0;
-    const uint64_t header = ReadHeader(record, at);
+    const uint64_t header = ReadVarInt(record, at);
     return at + static_cast<size_t>(header >> 1);
 }
 
@@ -273,9 +245,9 @@ void FolderEntries::Add(std::u16string_view name)
     const bool wide = name.size() * 2 < narrow;
     const size_t size = wide ? name.size() * 2 : narrow;
     const uint64_t header = (uint64_t { size } << 1) | (wide ? 1 : 0);
-    std::string& block = BlockWithRoom(HeaderSize(header) + size);
+    std::string& block = BlockWithRoom(VarIntSize(header) + size);
     const size_t offset = block.size();
-    AppendHeader(block, header);
+    AppendVarInt(block, header);
     if (wide)
         AppendWide(block, name);
     else

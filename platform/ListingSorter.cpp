@@ -1,6 +1,7 @@
 #include "platform/ListingSorter.h"
 
 #include "platform/SpilledListing.h"
+#include "platform/VarInt.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,24 +18,6 @@ constexpr size_t kReadBytes = 8 * 1024;
 constexpr size_t kPageBytes = 4096;
 // The group's number and a stored name's header fit in this many bytes.
 constexpr size_t kLongestNumbers = 20;
-
-void AppendNumber(std::vector<unsigned char>& out, uint64_t value)
-{
-    for (; value >= 0x80; value >>= 7)
-        out.push_back(static_cast<unsigned char>(0x80 | (value & 0x7F)));
-    out.push_back(static_cast<unsigned char>(value));
-}
-
-uint64_t ReadNumber(const unsigned char* bytes, size_t& at)
-{
-    uint64_t value = 0;
-    for (uint32_t shift = 0;; shift += 7) {
-        const unsigned char byte = bytes[at++];
-        value |= uint64_t { byte & 0x7Fu } << shift;
-        if (byte < 0x80)
-            return value;
-    }
-}
 
 [[noreturn]] void RunUnreadable()
 {
@@ -71,7 +54,7 @@ public:
             return false;
         Fill(kLongestNumbers);
         size_t at = m_used;
-        m_group = static_cast<size_t>(ReadNumber(m_buffer.data(), at));
+        m_group = static_cast<size_t>(ReadVarInt(m_buffer.data(), at));
         const size_t groupBytes = at - m_used;
         const size_t total = groupBytes + StoredRecordSize(m_buffer.data() + at);
         // Filling may move what the buffer holds to its start.
@@ -215,10 +198,23 @@ void ListingSorter::SortHeld()
 bool ListingSorter::SpillRun()
 {
     SortHeld();
-    if (!m_runFile.IsOpen() && !m_runFile.OpenScratch(m_scratchFolder)) {
+    const std::optional<uint64_t> end = WriteRun();
+    if (!end) {
         m_spillFailed = true;
         return false;
     }
+    m_runs.push_back({ m_runBytes, *end });
+    m_runBytes = *end;
+    for (FolderEntries& group : m_groups)
+        group = FolderEntries();
+    m_held = 0;
+    return true;
+}
+
+std::optional<uint64_t> ListingSorter::WriteRun()
+{
+    if (!m_runFile.IsOpen() && !m_runFile.OpenScratch(m_scratchFolder))
+        return std::nullopt;
     std::vector<unsigned char> out;
     out.reserve(kWriteBytes);
     uint64_t written = m_runBytes;
@@ -230,25 +226,16 @@ bool ListingSorter::SpillRun()
     };
     for (size_t group = 0; group < m_groups.size(); ++group) {
         for (int32_t i = 0; i < m_groups[group].Count(); ++i) {
-            AppendNumber(out, group);
+            AppendVarInt(out, group);
             const std::span<const unsigned char> record = m_groups[group].RecordAt(i);
             out.insert(out.end(), record.begin(), record.end());
-            if (out.size() >= kWriteBytes && !write()) {
-                m_spillFailed = true;
-                return false;
-            }
+            if (out.size() >= kWriteBytes && !write())
+                return std::nullopt;
         }
     }
-    if (!out.empty() && !write()) {
-        m_spillFailed = true;
-        return false;
-    }
-    m_runs.push_back({ m_runBytes, written });
-    m_runBytes = written;
-    for (FolderEntries& group : m_groups)
-        group = FolderEntries();
-    m_held = 0;
-    return true;
+    if (!out.empty() && !write())
+        return std::nullopt;
+    return written;
 }
 
 template <class Sink>

@@ -5,6 +5,7 @@
 #include "platform/FolderEntries.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,9 @@ private:
     // Sorts the names held and writes them to the scratch file as one run;
     // false, and the names still held, when that failed.
     bool SpillRun();
+    // Writes the names held, sorted, after the runs before: where the run
+    // ends in the scratch file, or nothing when it could not be written.
+    std::optional<uint64_t> WriteRun();
     template <class Sink>
     bool Merge(Sink& sink);
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Small parts never reach the disk before they are complete; large ones go
-// out in writes of this size.
+// out a buffer of this size at a time.
 constexpr size_t kBufferBytes = size_t { 1 } << 20;
 // A piece this large goes out as it is: copying it into the buffer would
 // cost as much as writing it, and a split hands over pieces of nearly a
@@ -193,7 +193,8 @@ bool StagedFile::Flush()
 {
     if (!m_healthy)
         return false;
-    if ((!m_file->IsOpen() && !CreateTemporary()) || !WriteWhole(m_file->Descriptor(), std::span(m_buffer.get(), m_pending))) {
+    if ((!m_file->IsOpen() && !CreateTemporary())
+        || !WriteWhole(m_file->Descriptor(), std::span(m_buffer.get(), m_pending))) {
         Fail();
         return false;
     }
