@@ -86,7 +86,9 @@ private:
     bool AggregateKeywordGroups();
     void EndRun(StartButton button, bool summary);
 
-    bool m_summarySuppressed = false;
+    // The window that owns the run is closing: the run ends at its next stop
+    // check and asks nothing more.
+    bool m_ownerClosing = false;
 
     EngineOptions& m_options;
     RunState m_state;

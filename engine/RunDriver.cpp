@@ -70,7 +70,7 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     m_activeRun = button;
     ScopeExit runEnd([this] {
         m_activeRun.reset();
-        m_summarySuppressed = false;
+        m_ownerClosing = false;
     });
     // Cleared before the run first pumps messages: a stop pressed (or a window
     // closed) during any pump of the run, the first one included, must hold.
@@ -87,7 +87,9 @@ void ArticleEngine::StartOrStopRun(const rg_WenBenShuZuLei& files, const rg_WenB
     if (!CollectInputs(droppedFiles, droppedFolders, button))
         return;
     bool summary = true;
-    if (IsAggregateRun() && Options().IsChecked(Option::KeywordAggregation))
+    // A close ends the run here as at any other stage: the groups are neither
+    // offered nor aggregated once the window that asked for them is going.
+    if (IsAggregateRun() && Options().IsChecked(Option::KeywordAggregation) && !m_ownerClosing)
         summary = AggregateKeywordGroups();
     EndRun(button, summary);
 }
@@ -96,7 +98,7 @@ void ArticleEngine::StopWithoutSummary()
 {
     if (!m_activeRun)
         return;
-    m_summarySuppressed = true;
+    m_ownerClosing = true;
     if (m_progress.StopRequested == 0)
         RequestStop(*m_activeRun);
 }
@@ -253,7 +255,7 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
-    if (summary && !m_summarySuppressed) {
+    if (summary && !m_ownerClosing) {
         const CWString resultFolder = AddTrailingBackslash(m_progress.BaseFolder) + word + u"结果";
         CWString text = u"已" + word + u" " + CWString::FromInt(m_progress.OutputCount) + u" 个！"
             + m_progress.RunTimer.ElapsedText(CWString())

@@ -272,6 +272,36 @@ TEST_F(RunDriver, KeywordStageAsksBeforeAggregatingTheGroups)
     EXPECT_TRUE(host.messages[1].text.StartsWith(u"已聚合 2 个！"));
 }
 
+TEST_F(RunDriver, ACloseDuringKeywordGroupingEndsTheRunWithoutAskingOrAggregating)
+{
+    engine.options.Check(Option::KeywordAggregation);
+    engine.options.SetDataText(Option::Keywords, u"甲\r\n乙\r\n");
+    // Were the question shown, it would be answered yes.
+    host.answers = { MessageAnswer::Ok };
+    host.chosenFolders = { In() };
+    int pumps = 0;
+    host.onPump = [&] {
+        if (++pumps == 3) // inside the grouping walk, after its first file
+            engine.StopWithoutSummary();
+    };
+    engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+    host.onPump = nullptr;
+
+    EXPECT_TRUE(host.messages.empty()) << "neither the question nor a summary";
+    EXPECT_FALSE(fs::exists(NativePath(In(u"聚合结果"))));
+    EXPECT_EQ(FilesBelow(In()), (std::vector<CWString> { u"a.txt", u"b.txt", u"sub/c.txt" }));
+    EXPECT_FALSE(engine.ActiveRun());
+    EXPECT_EQ(engine.State().progress.StopRequested, 0);
+    EXPECT_EQ(engine.options.Caption(Option::StartAggregate), CWString(u"开始聚合"));
+
+    // The next run asks its question again.
+    host.chosenFolders = { In() };
+    engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_TRUE(host.messages[0].text.StartsWith(u"关键词归类已经完成"));
+    EXPECT_TRUE(fs::exists(NativePath(In(u"聚合结果"))));
+}
+
 TEST_F(RunDriver, EncodingListsAreReadAtRunStart)
 {
     engine.options.Set(Option::InputEncoding, u"-1");
