@@ -3,6 +3,7 @@
 #include "platform/Host.h"
 #include "gui/ColourRef.h"
 #include "gui/DpiScale.h"
+#include "gui/NestedLoop.h"
 #include "gui/QtText.h"
 #include "gui/WindowHelpers.h"
 #include "text/LineBreaks.h"
@@ -57,8 +58,10 @@ void WaitUntilGone(rg_TavenorShuRuKuangLei& form)
         return 0;
     });
     QObject::connect(form.Widget(), &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (form.HasWindow())
+    if (form.HasWindow()) {
+        const NestedLoopScope nested;
         loop.exec();
+    }
     if (form.HasWindow()) {
         InputBoxStateOf().resultFlag = 0;
         form.Destroy();

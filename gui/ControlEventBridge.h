@@ -18,6 +18,8 @@ class ControlEventBridge : public QObject {
 public:
     explicit ControlEventBridge(CWinControl& control);
     void Detach() { m_control = nullptr; }
+    // The control whose window this is; null once detached.
+    CWinControl* Control() const { return m_control; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

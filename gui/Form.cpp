@@ -1,5 +1,7 @@
 #include "gui/Form.h"
 
+#include "gui/NestedLoop.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -86,7 +88,10 @@ int32_t CWinForm::RunModal(CWinControl* owner, int32_t x, int32_t y, int32_t wid
     const std::shared_ptr<bool> alive = AliveFlag();
     QEventLoop loop;
     m_modalLoop = &loop;
-    loop.exec();
+    {
+        const NestedLoopScope nested;
+        loop.exec();
+    }
     if (!*alive)
         return 0;
     m_modalLoop = nullptr;

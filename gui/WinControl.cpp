@@ -4,6 +4,7 @@
 #include "gui/ControlEventBridge.h"
 #include "gui/ControlWidget.h"
 #include "gui/FontText.h"
+#include "gui/NestedLoop.h"
 #include "gui/QtText.h"
 
 #include <algorithm>
@@ -11,6 +12,26 @@
 namespace {
 
 constexpr int32_t kBaseDefaultSize = 100;
+
+// An owned window goes with its owner, without the questions its own closing
+// would ask. Qt would free it along with the owner, but behind the back of
+// the control that holds it.
+void DestroyOwnedWindows(QWidget& owner)
+{
+    std::vector<QPointer<ControlEventBridge>> owned;
+    for (QObject* child : owner.children()) {
+        auto* window = qobject_cast<QWidget*>(child);
+        if (window == nullptr || !window->isWindow())
+            continue;
+        for (QObject* part : window->children())
+            if (auto* bridge = dynamic_cast<ControlEventBridge*>(part))
+                owned.emplace_back(bridge);
+    }
+    // One that goes may take another along.
+    for (const QPointer<ControlEventBridge>& bridge : owned)
+        if (bridge && bridge->Control() != nullptr)
+            bridge->Control()->Destroy();
+}
 
 }
 
@@ -108,12 +129,15 @@ void CWinControl::Destroy()
 void CWinControl::CloseWindow(WindowEvents events)
 {
     QPointer<QWidget> widget = m_widget;
+    if (widget && widget->isWindow())
+        DestroyOwnedWindows(*widget);
     DetachWindow(events);
     if (widget) {
         widget->hide();
-        widget->deleteLater();
+        ReleaseWindowLater(*widget);
     }
 }
+
 
 void CWinControl::DetachWindow(WindowEvents events)
 {

@@ -1,4 +1,6 @@
 #include "app/ProgramEntry.h"
+#include "app/TextInput.h"
+#include "components/InputBox.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "gui/QtText.h"
@@ -7,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -139,6 +143,33 @@ bool HasFileStartingWith(const fs::path& folder, const std::string& prefix)
     return false;
 }
 
+// Once an input box shows, edits its text (a close that asked about it
+// would wait for an answer), then closes the main window under it. A box
+// that never shows, or a question that holds the close up, ends the child
+// with a status of its own.
+void CloseTheMainWindowOnceAnInputBoxShows()
+{
+    auto* closer = new QTimer(QCoreApplication::instance());
+    QObject::connect(closer, &QTimer::timeout, closer, [closer] {
+        rg_TavenorShuRuKuangLei* box = ShowingInputBox();
+        if (box == nullptr || !box->HasWindow() || !box->Widget()->isVisible())
+            return;
+        closer->stop();
+        box->EditingArea().SetText(u"改过的文字");
+        CloseAsTheCloseBoxDoes(MainWindowPointer());
+    });
+    closer->start(10);
+    QTimer::singleShot(std::chrono::seconds(30), [] { std::_Exit(4); });
+}
+
+QLabel* LinkCaptioned(const QString& caption)
+{
+    for (QLabel* label : MainWindowPointer()->findChildren<QLabel*>())
+        if (label->text().contains(caption))
+            return label;
+    return nullptr;
+}
+
 TEST(ProgramExit, ClosingTheMainWindowEndsTheProcessWithZeroAfterSavingTheSettings)
 {
     TempFolder folder;
@@ -147,6 +178,53 @@ TEST(ProgramExit, ClosingTheMainWindowEndsTheProcessWithZeroAfterSavingTheSettin
     EXPECT_TRUE(ending.exited);
     EXPECT_EQ(ending.status, 0);
     EXPECT_TRUE(fs::exists(folder.Native() / "软件配置.ini"));
+}
+
+TEST(ProgramExit, ClosingTheMainWindowOverAnOpenInputBoxTakesTheBoxAlongAndEndsWithZero)
+{
+    // The box is owned by the main window and waits in a loop of its own,
+    // inside the handler that opened it: the close arrives in that loop.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& outcome)> open;
+        const char* outcome;
+    } cases[] = {
+        { "a text option edited in the box",
+            [](const fs::path& outcome) {
+                CWString text = u"原来的文字";
+                const bool confirmed = EditTextInBox(text, TextInputRequest { .prompt = u"主标题", .caption = {}, .readOnly = false });
+                std::ofstream(outcome, std::ios::binary) << confirmed << " " << text.ToUtf8();
+            },
+            "0 原来的文字" },
+        { "the help link's text shown in the box",
+            [](const fs::path& outcome) {
+                QLabel* link = LinkCaptioned(QStringLiteral("疑点说明"));
+                if (link == nullptr)
+                    std::_Exit(3);
+                // The link opens the box as the button goes down.
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(link, &press);
+                std::ofstream(outcome, std::ios::binary) << "shown";
+            },
+            "shown" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path outcome = folder.Native() / "outcome.txt";
+        const Ending ending = RunProgramInChild(folder.Native(), [&c, outcome] {
+            CloseTheMainWindowOnceAnInputBoxShows();
+            c.open(outcome);
+        });
+        ASSERT_TRUE(ending.ended) << "the program was still running";
+        EXPECT_TRUE(ending.exited) << "the process died";
+        EXPECT_EQ(ending.status, 0);
+        EXPECT_TRUE(fs::exists(folder.Native() / "软件配置.ini"));
+        std::ifstream in(outcome, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(written, c.outcome) << "the showing ended unconfirmed, the caller's text unchanged";
+    }
 }
 
 TEST(ProgramLanguage, QtsOwnDialogTextsAreChinese)
