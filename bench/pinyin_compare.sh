@@ -11,8 +11,12 @@
 # Two views: the conversion alone, timed inside each program (medians of wall
 # and CPU time), and each whole program converting the file once under
 # hyperfine (medians, with user + system time). CPU time holds when other work
-# on the machine stretches the wall time. Our output is checked against the
-# resource tables read independently here.
+# on the machine stretches the wall time. Inside each program, the previous
+# result is freed (ours) or collected (the peer's) before a run starts, and
+# ours keeps freed memory in its heap, so that a run does not time faulting in
+# a fresh result; the whole programs' one conversion pays those faults, as a
+# one-off use does. Our output is checked against the resource tables read
+# independently here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/load_average.sh"
@@ -59,7 +63,7 @@ PY
 
 npm install --silent --no-audit --no-fund --prefix "$work" pinyin-pro >/dev/null
 cat > "$work/peer.js" <<'JS'
-// pinyin-pro FILE [RUNS]: prints the MB/s of the median wall and CPU time.
+// node --expose-gc peer.js FILE [RUNS]: prints the MB/s of the median wall and CPU time.
 const fs = require("fs");
 const { pinyin } = require("pinyin-pro");
 const file = process.argv[2];
@@ -74,16 +78,20 @@ const median = (values) => {
 };
 const wall = [];
 const cpu = [];
-let length = 0;
+let result = "";
 for (let run = 0; run < runs; ++run) {
+  // As our side frees each result before the next run, the previous result
+  // is collected here, untimed (node --expose-gc).
+  result = "";
+  global.gc();
   const start = process.hrtime.bigint();
   const cpuStart = process.cpuUsage();
-  const result = pinyin(text, { toneType: "none", separator: "", v: true });
+  result = pinyin(text, { toneType: "none", separator: "", v: true });
   const cpuUsed = process.cpuUsage(cpuStart);
   wall.push(Number(process.hrtime.bigint() - start) / 1e9);
   cpu.push((cpuUsed.user + cpuUsed.system) / 1e6);
-  length = result.length;
 }
+const length = result.length;
 if (length === 0) {
   console.error("pinyin-pro: empty result");
   process.exit(1);
@@ -94,7 +102,7 @@ console.log(`${(bytes / 1e6 / median(wall)).toFixed(2)} ${(bytes / 1e6 / median(
 JS
 
 ours=$("$cli" "$work/corpus.txt" "$our_runs" "$work/lumaset.txt")
-peer=$(NODE_PATH="$work/node_modules" node --max-old-space-size=8192 "$work/peer.js" "$work/corpus.txt" "$peer_runs")
+peer=$(NODE_PATH="$work/node_modules" node --expose-gc --max-old-space-size=8192 "$work/peer.js" "$work/corpus.txt" "$peer_runs")
 read -r ours_wall ours_cpu <<<"$ours"
 read -r peer_wall peer_cpu <<<"$peer"
 
@@ -127,6 +135,6 @@ awk -v aw="$ours_wall" -v ac="$ours_cpu" -v bw="$peer_wall" -v bc="$peer_cpu" \
 echo "whole programs reading and converting the file once:"
 hyperfine --style basic --warmup 1 --runs "$whole_runs" --export-csv "$work/times.csv" \
   -n lumaset "'$cli' '$work/corpus.txt' 1" \
-  -n pinyin-pro "NODE_PATH='$work/node_modules' node --max-old-space-size=8192 '$work/peer.js' '$work/corpus.txt' 1" \
+  -n pinyin-pro "NODE_PATH='$work/node_modules' node --expose-gc --max-old-space-size=8192 '$work/peer.js' '$work/corpus.txt' 1" \
   >/dev/null
 "$here/report_medians.sh" "$work/times.csv" pinyin-pro
