@@ -79,6 +79,32 @@ private:
     bool m_wide;
 };
 
+// Whether the units of a name held one unit each in UTF-8's way, read as
+// UnitReader reads them, end where its bytes do: one that a changed byte
+// makes reach past them would be read beyond the name.
+bool NarrowUnitsEndWithName(std::span<const unsigned char> bytes)
+{
+    const size_t size = bytes.size();
+    // No unit is longer than three bytes, so where neither of the last two
+    // bytes starts one longer than what is left, none does: so it is with
+    // every name that ends in ASCII, as most end in their extension.
+    if ((size < 1 || bytes[size - 1] < 0x80) && (size < 2 || bytes[size - 2] < 0xE0))
+        return true;
+    size_t at = 0;
+    while (at < size) {
+        const unsigned lead = bytes[at];
+        at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    }
+    return at == size;
+}
+
+// The header of the stored name at `at` in read-back bytes, where it and the
+// bytes it gives the name lie within them; `at` moves past it.
+bool ReadFittingHeader(std::span<const unsigned char> bytes, size_t& at, uint64_t& header)
+{
+    return ReadVarIntWithin(bytes, at, header) && (header >> 1) <= bytes.size() - at;
+}
+
 // The bytes of a name held one unit each in UTF-8's way, one at a time: they
 // compare as the units do, with ASCII case too, as ASCII units are one byte
 // each and no other byte is ASCII.
@@ -161,6 +187,41 @@ size_t StoredRecordSize(const unsigned char* record)
     size_t at = 0;
     const uint64_t header = ReadVarInt(record, at);
     return at + static_cast<size_t>(header >> 1);
+}
+
+std::optional<size_t> CheckedRecordSize(std::span<const unsigned char> bytes)
+{
+    size_t at = 0;
+    uint64_t header = 0;
+    if (!ReadVarIntWithin(bytes, at, header))
+        return std::nullopt;
+    // A size is below 2^63 and its header ten bytes at most: the sum cannot wrap.
+    return at + static_cast<size_t>(header >> 1);
+}
+
+std::optional<size_t> PassOverRecords(std::span<const unsigned char> bytes, size_t offset, size_t count)
+{
+    for (; count > 0; --count) {
+        size_t at = offset;
+        uint64_t header = 0;
+        if (!ReadFittingHeader(bytes, at, header))
+            return std::nullopt;
+        offset = at + static_cast<size_t>(header >> 1);
+    }
+    return offset;
+}
+
+std::optional<std::span<const unsigned char>> CheckedRecord(std::span<const unsigned char> bytes)
+{
+    size_t at = 0;
+    uint64_t header = 0;
+    if (!ReadFittingHeader(bytes, at, header))
+        return std::nullopt;
+    const std::span<const unsigned char> name = bytes.subspan(at, static_cast<size_t>(header >> 1));
+    const bool wide = (header & 1) != 0;
+    if (wide ? name.size() % 2 != 0 : !NarrowUnitsEndWithName(name))
+        return std::nullopt;
+    return bytes.first(at + name.size());
 }
 
 const unsigned char* FolderEntries::RecordStart(uint32_t start) const

@@ -7,6 +7,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,18 @@ class SpilledListing;
 // (its size in bytes times two, plus one where it is held two bytes a unit;
 // seven bits a byte, lowest first, a byte below 0x80 ending it), then its bytes.
 size_t StoredRecordSize(const unsigned char* record);
+// The same for bytes read back from a disk, which may have changed since
+// they were written: nothing where the header is not a number that ends
+// within them. The size may still reach past them.
+std::optional<size_t> CheckedRecordSize(std::span<const unsigned char> bytes);
+// Where the stored name `count` names on from the one at `offset` starts in
+// read-back bytes; nothing where a header or a size on the way does not fit
+// them. The names passed over are not read, so their units go unchecked.
+std::optional<size_t> PassOverRecords(std::span<const unsigned char> bytes, size_t offset, size_t count);
+// The stored name that read-back bytes start with, where its header, its
+// bytes and its units all lie within them, as every reader of a stored name
+// takes for granted; nothing where they do not.
+std::optional<std::span<const unsigned char>> CheckedRecord(std::span<const unsigned char> bytes);
 
 // Entries of one folder held as the folder once and every name packed in
 // blocks that never move: a folder of a hundred thousand files then costs its

@@ -53,19 +53,34 @@ public:
         if (m_used == m_buffer.size() && m_at == m_end)
             return false;
         Fill(kLongestNumbers);
+        // Both numbers are checked against what the run holds before more
+        // of it is read: bytes changed on the disk must neither be read past
+        // nor have the rest of the run read in for nothing.
         size_t at = m_used;
-        m_group = static_cast<size_t>(ReadVarInt(m_buffer.data(), at));
-        const size_t groupBytes = at - m_used;
-        const size_t total = groupBytes + StoredRecordSize(m_buffer.data() + at);
-        // Filling may move what the buffer holds to its start.
-        if (!Fill(total))
+        uint64_t group = 0;
+        if (!ReadVarIntWithin(m_buffer, at, group))
             RunUnreadable();
-        m_record = std::span<const unsigned char>(m_buffer).subspan(m_used + groupBytes, total - groupBytes);
-        m_taken = total;
+        const size_t groupBytes = at - m_used;
+        const std::optional<size_t> recordBytes = CheckedRecordSize(Buffered().subspan(groupBytes));
+        if (!recordBytes || *recordBytes > Unread() - groupBytes)
+            RunUnreadable();
+        // Filling may move what the buffer holds to its start.
+        if (!Fill(groupBytes + *recordBytes))
+            RunUnreadable();
+        const std::optional<std::span<const unsigned char>> record = CheckedRecord(Buffered().subspan(groupBytes, *recordBytes));
+        if (!record)
+            RunUnreadable();
+        m_group = static_cast<size_t>(group);
+        m_record = *record;
+        m_taken = groupBytes + record->size();
         return true;
     }
 
 private:
+    std::span<const unsigned char> Buffered() const { return std::span(m_buffer).subspan(m_used); }
+    // The bytes of the run from the name not yet taken on, read or not.
+    uint64_t Unread() const { return (m_buffer.size() - m_used) + (m_end - m_at); }
+
     // Whether `bytes` bytes from the name not yet taken on are in the
     // buffer, reading more of the run as far as it goes.
     bool Fill(size_t bytes)

@@ -30,20 +30,31 @@ public:
 
     int32_t Count() const { return m_count; }
     // The stored form of a name (its header, then its bytes), valid until
-    // the next call. A scratch file that cannot be read back throws: the
-    // names it holds are nowhere else.
+    // the next call. A scratch file that cannot be read back, or whose bytes
+    // changed since, throws: the names it holds are nowhere else.
     std::span<const unsigned char> Record(int32_t index) const;
 
 private:
     void Load(size_t page) const;
+    void Rewind() const;
+    // Moves the cursor on to a later name of the page.
+    void PassOverTo(int32_t index) const;
+    // The name at the cursor, checked against the page once however often
+    // it is asked for: the page's bytes were read back from a disk.
+    std::span<const unsigned char> CursorRecord() const;
+    // A page cut short or changed since it was written: the names it held
+    // are lost, and it is read again at the next look-up, which fails alike.
+    [[noreturn]] void Unreadable() const;
 
     mutable rg_WenJianDouXieLei m_file;
     std::vector<Page> m_pages;
     uint64_t m_bytes;
     int32_t m_count;
-    // The page read last, and the name last looked up in it.
+    // The page read last, and the name last looked up in it with its size
+    // once checked (0 until then, as no name is stored in fewer bytes).
     mutable CByteBuffer m_page;
     mutable size_t m_pageNumber = SIZE_MAX;
     mutable int32_t m_cursorIndex = 0;
     mutable size_t m_cursorOffset = 0;
+    mutable size_t m_cursorBytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // Numbers of any size in few bytes, as listings store them: seven bits a
 // byte, lowest first, every byte but the last with its high bit set.
@@ -24,7 +25,8 @@ void AppendVarInt(Bytes& out, uint64_t value)
     out.push_back(static_cast<Byte>(value));
 }
 
-// The number at `bytes + at`; `at` moves past it.
+// The number at `bytes + at`; `at` moves past it. Only for bytes this
+// process wrote and still holds: nothing here stops at their end.
 inline uint64_t ReadVarInt(const unsigned char* bytes, size_t& at)
 {
     uint64_t value = 0;
@@ -34,4 +36,28 @@ inline uint64_t ReadVarInt(const unsigned char* bytes, size_t& at)
         if (byte < 0x80)
             return value;
     }
+}
+
+// The number at `at` in bytes read back from a disk, which may have changed
+// since they were written: false, and `at` where it was, unless it ends
+// within them and fits in 64 bits (ten bytes, the tenth holding the top bit
+// only). A flag, not an optional, keeps loops over many numbers tight.
+[[nodiscard]] inline bool ReadVarIntWithin(std::span<const unsigned char> bytes, size_t& at, uint64_t& value)
+{
+    constexpr uint32_t kLastShift = 63;
+    uint64_t read = 0;
+    uint32_t shift = 0;
+    for (size_t next = at; next < bytes.size() && shift <= kLastShift; ++next, shift += 7) {
+        const unsigned char byte = bytes[next];
+        const uint64_t bits = byte & 0x7Fu;
+        if (shift == kLastShift && bits > 1)
+            return false;
+        read |= bits << shift;
+        if (byte < 0x80) {
+            at = next + 1;
+            value = read;
+            return true;
+        }
+    }
+    return false;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,4 +144,61 @@ TEST(FolderEntries, FinderSortsRealNamesByTheirUnits)
 
     EXPECT_TRUE(finder.Start(base + u"empty/", u"*", FindKind::Files));
     EXPECT_TRUE(finder.TakeRestIn(base + u"empty/").IsEmpty());
+}
+
+// Bytes read back from a disk are taken for a stored name only where its
+// header, its bytes and its units all lie within them: every reader of a
+// name takes that for granted.
+TEST(FolderEntries, TakesReadBackBytesForANameOnlyWhereItFitsThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        // What the header says, and the name when it is one.
+        std::optional<size_t> announced;
+        std::optional<size_t> record;
+    };
+    const Case cases[] = {
+        { "one byte a unit, more after it", { 0x06, 'a', 'b', 'c', 0x06 }, 4, 4 },
+        { "units of two and three bytes", { 0x0A, 0xC3, 0x89, 0xE4, 0xB8, 0xAD }, 6, 6 },
+        { "two bytes a unit", { 0x05, 0x2D, 0x4E }, 3, 3 },
+        { "an empty name", { 0x00 }, 1, 1 },
+        { "no bytes", {}, std::nullopt, std::nullopt },
+        { "a header that never ends", { 0xFF, 0xFF, 0xFF }, std::nullopt, std::nullopt },
+        { "a size past the bytes", { 0x08, 'a', 'b', 'c' }, 5, std::nullopt },
+        { "a last unit cut short by the size", { 0x04, 'a', 0xE4, 0xB8, 0xAD }, 3, std::nullopt },
+        { "two-byte units of an odd size", { 0x07, 0x2D, 0x4E, 0x00 }, 4, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckedRecordSize(c.bytes), c.announced) << c.what;
+        const std::optional<std::span<const unsigned char>> record = CheckedRecord(c.bytes);
+        ASSERT_EQ(record.has_value(), c.record.has_value()) << c.what;
+        if (record) {
+            EXPECT_EQ(record->data(), c.bytes.data()) << c.what;
+            EXPECT_EQ(record->size(), *c.record) << c.what;
+        }
+    }
+}
+
+// Passing over names read back goes by their headers, which must fit the bytes all the way.
+TEST(FolderEntries, PassesOverReadBackNamesOnlyWhereEachFitsTheBytes)
+{
+    // Three names, "ab", "" and "c", then a header giving more bytes than are left.
+    const std::vector<unsigned char> bytes = { 0x04, 'a', 'b', 0x00, 0x02, 'c', 0x08, 'd' };
+    struct Case {
+        size_t offset;
+        size_t count;
+        std::optional<size_t> start;
+    } cases[] = {
+        { 0, 0, 0 },
+        { 0, 1, 3 },
+        { 0, 3, 6 },
+        { 3, 2, 6 },
+        { 6, 0, 6 },
+        { 0, 4, std::nullopt },
+        { 6, 1, std::nullopt },
+        { 8, 1, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassOverRecords(bytes, c.offset, c.count), c.start) << c.offset << " + " << c.count;
 }
