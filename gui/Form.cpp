@@ -110,10 +110,15 @@ bool CWinForm::Close(int32_t result)
         return false;
     m_result = result;
     Destroy();
-    if (m_modalLoop)
-        m_modalLoop->quit();
     Closed.Fire(*this);
     return true;
+}
+
+// A modal run ends when its window goes, also when the window goes with its owner.
+void CWinForm::WindowGone()
+{
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 bool CWinForm::CloseRequested()

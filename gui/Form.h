@@ -41,6 +41,7 @@ public:
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
     bool CloseRequested() override;
+    void WindowGone() override;
 
 private:
     bool CreateAt(int32_t x, int32_t y, int32_t width, int32_t height);

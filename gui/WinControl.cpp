@@ -150,6 +150,8 @@ void CWinControl::DetachWindow(WindowEvents events)
     m_bridge = nullptr;
     const bool hadWindow = !m_widget.isNull();
     m_widget = nullptr;
+    if (hadWindow)
+        WindowGone();
     if (hadWindow && events == WindowEvents::Fire)
         Destroyed.Fire(*this);
 }

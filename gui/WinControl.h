@@ -145,6 +145,8 @@ protected:
     virtual bool CloseRequested() { return false; }
     // Called whenever the size changes, with or without a window, before Resized fires.
     virtual void SizeChanged() { }
+    // The window has just gone, however it went; before the Destroyed event.
+    virtual void WindowGone() { }
 
     // A shared flag that turns false when the control is destroyed: code that
     // calls a handler which may delete the control checks it afterwards.

@@ -2,6 +2,7 @@
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <string>
@@ -73,4 +74,39 @@ TEST(Form, DefaultPositionCentresOnTheOwnerAndEventsFollowTheWindow)
     EXPECT_EQ(events, (std::vector<std::string> { "moved", "destroyed" }));
     owner.Close();
     DeleteClosedWindows();
+}
+
+TEST(Form, AnOwnedWindowGoesWithItsOwnerAndAWindowClosedInANestedLoopOutlivesTheLoop)
+{
+    CWinForm owner;
+    owner.SetVisible(true);
+    owner.CreateMainWindow(0, 0, 300, 200);
+    CWinForm owned;
+    CEventTarget receiver;
+    int closingCalls = 0;
+    int destroyedCalls = 0;
+    owned.Closing.Bind(receiver, 0, [&](CWinForm&, int32_t) {
+        ++closingCalls;
+        return 1;
+    });
+    owned.Destroyed.Bind(receiver, 0, [&](CWinControl&, int32_t) {
+        ++destroyedCalls;
+        return 0;
+    });
+    // The owner closes from inside the owned window's modal loop, as a
+    // handler of one of the owner's windows would have opened it.
+    QPointer<QWidget> ownerWindow;
+    QTimer::singleShot(0, [&] {
+        ownerWindow = owner.Widget();
+        EXPECT_TRUE(owner.Close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(ownerWindow.isNull()) << "freed inside the loop";
+    });
+    EXPECT_EQ(owned.RunModal(&owner, 10, 10, 200, 100), 0);
+    EXPECT_EQ(closingCalls, 0) << "an owned window goes without its own closing's questions";
+    EXPECT_EQ(destroyedCalls, 1);
+    EXPECT_FALSE(owned.HasWindow());
+    EXPECT_FALSE(owner.HasWindow());
+    DeleteClosedWindows();
+    EXPECT_TRUE(ownerWindow.isNull()) << "freed once the loop has ended";
 }
