@@ -50,6 +50,9 @@ struct ControlExtras {
     // The option that the control holds: saved with the settings and read by the runs.
     std::optional<Option> option = std::nullopt;
     std::u16string_view tooltip = {};
+    // Buttons and lists: what a screen reader calls a control that shows no
+    // caption (a picture button, a list that its neighbours explain).
+    std::u16string_view accessibleName = {};
     // Lists: the items as item text, each item followed by its value line.
     std::u16string_view items = {};
     // Lists: whether the list loads the item icon.
@@ -258,7 +261,8 @@ inline constexpr auto kControls = std::to_array<ControlDef>({
     { Id::NumberEachArticle, CheckBox, Id::NumberingPanel, u"每篇独立序号", 401, 0, 115, 22, 0,
         { .option = Option::NumberEachArticle } },
     { Id::NumberHelp, Button, Id::NumberingPanel, u"", 347, 2, 19, 19, 0,
-        { .button = { .icon = 501, .iconSize = 15, .margin = 0, .normalFaceAndBorder = 0x9DCEFF } } },
+        { .accessibleName = u"序号格式帮助",
+            .button = { .icon = 501, .iconSize = 15, .margin = 0, .normalFaceAndBorder = 0x9DCEFF } } },
     { Id::AddLineHeadNumbers, CheckBox, Id::NumberingPanel, u"添加行头序号", 126, 0, 109, 22, 1,
         { .option = Option::AddLineHeadNumbers } },
     { Id::NumberFormat, EditBox, Id::NumberingPanel, u"[数字].", 279, 26, 109, 22, 0,
@@ -484,7 +488,9 @@ inline constexpr auto kControls = std::to_array<ControlDef>({
     { Id::MultipleSeparators, CheckBox, Id::SplitMode, u"多分割符", 198, 179, 98, 22, 0,
         { .option = Option::MultipleSeparators } },
     { Id::SizeUnit, List, Id::SplitMode, u"", 198, 62, 80, 22, 1,
-        { .option = Option::SizeUnit, .items = u"B\n0\nKB\n0\nMB\n0\nGB\n0" } },
+        { .option = Option::SizeUnit,
+            .accessibleName = u"按大小分割的单位",
+            .items = u"B\n0\nKB\n0\nMB\n0\nGB\n0" } },
     { Id::SplitByParts, RadioBox, Id::SplitMode, u"按份数", 9, 31, 70, 22, 1, { .option = Option::SplitByParts } },
     { Id::SplitBySize, RadioBox, Id::SplitMode, u"按大小", 9, 62, 70, 22, 0, { .option = Option::SplitBySize } },
     { Id::CharCount1, EditBox, Id::SplitMode, u"300", 86, 149, 80, 22, 0, { .option = Option::CharCount1 } },

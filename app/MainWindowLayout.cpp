@@ -118,6 +118,7 @@ void rg_my_main_window::StyleButton(rg_TavenorAnNiu1& button, const ControlDef& 
         button.SetTransparentColour(look.transparent);
     if (def.extra.option)
         button.SetNameText(CWString(InfoOf(*def.extra.option).preset));
+    button.SetAccessibleName(CWString(def.extra.accessibleName));
 }
 
 void rg_my_main_window::StyleFrame(rg_TavenorBiaoQian& frame, const ControlDef& def)
@@ -137,6 +138,7 @@ void rg_my_main_window::StyleList(rg_TavenorZuGeKuang1& list, const ControlDef& 
 {
     list.SetFont(CWString(kFont));
     list.SetCaption(CWString(def.text));
+    list.SetAccessibleName(CWString(def.extra.accessibleName));
     list.SetListOnly();
     list.SetItems(CWString(def.extra.items));
 }

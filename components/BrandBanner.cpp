@@ -3,6 +3,7 @@
 #include "components/BrandTexts.h"
 #include "components/InputBox.h"
 #include "platform/Host.h"
+#include "platform/ProgramFolder.h"
 #include "gui/ColourRef.h"
 #include "gui/DpiScale.h"
 
@@ -169,15 +170,19 @@ void rg_TavenorPinPaiHengFuLei1::CreatePictureButtons()
         int32_t width;
         int32_t height;
         int32_t id;
+        // What a screen reader calls the picture, which shows no caption.
+        CWString name;
     };
+    // A picture over a link is named as the link; the logo, by the program.
     const ButtonPlace places[] = {
-        { &m_logoButton, 424, 8, 210, 70, 106 },
-        { &m_homePageButton, 212, 1, 96, 64, 107 },
-        { &m_contactButton, 112, 1, 96, 64, 108 },
-        { &m_helpButton, 12, 1, 96, 64, 109 },
+        { &m_logoButton, 424, 8, 210, 70, 106, ProductNameText() },
+        { &m_homePageButton, 212, 1, 96, 64, 107, m_homePageLink.GetCaption() },
+        { &m_contactButton, 112, 1, 96, 64, 108, m_contactLink.GetCaption() },
+        { &m_helpButton, 12, 1, 96, 64, 109, m_helpLink.GetCaption() },
     };
     for (const ButtonPlace& place : places) {
         rg_TavenorAnNiu1& button = *place.button;
+        button.SetAccessibleName(place.name);
         button.RightClicked.Bind(m_target, place.id, [this](rg_TavenorAnNiu1& sender, int32_t) {
             OnPictureRightClicked(sender);
             return 0;

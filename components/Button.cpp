@@ -154,10 +154,26 @@ void rg_TavenorAnNiu1::PublishLook()
         return;
     PublishAccessibleLook(*Widget(),
         { .role = CheckMode ? AccessibleRole::CheckBox : AccessibleRole::PushButton,
-            .name = GetCaption(),
+            .name = AccessibleName(),
             .checked = m_checked,
             .disabled = State == ButtonState::Disabled,
-            .value = {} });
+            .value = {},
+            .items = {},
+            .selected = -1,
+            .typing = nullptr });
+}
+
+void rg_TavenorAnNiu1::SetAccessibleName(const CWString& name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    PublishLook();
+}
+
+const CWString& rg_TavenorAnNiu1::AccessibleName() const
+{
+    return m_accessibleName.IsEmpty() ? GetCaption() : m_accessibleName;
 }
 
 void rg_TavenorAnNiu1::SetCaption(const CWString& caption)

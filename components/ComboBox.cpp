@@ -268,10 +268,35 @@ void rg_TavenorZuGeKuang1::PublishLook()
         return;
     PublishAccessibleLook(*Widget(),
         { .role = AccessibleRole::ComboBox,
-            .name = GetCaption(),
+            .name = AccessibleName(),
             .checked = false,
             .disabled = m_disabled,
-            .value = GetCurrentText() });
+            .value = GetCurrentText(),
+            .items = ItemTexts(),
+            .selected = GetSelectedIndex(),
+            .typing = IsListOnly() ? nullptr : m_textWindow.Widget() });
+}
+
+std::vector<CWString> rg_TavenorZuGeKuang1::ItemTexts() const
+{
+    std::vector<CWString> texts;
+    texts.reserve(Items().Items().size());
+    for (const rg_TavenorXiangMu& item : Items().Items())
+        texts.push_back(item.text);
+    return texts;
+}
+
+void rg_TavenorZuGeKuang1::SetAccessibleName(const CWString& name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    PublishLook();
+}
+
+const CWString& rg_TavenorZuGeKuang1::AccessibleName() const
+{
+    return m_accessibleName.IsEmpty() ? GetCaption() : m_accessibleName;
 }
 
 void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 
@@ -59,6 +60,11 @@ public:
     void SetSelectedIndex(int32_t index) override;
     int32_t GetSelectedIndex() const override { return m_selection.GetSelectedIndex(); }
     void SetCaption(const CWString& caption);
+    // What screen readers call the box in place of its caption: the name of
+    // a box that shows none.
+    void SetAccessibleName(const CWString& name);
+    // The accessible name when set, else the caption.
+    const CWString& AccessibleName() const;
     void SetTooltip(const CWString& text);
     void SetListOnly() { type = ComboType::ListOnly; }
     // Greys the rows and disables the window.
@@ -177,8 +183,9 @@ private:
     void PlaceTextWindow();
     void SelectTypedText();
     void OnCreated();
-    // Tells screen readers the caption and the text on the face.
+    // Tells screen readers the name, the text on the face and the rows.
     void PublishLook();
+    std::vector<CWString> ItemTexts() const;
     void OnShown();
     void OnResized();
     void OnMouseMove(int32_t x, int32_t y, int32_t keys);
@@ -230,6 +237,7 @@ private:
     rg_timer m_pollTimer;
     rg_TavenorTuPianZu m_pictures;
     rg_TavenorZiTiLei1 m_font;
+    CWString m_accessibleName;
     int32_t m_captionWidth = 0;
     int32_t m_faceHeight = 0;
     int32_t m_textHeight = 0;

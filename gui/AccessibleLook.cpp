@@ -1,121 +1,81 @@
 #include "gui/AccessibleLook.h"
 
+#include "gui/AccessibleLookControl.h"
+#include "gui/AccessibleLookStore.h"
 #include "gui/QtText.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QVariant>
 #include <QWidget>
 
 namespace {
 
-// The look lives on the widget, so the tools' interface (made once per
-// widget and cached by Qt) always reads the current one.
-constexpr char kRoleProperty[] = "lumasetAccessibleRole";
-constexpr char kCheckedProperty[] = "lumasetAccessibleChecked";
-constexpr char kDisabledProperty[] = "lumasetAccessibleDisabled";
-constexpr char kValueProperty[] = "lumasetAccessibleValue";
+ScopedAccessibleListener::Listener* g_listener = nullptr;
 
-QAccessible::Role QtRole(AccessibleRole role)
+bool SomeoneListens()
 {
-    switch (role) {
-    case AccessibleRole::CheckBox: return QAccessible::CheckBox;
-    case AccessibleRole::ComboBox: return QAccessible::ComboBox;
-    case AccessibleRole::PushButton: break;
-    }
-    return QAccessible::Button;
+    return g_listener != nullptr || QAccessible::isActive();
 }
 
-class OwnerDrawnAccessible : public QAccessibleWidget {
-public:
-    explicit OwnerDrawnAccessible(QWidget* widget)
-        : QAccessibleWidget(widget)
-    {
-    }
-
-    QAccessible::Role role() const override { return QtRole(Role()); }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (widget()->property(kDisabledProperty).toBool()) {
-            state.disabled = true;
-            state.focusable = false;
-        }
-        if (Role() == AccessibleRole::CheckBox) {
-            state.checkable = true;
-            state.checked = widget()->property(kCheckedProperty).toBool();
-        }
-        return state;
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Value && Role() == AccessibleRole::ComboBox)
-            return widget()->property(kValueProperty).toString();
-        return QAccessibleWidget::text(kind);
-    }
-
-private:
-    AccessibleRole Role() const { return static_cast<AccessibleRole>(widget()->property(kRoleProperty).toInt()); }
-};
-
-QAccessibleInterface* OwnerDrawnFactory(const QString&, QObject* object)
+void Announce(QAccessibleEvent& event)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->property(kRoleProperty).isValid())
-        return nullptr;
-    return new OwnerDrawnAccessible(widget);
+    if (g_listener != nullptr)
+        (*g_listener)(event);
+    else
+        QAccessible::updateAccessibility(&event);
 }
 
-void InstallFactoryOnce()
+// The rows that lost and gained the selection report their selected state.
+// Qt's bus bridge reports it for the plain selection event in every version;
+// the add and remove kinds are not reported by all.
+void AnnounceSelection(QWidget& widget, int32_t previous, int32_t selected)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(OwnerDrawnFactory);
-        return true;
-    }();
-    (void)installed;
-}
-
-QString OneLine(const CWString& text)
-{
-    QString line = ToQString(text);
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return line;
-}
-
-// Sets the property and tells whether it changed.
-bool Change(QWidget& widget, const char* name, const QVariant& value)
-{
-    if (widget.property(name) == value)
-        return false;
-    widget.setProperty(name, value);
-    return true;
+    // Asking for the list makes interfaces, for nobody while nobody listens.
+    if (!SomeoneListens())
+        return;
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&widget);
+    QAccessibleInterface* list = box != nullptr ? box->child(0) : nullptr;
+    if (list == nullptr)
+        return;
+    for (const int32_t row : { previous, selected }) {
+        QAccessibleInterface* item = list->child(row);
+        if (item == nullptr)
+            continue;
+        QAccessibleEvent event(item, QAccessible::Selection);
+        Announce(event);
+    }
 }
 
 }
 
 void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look)
 {
-    InstallFactoryOnce();
-    const bool first = !widget.property(kRoleProperty).isValid();
-    // The role first: an interface made by an announcement below must be ours.
-    widget.setProperty(kRoleProperty, static_cast<int>(look.role));
-    QAccessible::State changed;
-    changed.checked = Change(widget, kCheckedProperty, look.checked && look.role == AccessibleRole::CheckBox);
-    changed.disabled = Change(widget, kDisabledProperty, look.disabled);
-    const bool valueChanged = Change(widget, kValueProperty, ToQString(look.value));
-    const QString name = OneLine(look.name);
-    if (widget.accessibleName() != name)
-        widget.setAccessibleName(name);
-    if (first)
+    AccessibleLookControl::InstallFactoryOnce();
+    const AccessibleLookStore::Changes changes = AccessibleLookStore::Store(widget, look);
+    if (changes.first)
         return;
-    if (changed.checked || changed.disabled) {
-        QAccessibleStateChangeEvent event(&widget, changed);
-        QAccessible::updateAccessibility(&event);
+    if (changes.state.checked || changes.state.disabled) {
+        QAccessibleStateChangeEvent event(&widget, changes.state);
+        Announce(event);
     }
-    if (valueChanged && look.role == AccessibleRole::ComboBox) {
+    if (look.role != AccessibleRole::ComboBox)
+        return;
+    // The rows first: a tool that hears of the new value reads the selected row.
+    if (changes.selection)
+        AnnounceSelection(widget, changes.previousSelected, look.selected);
+    if (changes.value) {
         QAccessibleValueChangeEvent event(&widget, ToQString(look.value));
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
+}
+
+ScopedAccessibleListener::ScopedAccessibleListener(Listener listener)
+    : m_listener(std::move(listener))
+    , m_previous(g_listener)
+{
+    g_listener = &m_listener;
+}
+
+ScopedAccessibleListener::~ScopedAccessibleListener()
+{
+    g_listener = m_previous;
 }

@@ -3,7 +3,10 @@
 #include "platform/CWString.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+class QAccessibleEvent;
 class QWidget;
 
 // The kinds of control that a window drawing itself can stand for.
@@ -19,10 +22,35 @@ struct AccessibleLook {
     bool checked = false;
     // Looks unusable while the window itself stays enabled.
     bool disabled = false;
-    // Combo boxes only: the text on the face.
+    // Combo boxes only: the text on the face, which the tools read as the
+    // box's value and text.
     CWString value;
+    // Combo boxes only: the rows of the list, which the tools see as the
+    // named items of a list inside the box, and the selected row (-1: none).
+    std::vector<CWString> items;
+    int32_t selected = -1;
+    // Combo boxes that take typing: the window typed into, which the tools
+    // see inside the box after the list.
+    QWidget* typing = nullptr;
 };
 
 // Gives the window this look and announces to the tools what changed since
 // the last call; nothing when nothing changed.
 void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look);
+
+// Takes what the controls announce in place of Qt's bridge to the tools
+// while it is in place: a recorder in tests, as the offscreen platform has
+// no bridge to switch on.
+class ScopedAccessibleListener {
+public:
+    using Listener = std::function<void(QAccessibleEvent& event)>;
+
+    explicit ScopedAccessibleListener(Listener listener);
+    ~ScopedAccessibleListener();
+    ScopedAccessibleListener(const ScopedAccessibleListener&) = delete;
+    ScopedAccessibleListener& operator=(const ScopedAccessibleListener&) = delete;
+
+private:
+    Listener m_listener;
+    Listener* m_previous;
+};

@@ -1,7 +1,10 @@
+#include "components/BrandBanner.h"
 #include "components/Button.h"
 #include "components/CheckMark.h"
 #include "components/ComboBox.h"
+#include "platform/ProgramFolder.h"
 #include "gui/QtText.h"
+#include "tests/components/AccessibleEvents.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/InputEvents.h"
 
@@ -17,6 +20,40 @@ protected:
         return QAccessible::queryAccessibleInterface(control.Widget());
     }
     static QString Name(const CWinControl& control) { return Of(control)->text(QAccessible::Name); }
+
+    // A combo box's rows as the tools see them: the list it holds.
+    static QAccessibleInterface* RowsOf(const CWinControl& box) { return Of(box)->child(0); }
+    static QStringList RowNames(const CWinControl& box)
+    {
+        QStringList names;
+        for (int row = 0; row < RowsOf(box)->childCount(); ++row)
+            names.append(RowsOf(box)->child(row)->text(QAccessible::Name));
+        return names;
+    }
+    // The rows in the selected state.
+    static QList<int> SelectedRows(const CWinControl& box)
+    {
+        QList<int> rows;
+        for (int row = 0; row < RowsOf(box)->childCount(); ++row) {
+            if (RowsOf(box)->child(row)->state().selected)
+                rows.append(row);
+        }
+        return rows;
+    }
+    // What a screen reader reads through the box's text.
+    static QString TextOf(const CWinControl& box)
+    {
+        QAccessibleTextInterface* text = Of(box)->textInterface();
+        return text != nullptr ? text->text(0, text->characterCount()) : QStringLiteral("(no text)");
+    }
+
+    // Over the box's face, hovered, as a user's mouse is before turning the wheel.
+    void HoverOver(const rg_TavenorZuGeKuang1& box)
+    {
+        const QPoint screen = box.DisplaySurface().Widget()->mapToGlobal(QPoint(20, 10));
+        input.SetCursor({ screen.x(), screen.y() });
+        InputEvents::MoveTo(box.DisplaySurface(), 20, 10);
+    }
 
     // A start button, a check mark and an encoding list with GBK among its items.
     void CreateControls()
@@ -94,4 +131,159 @@ TEST_F(Accessibility, NameStateAndValueFollowTheControl)
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("自定义"));
     QApplication::sendEvent(editable.TextWindow().Widget(), &typed);
     EXPECT_EQ(Of(editable)->text(QAccessible::Value), QStringLiteral("自定义"));
+}
+
+TEST_F(Accessibility, AControlThatShowsNoCaptionIsCalledByItsAccessibleName)
+{
+    rg_TavenorAnNiu1 picture;
+    picture.Create(&form, 10, 10, 19, 19);
+    picture.SetAccessibleName(u"序号格式帮助");
+    rg_TavenorAnNiu1 captioned;
+    captioned.SetCaption(u"设置");
+    captioned.SetAccessibleName(u"拼音设置");
+    captioned.Create(&form, 40, 10, 60, 22);
+    rg_TavenorZuGeKuang1 units;
+    units.SetAccessibleName(u"按大小分割的单位");
+    units.Create(&form, 200, 10, 80, 22);
+    rg_TavenorZuGeKuang1 unnamed;
+    unnamed.SetCaption(u"输出");
+    unnamed.Create(&form, 200, 60, 150, 22);
+
+    const struct {
+        const CWinControl* control;
+        QString name;
+    } cases[] = {
+        // Named after its window was made.
+        { &picture, QStringLiteral("序号格式帮助") },
+        // A name says more than a caption that several buttons share.
+        { &captioned, QStringLiteral("拼音设置") },
+        { &units, QStringLiteral("按大小分割的单位") },
+        { &unnamed, QStringLiteral("输出") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(Name(*c.control), c.name);
+    }
+    // A caption changed later does not replace the name.
+    captioned.SetCaption(u"关闭");
+    EXPECT_EQ(Name(captioned), QStringLiteral("拼音设置"));
+}
+
+TEST_F(Accessibility, TheBannerPicturesAreCalledByTheirLinksAndTheLogoByTheProgram)
+{
+    struct ProductName {
+        ProductName() { SetProductNameText(u"Tavenor·Lumaset"); }
+        ~ProductName() { SetProductNameText(CWString()); }
+    } product;
+    rg_Tavenor_GongNengChuangKou::rg_TavenorPinPaiHengFuLei1 banner;
+    banner.Create(&form, 0, 0, 760, 91);
+
+    const struct {
+        const rg_TavenorAnNiu1* picture;
+        QString name;
+    } cases[] = {
+        { &banner.LogoButton(), QStringLiteral("Tavenor·Lumaset") },
+        { &banner.HelpButton(), QStringLiteral("疑点说明") },
+        { &banner.ContactButton(), QStringLiteral("联系我们") },
+        { &banner.HomePageButton(), QStringLiteral("软件主页") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(Name(*c.picture), c.name);
+        EXPECT_EQ(Of(*c.picture)->role(), QAccessible::Button);
+    }
+}
+
+TEST_F(Accessibility, AComboBoxHoldsItsRowsAsANamedListWithTheCurrentOneSelected)
+{
+    CreateControls();
+    list.SetCaption(u"输出编码");
+    list.SetSelectedIndex(1);
+    rg_TavenorZuGeKuang1 editable;
+    editable.type = ComboType::Editable;
+    editable.SetItems(u"3\r\n5");
+    editable.Create(&form, 200, 60, 300, 30);
+    editable.SetSelectedIndex(0);
+
+    // As Qt's own combo box: the list first, then the window typed into.
+    const struct {
+        const char* what;
+        const rg_TavenorZuGeKuang1* box;
+        int children;
+        QStringList rows;
+        int selected;
+        QString text;
+    } cases[] = {
+        { "list only", &list, 1, { "UTF-8", "GBK" }, 1, QStringLiteral("GBK") },
+        { "editable", &editable, 2, { "3", "5" }, 0, QStringLiteral("3") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAccessibleInterface* box = Of(*c.box);
+        ASSERT_EQ(box->childCount(), c.children);
+        QAccessibleInterface* rows = RowsOf(*c.box);
+        EXPECT_EQ(rows->role(), QAccessible::List);
+        EXPECT_EQ(rows->parent(), box);
+        EXPECT_EQ(box->indexOfChild(rows), 0);
+        EXPECT_EQ(RowNames(*c.box), c.rows);
+        EXPECT_EQ(SelectedRows(*c.box), QList<int>({ c.selected }));
+        QAccessibleInterface* row = rows->child(c.selected);
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(row->parent(), rows);
+        EXPECT_EQ(rows->indexOfChild(row), c.selected);
+        EXPECT_EQ(box->text(QAccessible::Value), c.text);
+        EXPECT_EQ(TextOf(*c.box), c.text);
+    }
+    EXPECT_EQ(Of(editable)->child(1)->object(), editable.TextWindow().Widget());
+    EXPECT_EQ(Of(editable)->indexOfChild(Of(editable)->child(1)), 1);
+    EXPECT_EQ(Name(list), QStringLiteral("输出编码"));
+    EXPECT_EQ(RowsOf(list)->text(QAccessible::Name), QStringLiteral("输出编码"));
+}
+
+TEST_F(Accessibility, TheRowsFollowTheItemsAndNothingSelectedSelectsNoRow)
+{
+    CreateControls();
+    list.SetSelectedIndex(1);
+    QAccessibleInterface* gbk = RowsOf(list)->child(1);
+
+    list.SetItems(u"ANSI|0\r\nUTF-8|1\r\nUnicode|2");
+    EXPECT_EQ(RowNames(list), QStringList({ "ANSI", "UTF-8", "Unicode" }));
+    EXPECT_EQ(TextOf(list), QStringLiteral("UTF-8"));
+    list.SetItems(u"B|0");
+    EXPECT_EQ(RowNames(list), QStringList({ "B" }));
+    EXPECT_FALSE(gbk->isValid()) << "a row that went with the old items";
+    EXPECT_TRUE(SelectedRows(list).isEmpty());
+    EXPECT_EQ(TextOf(list), QString());
+}
+
+TEST_F(Accessibility, AChangedSelectionIsAnnouncedByBothRowsAndThenTheValueOnlyOnce)
+{
+    CreateControls();
+    list.SetSelectedIndex(1);
+    AccessibleEvents events;
+    const auto announced = [&events] { return events.Take(); };
+    using Event = AccessibleEvents::Event;
+
+    // The user turns the wheel over the box: GBK, then UTF-8 again.
+    HoverOver(list);
+    InputEvents::Wheel(list.DisplaySurface(), -1);
+    ASSERT_EQ(list.GetSelectedIndex(), 0);
+    EXPECT_EQ(announced(), (std::vector<Event> {
+                               { QAccessible::Selection, QAccessible::ListItem, "GBK", false, {} },
+                               { QAccessible::Selection, QAccessible::ListItem, "UTF-8", true, {} },
+                               { QAccessible::ValueChanged, QAccessible::ComboBox, "", false, "UTF-8" },
+                           }));
+
+    // The settings binder selects what is selected already; repaints change nothing.
+    list.SetSelectedIndex(0);
+    HoverOver(list);
+    list.LayoutAndPaint();
+    EXPECT_TRUE(announced().empty());
+
+    // Nothing selected: only the row that lost it.
+    list.SetSelectedIndex(-1);
+    EXPECT_EQ(announced(), (std::vector<Event> {
+                               { QAccessible::Selection, QAccessible::ListItem, "UTF-8", false, {} },
+                               { QAccessible::ValueChanged, QAccessible::ComboBox, "", false, "" },
+                           }));
 }

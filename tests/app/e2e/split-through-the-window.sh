@@ -2,8 +2,10 @@
 # The real program, driven through its real window as a user drives it: in a
 # program folder of its own, under a virtual display, it splits two articles
 # chosen in its file dialog, and ends with status 0 when its close box is used.
+# Then a second start is read over the accessibility bus.
 # Usage: split-through-the-window.sh LUMASET CLOSE-BOX
-# Exits 77 (skipped) without xvfb-run or xdotool.
+# Exits 77 (skipped) without xvfb-run or xdotool, or without the tools that
+# read over the accessibility bus.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -72,6 +74,47 @@ wait_until_gone() {
   fail "window $id stayed"
 }
 
+# ---- What a screen reader reads: a part of its own -------------------------
+# A second start of the program, on a session bus of its own with its
+# accessibility published, read over the AT-SPI bus as a screen reader reads
+# it: the names of the controls that show no caption, and a combo box's
+# current item before and after the wheel turns it. The reading is
+# what-a-screen-reader-reads.py beside this script. Without dbus-run-session
+# or python3 with the Atspi bindings it is skipped (77) after the rest passed.
+bus_reader_python() {
+  local python
+  for python in python3 /usr/bin/python3; do
+    if command -v "$python" >/dev/null \
+      && "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+      echo "$python"
+      return 0
+    fi
+  done
+  return 1
+}
+
+read_over_the_accessibility_bus() {
+  local reader python folder=$work/screen-reader
+  reader=$(dirname "$(realpath "$0")")/what-a-screen-reader-reads.py
+  if ! command -v dbus-run-session >/dev/null || ! python=$(bus_reader_python); then
+    echo "skipped: the split passed; reading over the accessibility bus needs dbus-run-session and python3 with" \
+      "the Atspi bindings (scripts/install-deps)"
+    exit 77
+  fi
+  mkdir -p "$folder"
+  cp "$program" "$folder/lumaset"
+  # A desktop's own accessibility bus must not be read in place of this one.
+  if ! env -u AT_SPI_BUS_ADDRESS dbus-run-session -- "$python" "$reader" "$folder/lumaset" "$folder/program.log" \
+    2>"$folder/bus.log"; then
+    echo "FAILED: what a screen reader reads over the accessibility bus" >&2
+    grep -v '^dbus-daemon\[' "$folder/bus.log" >&2 || true
+    echo "--- the program's output:" >&2
+    cat "$folder/program.log" >&2
+    exit 1
+  fi
+}
+# ---- end of what a screen reader reads -------------------------------------
+
 # Two articles of Chinese text, one with CR LF line ends.
 mkdir -p "$work/program" "$work/articles"
 cp "$program" "$work/program/lumaset"
@@ -126,4 +169,7 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -f "$work/program/软件配置.ini" ] || fail "the settings were not saved in the program folder"
-echo "passed: split two articles through the window; the close box ended the program with status 0"
+
+read_over_the_accessibility_bus
+echo "passed: split two articles through the window; the close box ended the program with status 0;" \
+  "a screen reader reads the names and a combo box's current item"

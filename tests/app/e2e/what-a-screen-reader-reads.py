@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""What a screen reader reads of the real program over the accessibility bus.
+
+Starts the program (its copy in a folder of its own) with accessibility
+published, finds it on the AT-SPI bus and reads, as a screen reader does:
+the names of the controls that show no caption, and a combo box's current
+item (its text and its selected row) before and after the user turns the
+mouse wheel over it, with the announcements of that change.
+
+Usage: what-a-screen-reader-reads.py LUMASET LOG
+Run inside a session bus of its own (dbus-run-session) on a display with
+xdotool; the program's output goes to LOG.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# Controls that show no caption, and what they must be called.
+NAMED = [
+    (Atspi.Role.COMBO_BOX, "按大小分割的单位"),
+    (Atspi.Role.PUSH_BUTTON, "序号格式帮助"),
+    (Atspi.Role.PUSH_BUTTON, "Tavenor·Lumaset"),
+    (Atspi.Role.PUSH_BUTTON, "疑点说明"),
+    (Atspi.Role.PUSH_BUTTON, "联系我们"),
+    (Atspi.Role.PUSH_BUTTON, "软件主页"),
+]
+# The size unit starts at KB; the output encoding is the box the wheel turns.
+UNITS = "按大小分割的单位"
+UNITS_AT_START = "KB"
+TURNED = "输出"
+# What a screen reader listens to; Qt announces only what someone listens to.
+EVENTS = [
+    "object:selection-changed",
+    "object:state-changed:selected",
+    "object:value-changed",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-value",
+]
+# Generous: a sanitizer build starts slowly.
+START_SECONDS = 120
+EVENT_SECONDS = 30
+WHEEL_TRIES = 3
+
+
+class Failure(Exception):
+    pass
+
+
+# What the program announced, as (event, role, name, detail1) of its source.
+HEARD = []
+
+
+def hear(event):
+    try:
+        HEARD.append((event.type, event.source.get_role(), event.source.get_name(), event.detail1))
+    except GLib.Error:
+        pass
+
+
+def pump(seconds, until=lambda: False):
+    """Lets the bus deliver events for a while, or until the condition holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and not until():
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+    return until()
+
+
+def children(accessible):
+    try:
+        count = accessible.get_child_count()
+    except GLib.Error:
+        return []
+    found = []
+    for index in range(count):
+        try:
+            child = accessible.get_child_at_index(index)
+        except GLib.Error:
+            continue
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def walk(root):
+    pending = [root]
+    while pending:
+        accessible = pending.pop()
+        yield accessible
+        pending.extend(reversed(children(accessible)))
+
+
+def find_application(pid, program):
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise Failure(f"the program ended with status {program.returncode} before it was on the bus")
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() == pid and app.get_child_count() > 0:
+                    return app
+            except GLib.Error:
+                continue
+        pump(0.5)
+    raise Failure("the program never appeared on the accessibility bus")
+
+
+def controls_by_role_and_name(app):
+    """Every (role, name) of the program's tree, with the first object that has it."""
+    deadline = time.monotonic() + START_SECONDS
+    while True:
+        found = {}
+        for accessible in walk(app):
+            try:
+                found.setdefault((accessible.get_role(), accessible.get_name()), accessible)
+            except GLib.Error:
+                continue
+        if all(key in found for key in NAMED) or time.monotonic() > deadline:
+            return found
+        pump(1.0)
+
+
+def current_item(box):
+    """The box's text, its rows and its selected rows, as read over the bus."""
+    if "Text" not in box.get_interfaces():
+        raise Failure(f"the combo box \"{box.get_name()}\" has no text to read")
+    text = Atspi.Text.get_text(box, 0, -1)
+    lists = [child for child in children(box) if child.get_role() == Atspi.Role.LIST]
+    if len(lists) != 1:
+        raise Failure(f"the combo box \"{box.get_name()}\" holds {len(lists)} lists of rows")
+    rows = children(lists[0])
+    names = [row.get_name() for row in rows]
+    if not rows or not all(names):
+        raise Failure(f"the rows of \"{box.get_name()}\" are not all named: {names}")
+    selected = [row.get_name() for row in rows if row.get_state_set().contains(Atspi.StateType.SELECTED)]
+    return text, names, selected
+
+
+def expect_reads(box, what):
+    text, names, selected = current_item(box)
+    if not text or selected != [text]:
+        raise Failure(f"{what}: the text \"{text}\" is not the one selected row of {names} (selected: {selected})")
+    return text, names
+
+
+def centre_on_screen(accessible):
+    extents = Atspi.Component.get_extents(accessible, Atspi.CoordType.SCREEN)
+    return extents.x + extents.width // 3, extents.y + extents.height // 2
+
+
+def turn_wheel_over(box, before):
+    """One notch toward the user over the box; the text the box reads then."""
+    x, y = centre_on_screen(box)
+    # The box takes the wheel once it knows the mouse is over it, which a
+    # slow start may take a while to learn: a notch it passed on goes again.
+    for _ in range(WHEEL_TRIES):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        pump(0.5)
+        subprocess.run(["xdotool", "click", "5"], check=True)
+        deadline = time.monotonic() + EVENT_SECONDS / WHEEL_TRIES
+        while time.monotonic() < deadline:
+            pump(0.2)
+            text = current_item(box)[0]
+            if text != before:
+                return text
+    return before
+
+
+def read(program):
+    app = find_application(program.pid, program)
+    found = controls_by_role_and_name(app)
+    for role, name in NAMED:
+        if (role, name) not in found:
+            raise Failure(f"no {role.value_nick} named \"{name}\" on the bus")
+        print(f"read over the bus: {role.value_nick} \"{name}\"")
+
+    units, rows = expect_reads(found[(Atspi.Role.COMBO_BOX, UNITS)], UNITS)
+    if units != UNITS_AT_START:
+        raise Failure(f"\"{UNITS}\" reads \"{units}\", not \"{UNITS_AT_START}\"")
+    print(f"read over the bus: \"{UNITS}\" reads \"{units}\" of {rows}")
+
+    box = found.get((Atspi.Role.COMBO_BOX, TURNED))
+    if box is None:
+        raise Failure(f"no combo box named \"{TURNED}\" on the bus")
+    before, rows = expect_reads(box, TURNED)
+
+    def announced(after):
+        box_changed = any(kind == "object:selection-changed" and role == Atspi.Role.COMBO_BOX and name == TURNED
+                          for kind, role, name, _ in HEARD)
+        row_selected = any(kind == "object:state-changed:selected" and role == Atspi.Role.LIST_ITEM
+                           and name == after and detail for kind, role, name, detail in HEARD)
+        return box_changed and row_selected
+
+    HEARD.clear()
+    if turn_wheel_over(box, before) == before:
+        raise Failure(f"\"{TURNED}\" still reads \"{before}\" after the wheel")
+    after, _ = expect_reads(box, f"{TURNED} after the wheel")
+    if not pump(EVENT_SECONDS, lambda: announced(after)):
+        raise Failure(f"the change to \"{after}\" was not announced; heard: {HEARD}")
+    print(f"read over the bus: \"{TURNED}\" read \"{before}\" of {rows}, then \"{after}\" after the wheel,"
+          f" announced by the box and its row")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    lumaset, log_path = sys.argv[1:]
+    Atspi.init()
+    listener = Atspi.EventListener.new(hear)
+    for kind in EVENTS:
+        listener.register(kind)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    with open(log_path, "wb") as log:
+        program = subprocess.Popen([lumaset], stdout=log, stderr=subprocess.STDOUT, env=environment)
+    try:
+        read(program)
+    except (Failure, GLib.Error, subprocess.CalledProcessError) as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        return 1
+    finally:
+        program.terminate()
+        try:
+            program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
