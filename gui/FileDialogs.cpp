@@ -1,5 +1,6 @@
 #include "gui/FileDialogs.h"
 
+#include "gui/NestedLoop.h"
 #include "gui/QtText.h"
 
 #include <QFileDialog>
@@ -39,6 +40,7 @@ QStringList RunOpenFileDialog(QWidget* owner, const CWString& title, const CWStr
     const QStringList filters = NameFiltersOf(filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    const NestedLoopScope nested;
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
@@ -49,6 +51,7 @@ QString RunFolderDialog(QWidget* owner, const CWString& title, const CWString& i
     QFileDialog dialog(owner, ToQString(title), ToQString(initialFolder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const NestedLoopScope nested;
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -1,5 +1,6 @@
 #include "gui/Menu.h"
 
+#include "gui/NestedLoop.h"
 #include "gui/QtText.h"
 #include "gui/VirtualKeys.h"
 
@@ -97,7 +98,11 @@ int32_t rg_CaiChanLei::Popup(CWinControl& owner, int32_t screenX, int32_t screen
     if (!EnsureMenu() || !owner.HasWindow())
         return 0;
     const std::shared_ptr<BuiltMenu> menu = m_menu;
-    QAction* chosen = menu->popup->exec(QPoint(screenX, screenY));
+    QAction* chosen = nullptr;
+    {
+        const NestedLoopScope nested;
+        chosen = menu->popup->exec(QPoint(screenX, screenY));
+    }
     if (chosen == nullptr || !owner.HasWindow())
         return 0;
     const int32_t commandId = chosen->data().toInt();

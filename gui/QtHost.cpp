@@ -3,6 +3,7 @@
 #include "gui/AddressPolicy.h"
 #include "gui/FileDialogs.h"
 #include "gui/MessageBoxes.h"
+#include "gui/NestedLoop.h"
 #include "gui/QtText.h"
 #include "gui/WindowHelpers.h"
 
@@ -74,7 +75,10 @@ int32_t QtHost::ShowMessage(const CWString& text, const CWString& caption, uint3
 {
     ShowWaitingTitle();
     const auto box = MakeMessageBox(text, caption, style, DialogOwner());
-    box->exec();
+    {
+        const NestedLoopScope nested;
+        box->exec();
+    }
     return AnswerOf(*box, style);
 }
 
