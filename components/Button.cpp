@@ -158,7 +158,6 @@ void rg_TavenorAnNiu1::PublishLook()
             .checked = m_checked,
             .disabled = State == ButtonState::Disabled,
             .value = {},
-            .items = {},
             .selected = -1,
             .typing = nullptr });
 }

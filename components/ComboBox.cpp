@@ -239,6 +239,7 @@ void rg_TavenorZuGeKuang1::Resize(int32_t left, int32_t top, int32_t width, int3
 void rg_TavenorZuGeKuang1::SetItems(const CWString& text)
 {
     m_selection.SetItems(text);
+    m_rowsPublishedOn = nullptr;
     m_textWindow.SetText(m_selection.SelectedText());
     RequestRepaint();
 }
@@ -266,13 +267,17 @@ void rg_TavenorZuGeKuang1::PublishLook()
 {
     if (!HasWindow())
         return;
+    // The rows go out once for each window and each change of the items.
+    if (m_rowsPublishedOn != Widget()) {
+        PublishAccessibleRows(*Widget(), ItemTexts());
+        m_rowsPublishedOn = Widget();
+    }
     PublishAccessibleLook(*Widget(),
         { .role = AccessibleRole::ComboBox,
             .name = AccessibleName(),
             .checked = false,
             .disabled = m_disabled,
             .value = GetCurrentText(),
-            .items = ItemTexts(),
             .selected = GetSelectedIndex(),
             .typing = IsListOnly() ? nullptr : m_textWindow.Widget() });
 }

@@ -14,6 +14,8 @@
 #include "services/FontDescription.h"
 #include "services/RunOnceQueue.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -238,6 +240,8 @@ private:
     rg_TavenorTuPianZu m_pictures;
     rg_TavenorZiTiLei1 m_font;
     CWString m_accessibleName;
+    // The window the rows were last published on; null once the items changed.
+    QPointer<QWidget> m_rowsPublishedOn;
     int32_t m_captionWidth = 0;
     int32_t m_faceHeight = 0;
     int32_t m_textHeight = 0;

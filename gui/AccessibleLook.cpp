@@ -68,6 +68,11 @@ void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look)
     }
 }
 
+void PublishAccessibleRows(QWidget& widget, const std::vector<CWString>& rows)
+{
+    AccessibleLookStore::StoreRows(widget, rows);
+}
+
 ScopedAccessibleListener::ScopedAccessibleListener(Listener listener)
     : m_listener(std::move(listener))
     , m_previous(g_listener)

@@ -25,9 +25,8 @@ struct AccessibleLook {
     // Combo boxes only: the text on the face, which the tools read as the
     // box's value and text.
     CWString value;
-    // Combo boxes only: the rows of the list, which the tools see as the
-    // named items of a list inside the box, and the selected row (-1: none).
-    std::vector<CWString> items;
+    // Combo boxes only: the selected row (-1: none) of the rows published
+    // with PublishAccessibleRows.
     int32_t selected = -1;
     // Combo boxes that take typing: the window typed into, which the tools
     // see inside the box after the list.
@@ -37,6 +36,12 @@ struct AccessibleLook {
 // Gives the window this look and announces to the tools what changed since
 // the last call; nothing when nothing changed.
 void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look);
+
+// Combo boxes only: the rows of the list, which the tools see as the named
+// items of a list inside the box. Apart from the look, as they change far
+// more rarely than the face: a box of many rows would copy them all at every
+// repaint. Published before the look that selects among them.
+void PublishAccessibleRows(QWidget& widget, const std::vector<CWString>& rows);
 
 // Takes what the controls announce in place of Qt's bridge to the tools
 // while it is in place: a recorder in tests, as the offscreen platform has

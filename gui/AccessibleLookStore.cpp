@@ -25,17 +25,6 @@ QString OneLine(const CWString& text)
     return line;
 }
 
-QStringList ItemTexts(const AccessibleLook& look)
-{
-    if (look.role != AccessibleRole::ComboBox)
-        return {};
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(look.items.size()));
-    for (const CWString& item : look.items)
-        texts.append(ToQString(item));
-    return texts;
-}
-
 // Sets the property and tells whether it changed.
 bool Change(QWidget& widget, const char* name, const QVariant& value)
 {
@@ -66,7 +55,6 @@ Changes Store(QWidget& widget, const AccessibleLook& look)
     changes.state.checked = Change(widget, kCheckedProperty, look.checked && look.role == AccessibleRole::CheckBox);
     changes.state.disabled = Change(widget, kDisabledProperty, look.disabled);
     changes.value = Change(widget, kValueProperty, combo ? ToQString(look.value) : QString());
-    Change(widget, kItemsProperty, ItemTexts(look));
     changes.previousSelected = Selected(widget);
     changes.selection = Change(widget, kSelectedProperty, combo ? look.selected : -1);
     MarkTyping(widget, combo ? look.typing : nullptr);
@@ -74,6 +62,15 @@ Changes Store(QWidget& widget, const AccessibleLook& look)
     if (widget.accessibleName() != name)
         widget.setAccessibleName(name);
     return changes;
+}
+
+void StoreRows(QWidget& widget, const std::vector<CWString>& rows)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(rows.size()));
+    for (const CWString& row : rows)
+        texts.append(ToQString(row));
+    widget.setProperty(kItemsProperty, texts);
 }
 
 bool HasLook(const QWidget& widget)

@@ -22,6 +22,7 @@ struct Changes {
 };
 
 Changes Store(QWidget& widget, const AccessibleLook& look);
+void StoreRows(QWidget& widget, const std::vector<CWString>& rows);
 
 bool HasLook(const QWidget& widget);
 AccessibleRole Role(const QWidget& widget);
