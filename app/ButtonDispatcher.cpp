@@ -123,6 +123,7 @@ void rg_my_main_window::TogglePanel(int32_t settingsButton)
     if (button.GetCaption() != CWString(u"设置")) {
         panel.SetVisible(false);
         button.SetCaption(u"设置");
+        NameAfterWhatItSetsUp(settingsButton);
         return;
     }
     CWinControl& frame = *Control(ControlId::AggregationMode);
@@ -135,6 +136,7 @@ void rg_my_main_window::TogglePanel(int32_t settingsButton)
     if (panel.Widget())
         panel.Widget()->show();
     button.SetCaption(u"关闭");
+    NameAfterWhatItSetsUp(settingsButton);
 }
 
 void rg_my_main_window::PlacePanel(CWinControl& panel, const rg_TavenorAnNiu1& button)

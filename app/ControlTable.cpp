@@ -68,6 +68,23 @@ constexpr bool IsPlainButton(const ButtonLook& look)
         && look.normalFaceAndBorder == plain.normalFaceAndBorder && look.centred == plain.centred;
 }
 
+// The controls a radio box's caption goes on in are edit boxes and labels
+// on its right, beside it in the same frame.
+constexpr bool CaptionGoesOnBesideIt(const ControlDef& def)
+{
+    for (const int32_t id : def.extra.captionGoesOn) {
+        if (id == 0)
+            continue;
+        if (def.kind != ControlKind::RadioBox || !IsControl(id))
+            return false;
+        const ControlDef& next = *DefOf(id);
+        const bool readable = next.kind == ControlKind::EditBox || next.kind == ControlKind::Label;
+        if (!readable || next.parent != def.parent || next.x <= def.x)
+            return false;
+    }
+    return true;
+}
+
 // A column that the layout reads only for some kinds is empty in every other row.
 constexpr bool ColumnsFitTheKind(const ControlDef& def)
 {
@@ -91,6 +108,12 @@ constexpr bool ColumnsFitTheKind(const ControlDef& def)
     if (extra.opens != 0 && (def.kind != Button || !IsOfKind(extra.opens, Panel)))
         return false;
     if (!IsPlainButton(extra.button) && def.kind != Button)
+        return false;
+    // An edit box shows no caption: every one is named for the screen reader.
+    const bool named = !extra.accessibleName.empty();
+    if ((def.kind == EditBox && !named) || (named && def.kind != Button && def.kind != List && def.kind != EditBox))
+        return false;
+    if (!CaptionGoesOnBesideIt(def))
         return false;
     return !extra.option || !HoldsControls(def.kind);
 }

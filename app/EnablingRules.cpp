@@ -254,6 +254,14 @@ void rg_my_main_window::ApplyRules(int32_t trigger)
     }
 }
 
+int32_t rg_my_main_window::CheckBoxOfSettings(int32_t settingsButton)
+{
+    if (kKeywordPanelRule.settings == settingsButton)
+        return kKeywordPanelRule.checkBox;
+    const auto* rule = std::ranges::find(kPanelRules, settingsButton, &PanelRule::settings);
+    return rule != kPanelRules.end() ? rule->checkBox : 0;
+}
+
 void rg_my_main_window::ApplyPanelRule(int32_t checkBox, int32_t settingsButton)
 {
     const bool usable = IsCheckedAndUsable(checkBox);

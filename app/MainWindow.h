@@ -101,6 +101,14 @@ private:
     void BindHandler(const ControlDef& def);
     void SetInitialState(const ControlDef& def);
 
+    // Names for screen readers.
+    void NameForScreenReaders(const ControlDef& def);
+    // A radio box whose caption goes on beside it: the whole caption, with the current numbers.
+    void NameAfterWholeCaption(const ControlDef& radio);
+    void NameRadiosReadWith(int32_t editBox);
+    // A "设置" button: the check box whose panel it opens, and its caption.
+    void NameAfterWhatItSetsUp(int32_t settingsButton);
+
     // Window events.
     int32_t OnCreated();
     int32_t OnResized();
@@ -118,6 +126,8 @@ private:
     // The enabling rules of a check box, or of a radio group.
     void ApplyRules(int32_t trigger);
     void ApplyPanelRule(int32_t checkBox, int32_t settingsButton);
+    // The check box that a "设置" button's panel belongs to.
+    static int32_t CheckBoxOfSettings(int32_t settingsButton);
 
     // Dispatcher.
     bool EditNameText(int32_t buttonId);

@@ -68,6 +68,7 @@ void rg_my_main_window::CreateControl(const ControlDef& def)
         control.SetTooltip(CWString(def.extra.tooltip));
     StylePanelChild(control, def);
     BindHandler(def);
+    NameForScreenReaders(def);
 }
 
 void rg_my_main_window::Style(const ControlDef& def)
@@ -205,6 +206,12 @@ void rg_my_main_window::BindHandler(const ControlDef& def)
     case ControlKind::CheckMark:
         Button(def.id).SetClickedHandler(
             [this](rg_TavenorAnNiu1& sender, int32_t) { return OnButtonClick(sender); }, m_receiver, 0);
+        break;
+    case ControlKind::EditBox:
+        EditBox(def.id).ContentChanged.Bind(m_receiver, 0, [this](CWinControl& sender, int32_t) {
+            NameRadiosReadWith(sender.Id());
+            return 0;
+        });
         break;
     case ControlKind::List:
         List(def.id).SetSelectionChangedHandler(

@@ -24,6 +24,9 @@ void rg_my_main_window::BindSettings(int32_t mode)
     }
     KeepOneRadioPerGroup();
     ApplyRulesAfterLoad();
+    // The numbers that a radio box's name reads were loaded without an edit.
+    for (const ControlDef& def : kControls)
+        NameAfterWholeCaption(def);
 }
 
 void rg_my_main_window::BindOption(const OptionInfo& info)

@@ -82,6 +82,7 @@ void rg_TavenorAnNiu1::CreateComponents()
     m_hoverTimer.TimerEvent.Bind(m_target, 0, [this](rg_timer&, int32_t) { return OnHoverTick(), 0; });
     BindSurface(m_display);
     m_display.SetTabStop(true);
+    m_display.SetFocusHeldByParent(true);
     m_display.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kDisplayId);
 }
 

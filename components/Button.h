@@ -65,7 +65,7 @@ public:
     const CWString& GetCaption() const { return CWinControl::GetCaption(); }
     // What screen readers call the button in place of its caption: the name
     // of a picture button, which shows none.
-    void SetAccessibleName(const CWString& name);
+    void SetAccessibleName(const CWString& name) override;
     // The accessible name when set, else the caption.
     const CWString& AccessibleName() const;
     void SetFont(const CWString& fontText);

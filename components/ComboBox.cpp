@@ -122,6 +122,7 @@ void rg_TavenorZuGeKuang1::CreateComponents()
     m_backBuffer.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kBackBufferId);
     BindSurface();
     m_surface.SetTabStop(true);
+    m_surface.SetFocusHeldByParent(true);
     m_surface.Create(this, 0, 0, GetClientWidth(), GetClientHeight(), kDisplayId);
     m_pollTimer.TimerEvent.Bind(m_target, 0, [this](rg_timer&, int32_t) { return OnPollTick(), 0; });
     m_appWatcher = std::make_unique<ComboAppWatcher>(*this);

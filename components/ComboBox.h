@@ -64,7 +64,7 @@ public:
     void SetCaption(const CWString& caption);
     // What screen readers call the box in place of its caption: the name of
     // a box that shows none.
-    void SetAccessibleName(const CWString& name);
+    void SetAccessibleName(const CWString& name) override;
     // The accessible name when set, else the caption.
     const CWString& AccessibleName() const;
     void SetTooltip(const CWString& text);

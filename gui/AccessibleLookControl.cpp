@@ -102,14 +102,14 @@ QAccessibleInterface* AccessibleLookControl::TypingWindow() const
 int AccessibleLookControl::childCount() const
 {
     if (!IsComboBox())
-        return QAccessibleWidget::childCount();
+        return 0;
     return AccessibleLookStore::Typing(*widget()) != nullptr ? 2 : 1;
 }
 
 QAccessibleInterface* AccessibleLookControl::child(int index) const
 {
     if (!IsComboBox())
-        return QAccessibleWidget::child(index);
+        return nullptr;
     if (index == 0)
         return ItemList();
     return index == 1 ? TypingWindow() : nullptr;
@@ -118,7 +118,7 @@ QAccessibleInterface* AccessibleLookControl::child(int index) const
 int AccessibleLookControl::indexOfChild(const QAccessibleInterface* child) const
 {
     if (!IsComboBox())
-        return QAccessibleWidget::indexOfChild(child);
+        return -1;
     if (child == nullptr)
         return -1;
     if (m_itemList != 0 && child == QAccessible::accessibleInterface(m_itemList))
@@ -130,7 +130,7 @@ int AccessibleLookControl::indexOfChild(const QAccessibleInterface* child) const
 QAccessibleInterface* AccessibleLookControl::childAt(int x, int y) const
 {
     if (!IsComboBox())
-        return QAccessibleWidget::childAt(x, y);
+        return nullptr;
     QAccessibleInterface* typing = TypingWindow();
     return typing != nullptr && typing->rect().contains(x, y) ? typing : nullptr;
 }

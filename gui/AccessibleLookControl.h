@@ -7,7 +7,9 @@
 // What the tools see of a window with a published look: the control it
 // looks like. A combo box holds the list of its rows and, when it takes
 // typing, the window typed into, as Qt's own combo box does: the windows it
-// draws its face and list with are no items of a combo box.
+// draws its face and list with are no items of a combo box. A button holds
+// nothing, as Qt's own: the surface it draws on would be a nameless object
+// inside it.
 class AccessibleLookControl : public QAccessibleWidget {
 public:
     explicit AccessibleLookControl(QWidget* widget);

@@ -1,5 +1,6 @@
 #include "gui/CheckButtons.h"
 
+#include "gui/AccessibleStandardControls.h"
 #include "gui/QtText.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ QWidget* rg_check_box::MakeWidget(QWidget* parent)
 
 QWidget* rg_radio_box::MakeWidget(QWidget* parent)
 {
+    AccessibleStandardControls::InstallFactoryOnce();
     auto* button = new QRadioButton(parent);
     button->setAutoExclusive(false);
     return Adopt(button);

@@ -77,12 +77,16 @@ bool ControlEventBridge::Dispatch(QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return OnKey(static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn:
-        m_control->FocusGained.Fire(*m_control);
+    case QEvent::FocusIn: {
+        CWinControl& target = m_control->FocusEventTarget();
+        target.FocusGained.Fire(target);
         return false;
-    case QEvent::FocusOut:
-        m_control->FocusLost.Fire(*m_control);
+    }
+    case QEvent::FocusOut: {
+        CWinControl& target = m_control->FocusEventTarget();
+        target.FocusLost.Fire(target);
         return false;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
@@ -159,8 +163,9 @@ bool ControlEventBridge::OnKey(QKeyEvent* event)
     if (virtualKey == 0)
         return false;
     const int32_t keys = MouseKeysOf(Qt::NoButton, event->modifiers());
-    auto& slot = event->type() == QEvent::KeyPress ? m_control->KeyDown : m_control->KeyUp;
-    return slot.Fire(*m_control, virtualKey, keys) != 0;
+    CWinControl& target = m_control->FocusEventTarget();
+    auto& slot = event->type() == QEvent::KeyPress ? target.KeyDown : target.KeyUp;
+    return slot.Fire(target, virtualKey, keys) != 0;
 }
 
 bool ControlEventBridge::OnDrop(QDropEvent* event)

@@ -1,6 +1,7 @@
 #include "gui/Hyperlink.h"
 
 #include "platform/Host.h"
+#include "gui/AccessibleStandardControls.h"
 #include "gui/ColourRef.h"
 #include "gui/QtText.h"
 
@@ -9,6 +10,8 @@
 QWidget* rg_ChaoJiLianJieKuang::MakeWidget(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    // Before anything asks the tools' question of the label: Qt keeps the first answer.
+    AccessibleStandardControls::ShowAsLink(*label, ToQString(GetCaption()));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setCursor(Qt::PointingHandCursor);
@@ -29,6 +32,7 @@ void rg_ChaoJiLianJieKuang::ApplyCaption()
         ? QString()
         : QStringLiteral(" style=\"color: %1\"").arg(ColourFromRef(static_cast<uint32_t>(m_linkColour)).name());
     static_cast<QLabel*>(Widget())->setText(QStringLiteral("<a href=\"#\"%1>%2</a>").arg(style, text));
+    AccessibleStandardControls::ShowAsLink(*Widget(), ToQString(GetCaption()));
 }
 
 void rg_ChaoJiLianJieKuang::SetLinkColour(uint32_t colour)

@@ -9,6 +9,14 @@
 
 #include <algorithm>
 
+ControlEventBridge* BridgeOfWindow(const QWidget& window)
+{
+    for (QObject* part : window.children())
+        if (auto* bridge = dynamic_cast<ControlEventBridge*>(part))
+            return bridge;
+    return nullptr;
+}
+
 namespace {
 
 constexpr int32_t kBaseDefaultSize = 100;
@@ -23,9 +31,8 @@ void DestroyOwnedWindows(QWidget& owner)
         auto* window = qobject_cast<QWidget*>(child);
         if (window == nullptr || !window->isWindow())
             continue;
-        for (QObject* part : window->children())
-            if (auto* bridge = dynamic_cast<ControlEventBridge*>(part))
-                owned.emplace_back(bridge);
+        if (ControlEventBridge* bridge = BridgeOfWindow(*window))
+            owned.emplace_back(bridge);
     }
     // One that goes may take another along.
     for (const QPointer<ControlEventBridge>& bridge : owned)
@@ -52,8 +59,11 @@ CWinControl::~CWinControl()
     *m_alive = false;
     for (CWinControl* child : m_children)
         child->m_parent = nullptr;
-    if (m_parent)
+    if (m_parent) {
+        if (m_parent->m_focusHeldFor == this)
+            m_parent->m_focusHeldFor = nullptr;
         m_parent->RemoveChild(this);
+    }
     // Quietly: the parts of a derived control are gone already.
     CloseWindow(WindowEvents::Quiet);
 }
@@ -108,10 +118,13 @@ void CWinControl::ApplyState()
     ApplyFont();
     ApplyCaption();
     widget->setToolTip(ToQString(m_tooltip));
+    if (!m_accessibleName.IsEmpty())
+        widget->setAccessibleName(ToQString(m_accessibleName));
     ApplyTooltipStyle();
     widget->setEnabled(m_enabled);
-    if (m_tabStop)
-        widget->setFocusPolicy(Qt::TabFocus);
+    // A window that is no tab stop keeps Qt's own policy until told otherwise.
+    if (m_tabStop || m_focusHeldByParent)
+        ApplyTabStop();
     if (m_handCursor)
         widget->setCursor(Qt::PointingHandCursor);
     widget->setAcceptDrops(m_acceptFiles);
@@ -199,6 +212,15 @@ void CWinControl::SetFont(const CWString& fontText)
 void CWinControl::ApplyFont()
 {
     m_widget->setFont(Font());
+}
+
+void CWinControl::SetAccessibleName(const CWString& name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    if (HasWindow())
+        m_widget->setAccessibleName(ToQString(name));
 }
 
 void CWinControl::SetTooltip(const CWString& tooltip)
@@ -300,7 +322,28 @@ void CWinControl::SetTabStop(bool tabStop)
 {
     m_tabStop = tabStop;
     if (HasWindow())
-        m_widget->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+        ApplyTabStop();
+}
+
+void CWinControl::ApplyTabStop()
+{
+    const Qt::FocusPolicy policy = m_tabStop ? Qt::TabFocus : Qt::NoFocus;
+    QWidget* holder = m_focusHeldByParent && m_parent != nullptr ? m_parent->Widget() : nullptr;
+    if (holder == nullptr) {
+        m_widget->setFocusPolicy(policy);
+        return;
+    }
+    // Qt hands the focus given to this window on to the holder, and skips
+    // this one when the Tab key moves on.
+    m_widget->setFocusPolicy(Qt::NoFocus);
+    m_widget->setFocusProxy(holder);
+    holder->setFocusPolicy(policy);
+    m_parent->m_focusHeldFor = this;
+}
+
+CWinControl& CWinControl::FocusEventTarget()
+{
+    return m_focusHeldFor != nullptr && m_focusHeldFor->HasWindow() ? *m_focusHeldFor : *this;
 }
 
 void CWinControl::SetFocus()

@@ -64,6 +64,9 @@ public:
     // Made from the font text when first asked for, so that controls can be
     // constructed before the application object.
     const QFont& Font() const;
+    // What screen readers call the control, when its caption does not tell
+    // (an edit box, which shows none) or tells too little.
+    virtual void SetAccessibleName(const CWString& name);
     const CWString& Tooltip() const { return m_tooltip; }
     void SetTooltip(const CWString& tooltip);
     void SetTooltipTextColour(uint32_t colour);
@@ -88,6 +91,12 @@ public:
     void SendToBottom();
     // A tab stop takes the keyboard focus by the Tab key only, not by a click.
     void SetTabStop(bool tabStop);
+    // For the surface that an owner-drawn control draws itself on: the
+    // parent's window holds the keyboard focus in its place, as screen
+    // readers follow the focus and must meet the named control, not a
+    // nameless surface inside it. The focus and key events still arrive as
+    // this control's; the parent's own never fire. Set before Create.
+    void SetFocusHeldByParent(bool held) { m_focusHeldByParent = held; }
     void SetFocus();
     bool HasFocus() const;
     void SetHandCursor(bool hand);
@@ -159,7 +168,10 @@ private:
     friend class ControlEventBridge;
 
     void ApplyState();
+    void ApplyTabStop();
     void ApplyTooltipStyle();
+    // The control whose focus and key events this window's events are.
+    CWinControl& FocusEventTarget();
     enum class WindowEvents { Fire, Quiet };
     void CloseWindow(WindowEvents events);
     void DetachWindow(WindowEvents events);
@@ -170,6 +182,7 @@ private:
     CWString m_caption;
     CWString m_nameText;
     CWString m_fontText;
+    CWString m_accessibleName;
     mutable std::optional<QFont> m_font;
     CWString m_tooltip;
     uint32_t m_tooltipColour = 0;
@@ -178,6 +191,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     bool m_tabStop = false;
+    bool m_focusHeldByParent = false;
     bool m_handCursor = false;
     bool m_acceptFiles = false;
     int32_t m_left = 0;
@@ -187,7 +201,14 @@ private:
 
     CWinControl* m_parent = nullptr;
     std::vector<CWinControl*> m_children;
+    // The child whose focus this window holds (SetFocusHeldByParent).
+    CWinControl* m_focusHeldFor = nullptr;
     QPointer<QWidget> m_widget;
     QPointer<ControlEventBridge> m_bridge;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// The bridge of a window that one of our controls made, which leads to the
+// control while it holds the window; null for a window Qt made (a message
+// box, a file dialog, a menu).
+ControlEventBridge* BridgeOfWindow(const QWidget& window);

@@ -3,6 +3,9 @@
 #include "gui/QtText.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -65,6 +68,87 @@ TEST_F(AccessibilityTest, EveryOwnerDrawnControlOfTheWindowHasAName)
             continue;
         SCOPED_TRACE(def.id);
         EXPECT_FALSE(NameOf(*window.Control(def.id)).isEmpty());
+    }
+}
+
+// Each kind of control is what it is to a screen reader, named as the user
+// reads it on screen.
+TEST_F(AccessibilityTest, EveryKindOfControlHasItsNameAndRole)
+{
+    rg_my_main_window& window = Start();
+    rg_TavenorPinPaiHengFuLei1& banner = BannerOf(window);
+    const struct {
+        const CWinControl* control;
+        QString name;
+        QAccessible::Role role;
+    } cases[] = {
+        { window.Control(ControlId::StartAggregate), QStringLiteral("开始聚合"), QAccessible::Button },
+        { window.Control(ControlId::DeleteOriginals), QStringLiteral("删除原文件"), QAccessible::CheckBox },
+        { window.Control(ControlId::OutputEncoding), QStringLiteral("输出"), QAccessible::ComboBox },
+        { window.Control(ControlId::SearchTitle), QStringLiteral("搜索标题"), QAccessible::CheckBox },
+        { window.Control(ControlId::SplitByParts), QStringLiteral("按份数"), QAccessible::RadioButton },
+        { window.Control(ControlId::FixedBatch), QStringLiteral("每 3 到 5 篇聚合"), QAccessible::RadioButton },
+        { window.Control(ControlId::PartCount), QStringLiteral("份数"), QAccessible::EditableText },
+        { window.Control(ControlId::FileFilter), QStringLiteral("文件过滤"), QAccessible::EditableText },
+        { window.Control(ControlId::ExtractionSettings), QStringLiteral("每篇摘取段落 设置"), QAccessible::Button },
+        { window.Control(ControlId::KeywordSettings), QStringLiteral("关键词聚合 设置"), QAccessible::Button },
+        { &banner.HelpLink(), QStringLiteral("疑点说明"), QAccessible::Link },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(NameOf(*c.control), c.name);
+        EXPECT_EQ(Of(*c.control)->role(), c.role);
+    }
+    EXPECT_TRUE(Of(*window.Control(ControlId::SplitByParts))->state().checked);
+    EXPECT_FALSE(Of(*window.Control(ControlId::SplitBySize))->state().checked);
+    for (const ControlDef& def : kControls) {
+        SCOPED_TRACE(def.id);
+        if (def.kind == ControlKind::RadioBox) {
+            EXPECT_EQ(Of(*window.Control(def.id))->role(), QAccessible::RadioButton);
+        }
+        if (def.kind == ControlKind::EditBox) {
+            EXPECT_EQ(NameOf(*window.Control(def.id)), ToQString(CWString(def.extra.accessibleName)));
+        }
+    }
+}
+
+TEST_F(AccessibilityTest, NamesFollowTheNumbersAndCaptionsTheyRead)
+{
+    rg_my_main_window& window = Start();
+    auto* first = static_cast<QLineEdit*>(window.EditBox(ControlId::BatchCount1).Widget());
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("4"));
+    EXPECT_EQ(NameOf(*window.Control(ControlId::FixedBatch)), QStringLiteral("每 4 到 5 篇聚合"));
+
+    window.CheckButton(ControlId::ExtractParagraphs).SetChecked(true);
+    window.OnCheckBoxClick(window.CheckButton(ControlId::ExtractParagraphs));
+    rg_TavenorAnNiu1& settings = window.Button(ControlId::ExtractionSettings);
+    window.OnButtonClick(settings);
+    EXPECT_EQ(NameOf(settings), QStringLiteral("每篇摘取段落 关闭"));
+    window.OnButtonClick(settings);
+    EXPECT_EQ(NameOf(settings), QStringLiteral("每篇摘取段落 设置"));
+}
+
+// Every stop of the Tab key is a control a screen reader can name: the
+// focus is on the named object, never on a nameless surface inside it.
+TEST_F(AccessibilityTest, EveryTabStopIsANamedControl)
+{
+    rg_my_main_window& window = Start();
+    window.Widget()->show();
+    QApplication::setActiveWindow(window.Widget());
+    const QList<QAccessible::Role> controls { QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
+        QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Link };
+    for (int press = 1; press <= 30; ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.Widget(), Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            GTEST_SKIP() << "the platform gives no focus here";
+        SCOPED_TRACE(press);
+        QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(focus);
+        EXPECT_FALSE(stop->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(controls.contains(stop->role())) << "role " << stop->role();
+        EXPECT_TRUE(stop->state().focused);
     }
 }
 

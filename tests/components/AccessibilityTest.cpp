@@ -9,6 +9,7 @@
 #include "tests/components/InputEvents.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 
 // Screen readers and UI automation tools see the owner-drawn controls as the
@@ -99,6 +100,34 @@ TEST_F(Accessibility, EachControlHasItsCaptionAsNameAndTheRoleOfWhatItLooksLike)
     EXPECT_FALSE(Of(button)->state().checkable);
     EXPECT_TRUE(Of(mark)->state().checkable);
     EXPECT_EQ(Of(list)->text(QAccessible::Value), QStringLiteral("GBK"));
+}
+
+// The focus a surface takes is on the control's window: the object that the
+// tools hear of is the named one, and it holds no nameless surface.
+TEST_F(Accessibility, TheFocusIsOnTheNamedControl)
+{
+    CreateControls();
+    form.Widget()->show();
+    QApplication::setActiveWindow(form.Widget());
+    const struct {
+        const CWinControl* control;
+        const rg_painter* surface;
+        int children;
+    } cases[] = {
+        { &button, &button.Display(), 0 },
+        { &mark, &mark.Display(), 0 },
+        { &list, &list.DisplaySurface(), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(*c.control).toStdString());
+        c.surface->Widget()->setFocus(Qt::TabFocusReason);
+        if (!c.surface->HasFocus())
+            GTEST_SKIP() << "the platform gives no focus here";
+        EXPECT_EQ(QApplication::focusWidget(), c.control->Widget());
+        EXPECT_TRUE(Of(*c.control)->state().focused);
+        EXPECT_TRUE(Of(*c.control)->state().focusable);
+        EXPECT_EQ(Of(*c.control)->childCount(), c.children);
+    }
 }
 
 TEST_F(Accessibility, NameStateAndValueFollowTheControl)

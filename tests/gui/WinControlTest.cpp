@@ -3,6 +3,7 @@
 #include "gui/Painter.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QApplication>
 #include <QtTest/QTest>
 #include <QWheelEvent>
 
@@ -253,4 +254,60 @@ TEST(WinControl, KeysArriveAsVirtualKeys)
         (std::vector<int32_t> { 0x74, 0, 0x11, MouseKeys::Control, 'C', MouseKeys::Control, 0x10, MouseKeys::Shift, 0x2E,
             MouseKeys::Shift }));
     EXPECT_TRUE(formKeys.empty()) << "keys stay with the window that has them";
+}
+
+// An owner-drawn control's surface lends its focus to the control's window,
+// which screen readers name; the surface still takes the focus and the keys.
+TEST(WinControl, AParentHoldsTheFocusOfItsSurfaceAndPassesTheEventsOn)
+{
+    rg_ZuJianBuJuQi form;
+    form.Create(nullptr, 0, 0, 300, 100);
+    rg_painter before;
+    before.SetTabStop(true);
+    before.Create(&form, 0, 0, 50, 50);
+    rg_ZuJianBuJuQi control;
+    control.Create(&form, 60, 0, 100, 50);
+    rg_painter surface;
+    surface.SetTabStop(true);
+    surface.SetFocusHeldByParent(true);
+    surface.Create(&control, 0, 0, 100, 50);
+    rg_painter after;
+    after.SetTabStop(true);
+    after.Create(&form, 170, 0, 50, 50);
+    form.Widget()->show();
+    QApplication::setActiveWindow(form.Widget());
+    before.SetFocus();
+    if (!before.HasFocus())
+        GTEST_SKIP() << "the platform gives no focus here";
+
+    CEventTarget target;
+    std::vector<std::string> heard;
+    const auto record = [&](CWinControl& control, const std::string& who) {
+        control.FocusGained.Bind(target, 0, [&heard, who](CWinControl&, int32_t) {
+            return heard.push_back(who + " in"), 0;
+        });
+        control.FocusLost.Bind(target, 0, [&heard, who](CWinControl&, int32_t) {
+            return heard.push_back(who + " out"), 0;
+        });
+        control.KeyDown.Bind(target, 0, [&heard, who](CWinControl&, int32_t, int32_t key, int32_t) {
+            return heard.push_back(who + " key " + std::to_string(key)), 0;
+        });
+    };
+    record(control, "control");
+    record(surface, "surface");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control.Widget()) << "the named window has the focus";
+    EXPECT_TRUE(surface.HasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(after.HasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(surface.HasFocus()) << "Shift+Tab comes back to it";
+    after.SetFocus();
+    surface.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), control.Widget()) << "focus given to the surface goes to the holder";
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "surface in", "surface key 32", "surface key 9", "surface out", "surface in",
+            "surface out", "surface in" }));
 }

@@ -5,7 +5,9 @@ Starts the program (its copy in a folder of its own) with accessibility
 published, finds it on the AT-SPI bus and reads, as a screen reader does:
 the names of the controls that show no caption, and a combo box's current
 item (its text and its selected row) before and after the user turns the
-mouse wheel over it, with the announcements of that change.
+mouse wheel over it, with the announcements of that change. Then the user
+presses Tab from the start: every control the focus stops at is announced
+with its name and the role of what it is; radio buttons are radio buttons.
 
 Usage: what-a-screen-reader-reads.py LUMASET LOG
 Run inside a session bus of its own (dbus-run-session) on a display with
@@ -30,6 +32,8 @@ NAMED = [
     (Atspi.Role.PUSH_BUTTON, "疑点说明"),
     (Atspi.Role.PUSH_BUTTON, "联系我们"),
     (Atspi.Role.PUSH_BUTTON, "软件主页"),
+    (Atspi.Role.RADIO_BUTTON, "每 3 到 5 篇聚合"),
+    (Atspi.Role.PUSH_BUTTON, "每篇摘取段落 设置"),
 ]
 # The size unit starts at KB; the output encoding is the box the wheel turns.
 UNITS = "按大小分割的单位"
@@ -42,7 +46,18 @@ EVENTS = [
     "object:value-changed",
     "object:property-change:accessible-name",
     "object:property-change:accessible-value",
+    "object:state-changed:focused",
 ]
+FOCUSED = "object:state-changed:focused"
+TAB_PRESSES = 30
+# A focus that moves is announced at once; one that stays is not announced.
+STAY_SECONDS = 5
+# What a focus stop may be announced as: a control, never a nameless part of one.
+CONTROL_ROLES = {
+    Atspi.Role.PUSH_BUTTON, Atspi.Role.CHECK_BOX, Atspi.Role.RADIO_BUTTON, Atspi.Role.COMBO_BOX,
+    Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.LINK,
+}
+RADIO_BUTTONS = 25
 # Generous: a sanitizer build starts slowly.
 START_SECONDS = 120
 EVENT_SECONDS = 30
@@ -211,6 +226,58 @@ def read(program):
           f" announced by the box and its row")
 
 
+def focus_stops(app):
+    """The control each Tab press from the start moves the focus to, as announced."""
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Lumaset v"], check=True,
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    pump(1.0)
+    stops = []
+    for press in range(1, TAB_PRESSES + 1):
+        HEARD.clear()
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+
+        def gained():
+            return [(role, name) for kind, role, name, detail in HEARD if kind == FOCUSED and detail]
+
+        if pump(STAY_SECONDS, gained):
+            stops.append(gained()[-1])
+            continue
+        # A label's link takes a Tab press of its own without the focus
+        # leaving the label: nothing new to announce, the focus stays.
+        stays = focused_objects(app)
+        if len(stays) != 1:
+            raise Failure(f"Tab press {press} announced no focus, and {len(stays)} objects are focused")
+        stops.append(stays[0])
+    return stops
+
+
+def focused_objects(app):
+    found = []
+    for accessible in walk(app):
+        try:
+            if accessible.get_state_set().contains(Atspi.StateType.FOCUSED):
+                found.append((accessible.get_role(), accessible.get_name()))
+        except GLib.Error:
+            continue
+    return found
+
+
+def read_focus_stops(app):
+    silent = []
+    for press, (role, name) in enumerate(focus_stops(app), start=1):
+        print(f"read over the bus: Tab {press} moves to {role.value_nick} \"{name}\"")
+        if not name or role not in CONTROL_ROLES:
+            silent.append((press, role.value_nick, name))
+    if silent:
+        raise Failure(f"focus stops that a screen reader cannot name: {silent}")
+    radios = [accessible for accessible in walk(app) if accessible.get_role() == Atspi.Role.RADIO_BUTTON]
+    if len(radios) != RADIO_BUTTONS:
+        raise Failure(f"{len(radios)} radio buttons on the bus, not {RADIO_BUTTONS}")
+    checked = [radio.get_name() for radio in radios if radio.get_state_set().contains(Atspi.StateType.CHECKED)]
+    print(f"read over the bus: {len(radios)} radio buttons, checked: {checked}")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -225,6 +292,7 @@ def main():
         program = subprocess.Popen([lumaset], stdout=log, stderr=subprocess.STDOUT, env=environment)
     try:
         read(program)
+        read_focus_stops(find_application(program.pid, program))
     except (Failure, GLib.Error, subprocess.CalledProcessError) as error:
         print(f"FAILED: {error}", file=sys.stderr)
         return 1
