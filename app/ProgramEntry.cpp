@@ -2,7 +2,9 @@
 
 #include "app/GuardedApplication.h"
 #include "app/StartupClass.h"
+#include "platform/EndSignals.h"
 #include "platform/ProgramFolder.h"
+#include "gui/EndSignalWatcher.h"
 #include "gui/Form.h"
 #include "gui/QtHost.h"
 #include "gui/QtTimerBackend.h"
@@ -14,6 +16,9 @@
 int RunProgram(int argc, char** argv)
 {
     GuardedApplication application(argc, argv);
+    // From here on an end signal waits in the pipe for the loop: one that
+    // comes while the window is still being made ends it once it is up.
+    ScopedEndSignals endSignals;
     // The timers outlive the host, whose title may still wait for a tick.
     QtTimerBackend timers;
     ScopedTimerBackend timerScope(timers);
@@ -26,5 +31,6 @@ int RunProgram(int argc, char** argv)
     rg_startup_class startup;
     if (startup.RunGuarded() == 0)
         return 0;
+    EndSignalWatcher endWatcher(endSignals, startup.MainWindow());
     return RunMessageLoop(startup.MainWindow());
 }

@@ -77,8 +77,9 @@ wait_until_gone() {
 # ---- What a screen reader reads: a part of its own -------------------------
 # A second start of the program, on a session bus of its own with its
 # accessibility published, read over the AT-SPI bus as a screen reader reads
-# it: the names of the controls that show no caption, and a combo box's
-# current item before and after the wheel turns it. The reading is
+# it: the names of the controls that show no caption, a combo box's current
+# item before and after the wheel turns it, and what every Tab press from the
+# start announces (a name and the role of the control). The reading is
 # what-a-screen-reader-reads.py beside this script. Without dbus-run-session
 # or python3 with the Atspi bindings it is skipped (77) after the rest passed.
 bus_reader_python() {
@@ -170,6 +171,31 @@ pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -f "$work/program/软件配置.ini" ] || fail "the settings were not saved in the program folder"
 
+# A third start ends by the signal a logout or a closed terminal sends: the
+# part count typed into the window is saved, and the status is 0.
+"$work/program/lumaset" >"$work/program.log" 2>&1 &
+pid=$!
+main=$(wait_for_window 'Lumaset v')
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 890 216 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 '7'
+# The keys go through the display, the signal does not: let them land first.
+sleep 1
+kill -TERM "$pid"
+for _ in $(seq 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs after SIGTERM"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
+iconv -f UTF-16 -t UTF-8 "$work/program/软件配置.ini" | tr -d '\r' | grep -qx '编辑框份数=7' \
+  || fail "the part count typed before SIGTERM was not saved"
+
 read_over_the_accessibility_bus
-echo "passed: split two articles through the window; the close box ended the program with status 0;" \
+echo "passed: split two articles through the window; the close box ended the program with status 0," \
+  "and so did SIGTERM, after saving the settings;" \
   "a screen reader reads the names and a combo box's current item"

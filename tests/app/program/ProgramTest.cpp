@@ -2,6 +2,7 @@
 #include "app/TextInput.h"
 #include "components/InputBox.h"
 #include "platform/FileSystem.h"
+#include "platform/Host.h"
 #include "platform/ProgramFolder.h"
 #include "gui/QtText.h"
 #include "gui/WindowHelpers.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include <signal.h>
@@ -65,11 +68,22 @@ struct Ending {
 // The real program, from its own entry, in a child process with the folder as
 // its program folder. The bound is generous: it only catches a program that
 // never ends.
-Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp)
+// The parent sends the child an end signal once `when` holds, as a session
+// manager or a terminal would, from outside.
+struct EndSignal {
+    int signal = 0;
+    std::function<bool()> when;
+};
+
+Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp, EndSignal end = {})
 {
     const pid_t child = fork();
     if (child == 0) {
         SetProgramFolder(PathFromNative(programFolder) + u"/");
+        // Started as from the desktop, whatever the test runner ignores: a
+        // signal ignored at the start stays ignored by the program.
+        for (const int signal : { SIGTERM, SIGHUP, SIGINT })
+            ::signal(signal, SIG_DFL);
         g_whenUp = std::move(whenUp);
         qAddPreRoutine(WatchForTheMainWindow);
         char name[] = "lumaset";
@@ -89,6 +103,10 @@ Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> wh
             ending.exited = WIFEXITED(status);
             ending.status = ending.exited ? WEXITSTATUS(status) : -1;
             return ending;
+        }
+        if (end.signal != 0 && end.when()) {
+            kill(child, end.signal);
+            end.signal = 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -279,6 +297,177 @@ TEST(ProgramExit, AClosingDuringARunStopsTheRunThenEndsTheProcessWithZero)
     // The parts are named after their input: the run stopped before the last input.
     EXPECT_GT(FilesIn(output), 0u);
     EXPECT_FALSE(HasFileStartingWith(output, "p39q")) << "the run was not stopped";
+}
+
+
+// The settings file as the program writes it: UTF-16LE after its mark.
+std::u16string SettingsText(const fs::path& programFolder)
+{
+    std::ifstream in(programFolder / "软件配置.ini", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return text;
+}
+
+void WriteSettings(const fs::path& programFolder, std::u16string_view text)
+{
+    std::ofstream out(programFolder / "软件配置.ini", std::ios::binary);
+    out << '\xFF' << '\xFE';
+    for (char16_t unit : text)
+        out << static_cast<char>(unit & 0xFF) << static_cast<char>(unit >> 8);
+}
+
+QLineEdit* EditHolding(const QString& text)
+{
+    for (QLineEdit* edit : MainWindowPointer()->findChildren<QLineEdit*>())
+        if (edit->text() == text)
+            return edit;
+    return nullptr;
+}
+
+// The file filter changed as the user types it: the whole text chosen, then replaced.
+void ChangeTheFileFilter()
+{
+    QLineEdit* filter = EditHolding(QStringLiteral("*.*"));
+    if (filter == nullptr)
+        std::_Exit(3);
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    QCoreApplication::sendEvent(filter, &all);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("*.htm"));
+    QCoreApplication::sendEvent(filter, &typed);
+}
+
+TEST(ProgramExit, AnEndSignalOfTheDesktopEndsTheProgramWithZeroAsTheCloseBoxDoes)
+{
+    // What waits when the signal comes; it writes `outcome` once it is over.
+    using Waiting = std::function<void(const fs::path& ready, const fs::path& outcome)>;
+    const Waiting idle = [](const fs::path& ready, const fs::path&) { std::ofstream(ready) << "yes"; };
+    const struct {
+        const char* name;
+        int signal;
+        Waiting waiting;
+        const char* outcome;
+    } cases[] = {
+        { "a session manager, idle", SIGTERM, idle, "" },
+        { "a closed terminal, idle", SIGHUP, idle, "" },
+        { "Ctrl+C, idle", SIGINT, idle, "" },
+        { "a question waits: answered as Esc answers it", SIGTERM,
+            [](const fs::path& ready, const fs::path& outcome) {
+                std::ofstream(ready) << "yes";
+                const int32_t answer = ShowMessageBox(u"继续吗？", u"信息:", MessageStyle::OkCancel);
+                std::ofstream(outcome, std::ios::binary) << (answer == MessageAnswer::Cancel ? "cancel" : "other");
+            },
+            "cancel" },
+        { "an edited input box waits: it goes unconfirmed, without its question", SIGTERM,
+            [](const fs::path& ready, const fs::path& outcome) {
+                auto* editor = new QTimer(QCoreApplication::instance());
+                QObject::connect(editor, &QTimer::timeout, editor, [editor, ready] {
+                    rg_TavenorShuRuKuangLei* box = ShowingInputBox();
+                    if (box == nullptr || !box->HasWindow() || !box->Widget()->isVisible())
+                        return;
+                    editor->stop();
+                    box->EditingArea().SetText(u"改过的文字");
+                    std::ofstream(ready) << "yes";
+                });
+                editor->start(10);
+                CWString text = u"原来的文字";
+                const bool confirmed = EditTextInBox(text, TextInputRequest { .prompt = u"主标题", .caption = {}, .readOnly = false });
+                std::ofstream(outcome, std::ios::binary) << confirmed << " " << text.ToUtf8();
+            },
+            "0 原来的文字" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path ready = folder.Native() / "ready";
+        const fs::path outcome = folder.Native() / "outcome.txt";
+        const Ending ending = RunProgramInChild(
+            folder.Native(),
+            [&c, ready, outcome] {
+                ChangeTheFileFilter();
+                c.waiting(ready, outcome);
+            },
+            { c.signal, [ready] { return fs::exists(ready); } });
+        ASSERT_TRUE(ending.ended) << "the program was still running";
+        EXPECT_TRUE(ending.exited) << "the process died of the signal";
+        EXPECT_EQ(ending.status, 0);
+        EXPECT_NE(SettingsText(folder.Native()).find(u"编辑框文件过滤=*.htm\r\n"), std::u16string::npos)
+            << "the changed option was not saved";
+        EXPECT_TRUE(fs::exists(folder.Native() / "tavenor.svgs"));
+        std::ifstream in(outcome, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.outcome);
+    }
+}
+
+// How often each article's mark appears in the files below a folder whose
+// path holds `part`; and whether a hidden file is left anywhere below `root`.
+std::vector<int> MarksBelow(const fs::path& root, const std::string& part, size_t articles, bool& hiddenLeft)
+{
+    std::vector<int> seen(articles, 0);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        hiddenLeft = hiddenLeft || entry.path().filename().string().starts_with(".");
+        if (entry.path().string().find(part) == std::string::npos)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (size_t at = text.find("<#"); at != std::string::npos; at = text.find("<#", at + 2)) {
+            const size_t number = std::stoul(text.substr(at + 2));
+            if (number < articles)
+                ++seen[number];
+        }
+    }
+    return seen;
+}
+
+TEST(ProgramExit, AnEndSignalDuringARunStopsItAtAFileBoundaryAndLosesNoInput)
+{
+    constexpr size_t kArticles = 20000;
+    TempFolder folder;
+    // Batches of 3 to 5 articles, so that a stop lands between batches.
+    WriteSettings(folder.Native(),
+        u"[主界面.聚合设置v2]\r\n单选框文件夹内全部聚合=假\r\n单选框每=真\r\n"
+        u"[主界面.执行区]\r\nTavenor选中框删除原文件=真\r\n");
+    const fs::path articles = folder.Native() / "articles";
+    fs::create_directories(articles);
+    for (size_t i = 0; i < kArticles; ++i)
+        std::ofstream(articles / ("a" + std::to_string(i) + ".txt"), std::ios::binary)
+            << "第一段 <#" << i << "#> 的文字。\r\n第二段。\r\n";
+    // A dropped folder's results and backup go beside it, mirroring it.
+    const fs::path backup = folder.Native() / "原文件备份" / "articles";
+    const Ending ending = RunProgramInChild(
+        folder.Native(),
+        [articles] {
+            QWidget* start = ControlNamed(QStringLiteral("开始聚合"));
+            if (start == nullptr)
+                std::_Exit(3);
+            DropFiles(start, { articles });
+        },
+        { SIGTERM, [backup] { return FilesIn(backup) >= 10; } });
+    ASSERT_TRUE(ending.ended) << "the program was still running";
+    EXPECT_TRUE(ending.exited) << "the process died of the signal";
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_NE(SettingsText(folder.Native()).find(u"Tavenor选中框删除原文件=真"), std::u16string::npos);
+
+    bool hiddenLeft = false;
+    const std::vector<int> inOutputs = MarksBelow(folder.Native(), "聚合结果", kArticles, hiddenLeft);
+    const std::vector<int> inBackup = MarksBelow(backup, "原文件备份", kArticles, hiddenLeft);
+    EXPECT_FALSE(hiddenLeft) << "a hidden batch was left behind";
+    size_t moved = 0;
+    for (size_t i = 0; i < kArticles; ++i) {
+        const bool inPlace = fs::exists(articles / ("a" + std::to_string(i) + ".txt"));
+        moved += inPlace ? 0 : 1;
+        if (inPlace)
+            EXPECT_EQ(inOutputs[i] + inBackup[i], 0) << "article " << i << " in place and also elsewhere";
+        else
+            EXPECT_TRUE(inOutputs[i] == 1 && inBackup[i] == 1)
+                << "article " << i << ": " << inOutputs[i] << " in outputs, " << inBackup[i] << " in the backup";
+    }
+    EXPECT_GE(moved, 10u);
+    EXPECT_LT(moved, kArticles) << "the run was not stopped";
 }
 
 }

@@ -1,0 +1,49 @@
+#include "platform/EndSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+sighandler_t HandlerOf(int signal)
+{
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
+TEST(EndSignals, EachEndSignalWaitsInThePipeInsteadOfKillingAndTheSystemGetsItBack)
+{
+    for (const int signal : { SIGTERM, SIGHUP, SIGINT }) {
+        SCOPED_TRACE(strsignal(signal));
+        ::signal(signal, SIG_DFL);
+        {
+            ScopedEndSignals ends;
+            ASSERT_GE(ends.Descriptor(), 0);
+            EXPECT_FALSE(ends.TakeArrived());
+            // Two before the loop looks: one ending is enough.
+            raise(signal);
+            raise(signal);
+            EXPECT_TRUE(ends.TakeArrived());
+            EXPECT_FALSE(ends.TakeArrived());
+        }
+        EXPECT_EQ(HandlerOf(signal), SIG_DFL);
+    }
+}
+
+TEST(EndSignals, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    // As under nohup, which starts a program with SIGHUP ignored.
+    ::signal(SIGHUP, SIG_IGN);
+    {
+        ScopedEndSignals ends;
+        raise(SIGHUP);
+        EXPECT_FALSE(ends.TakeArrived());
+        EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    }
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    ::signal(SIGHUP, SIG_DFL);
+}
+
+}
