@@ -18,6 +18,7 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -84,21 +85,44 @@ int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(Nat
 
 }
 
+void AggregationBatch::BeginRun()
+{
+    m_batchStarted = false;
+    m_batchInputsTaken = 0;
+    m_openFailureReported = false;
+}
+
 void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
 {
     if (index == 1)
         m_titles.FolderSequence = 0;
-    if (!m_batch.OutputFile.IsOpen() && !OpenBatch(file, count, index, keyword))
-        return;
+    if (!m_batchStarted)
+        StartBatch(count, index);
+    ++m_batchInputsTaken;
+    // One buffer serves every article of the run: no room is allocated or
+    // cleared per article. What cannot be read adds nothing to the batch,
+    // stays where it is, and is named at the run's end.
+    if (!ReadWholeFile(file, m_articleBytes))
+        m_context.NoteUnreadableInput(file, SystemErrorText(LastSystemError()));
+    else if (m_batch.OutputFile.IsOpen() || OpenBatch(file, keyword))
+        AddArticle(file, keyword);
+    ReleaseLargeArticleRoom();
+    if (IsLastInputOfBatch())
+        EndBatch();
+    ProcessPendingMessages();
+    ShowTitleHint(u"(" + CWString::FromInt(count) + u":" + CWString::FromInt(index) + u") 已聚合 "
+            + CWString::FromInt(m_progress.OutputCount) + u" 个",
+        CWString());
+}
+
+void AggregationBatch::AddArticle(const CWString& file, const CWString& keyword)
+{
     const bool raw = Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex;
     CWString name = m_encodings.InputEncodingName;
     bool markFound = false;
     CWString sentence;
     CWString text;
     std::span<const uint8_t> unchanged;
-    // One buffer serves every article of the run: no room is allocated or
-    // cleared per article. A file that cannot be read reads as empty.
-    (void)ReadWholeFile(file, m_articleBytes);
     if (!raw && !(ArticlePassesThrough() && PassesUnchangedUtf8(name, markFound, unchanged)))
         text = DecodeArticle(name, markFound, sentence);
     ++m_batch.BatchArticleIndex;
@@ -118,25 +142,31 @@ void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int
         m_batchInputs += file;
         m_batchInputs += std::u16string_view(u"\0", 1);
     }
-    ReleaseLargeArticleRoom();
-    if (m_batch.BatchArticleIndex == m_batch.BatchSize)
-        FinishBatch(m_batchOutputName);
-    ProcessPendingMessages();
-    ShowTitleHint(u"(" + CWString::FromInt(count) + u":" + CWString::FromInt(index) + u") 已聚合 "
-            + CWString::FromInt(m_progress.OutputCount) + u" 个",
-        CWString());
 }
 
 void AggregationBatch::FinishOpenBatch()
 {
-    if (m_batch.OutputFile.IsOpen())
-        FinishBatch(m_batchOutputName);
+    EndBatch();
 }
 
-bool AggregationBatch::OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
+bool AggregationBatch::IsLastInputOfBatch() const
+{
+    return m_batchInputsTaken == m_batch.BatchSize;
+}
+
+void AggregationBatch::EndBatch()
+{
+    // A batch whose every input so far was unreadable has no file: it ends
+    // with nothing placed and nothing counted.
+    if (m_batch.OutputFile.IsOpen())
+        FinishBatch(m_batchOutputName);
+    m_batchStarted = false;
+    m_batchInputsTaken = 0;
+}
+
+void AggregationBatch::StartBatch(int32_t count, int32_t index)
 {
     m_batch.LineHeadNumber.Value = Options().IsChecked(Option::NumberEachArticle) ? 0 : 1;
-    CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
     m_batch.BatchSize = DrawBatchSize(count, index);
     m_batch.BatchArticleIndex = 0;
     m_titles.BatchTitle.Clear();
@@ -146,21 +176,47 @@ bool AggregationBatch::OpenBatch(const CWString& file, int32_t count, int32_t in
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
         m_titles.TitleArticleIndex = RandomInRange(1, m_batch.BatchSize);
     m_pendingMiddle.Clear();
-    // A folder that cannot be made lets the open below fail, which says so.
-    (void)CreateDirectoryPath(GetPathDirectory(path));
+    m_batchStarted = true;
+    m_batchInputsTaken = 0;
+}
+
+bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
+{
+    const CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
+    const CWString folder = GetPathDirectory(path);
+    // Every later batch would meet the same folder: the run stops at once,
+    // with one message, rather than one box per input.
+    if (!CreateDirectoryPath(folder)) {
+        const int32_t error = LastSystemError();
+        m_context.ReleaseOutputPath(path);
+        m_context.StopForBlockedResultFolder(folder, error);
+        return false;
+    }
     RemoveLeftoverFile(path);
     // The batch grows under a hidden name and takes a visible one only when
     // it is whole: a run that dies in the middle leaves no cut batch in sight.
-    if (!m_batch.OutputFile.OpenNewHidden(GetPathDirectory(path), m_batch.OutputPath)) {
-        ShowMessageBox(u"打开路径失败：" + path, u"信息:", MessageStyle::IconInformation);
+    if (!m_batch.OutputFile.OpenNewHidden(folder, m_batch.OutputPath)) {
+        ReportOpenFailure(path, LastSystemError());
+        m_context.ReleaseOutputPath(path);
         return false;
     }
     m_batchPlace = path;
-    m_navigation.NavigationText.Restart(GetPathDirectory(path));
-    m_batchInputs.Restart(GetPathDirectory(path));
+    m_navigation.NavigationText.Restart(folder);
+    m_batchInputs.Restart(folder);
     m_batchWritten = true;
     m_batchError = 0;
     return true;
+}
+
+void AggregationBatch::ReportOpenFailure(const CWString& path, int32_t error)
+{
+    // A folder that takes no new file refuses every batch of the run: it is
+    // said once, and the inputs go on to stay where they are.
+    if (std::exchange(m_openFailureReported, true))
+        return;
+    ShowMessageBox(u"打开路径失败：" + path + u"\r\n原因：" + SystemErrorText(error)
+            + u"\r\n\r\n未能聚合的原文件仍在原处。",
+        u"信息:", MessageStyle::IconInformation);
 }
 
 CWString AggregationBatch::ProvisionalPath(const CWString& file, const CWString& keyword) const
@@ -283,7 +339,7 @@ void AggregationBatch::TransformArticle(CWString& text)
 void AggregationBatch::WriteArticleText(CWString& text, const CWString& file, CWString& outputName, bool markFound)
 {
     InsertArticleHeadings(text, file);
-    const bool last = m_batch.BatchArticleIndex == m_batch.BatchSize;
+    const bool last = IsLastInputOfBatch();
     CByteBuffer bytes = EncodeText(text, outputName);
     if (m_batch.BatchArticleIndex == 1) {
         CByteBuffer mark = BatchMark(outputName, markFound);
@@ -323,7 +379,7 @@ void AggregationBatch::WriteArticleBytes()
 
 void AggregationBatch::KeepMiddleFileUnlessLast()
 {
-    if (Options().IsChecked(Option::MiddleUseFile) && m_batch.BatchArticleIndex != m_batch.BatchSize)
+    if (Options().IsChecked(Option::MiddleUseFile) && !IsLastInputOfBatch())
         m_pendingMiddle.Append(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
 }
 

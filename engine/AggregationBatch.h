@@ -14,7 +14,8 @@
 // under a hidden name and given its visible name (its title) only once it is
 // whole, with its titles, navigation block and middle content. A batch that
 // could not be written whole is removed and keeps its inputs; the inputs of a
-// whole one go to the backup when "删除原文件" is checked.
+// whole one go to the backup when "删除原文件" is checked. An input that cannot
+// be read to its end gives a batch nothing and stays where it is.
 class AggregationBatch {
 public:
     explicit AggregationBatch(RunContext& context)
@@ -26,7 +27,11 @@ public:
     AggregationBatch(const AggregationBatch&) = delete;
     AggregationBatch& operator=(const AggregationBatch&) = delete;
 
-    // Adds one article to the current batch, opening one when none is open.
+    // A new run: no batch is under way, and no failure was reported.
+    void BeginRun();
+    // Adds one article to the current batch, starting one when none is under
+    // way. An input that cannot be read takes its place in the batch's drawn
+    // size but adds nothing to it, so later batches stay as they would be.
     void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
     // Ends the open batch, if any, with the articles it has: the batch end of
     // a full batch, so that a stopped run leaves a finished file.
@@ -49,8 +54,15 @@ private:
     void StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence);
     void CompleteTitle(Option mode, const CWString& name);
     CWString ArticleLabel(const CWString& file) const;
-    // Aggregation batches: opening, reading and writing one article, the batch end.
-    bool OpenBatch(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
+    // Aggregation batches: starting one (its size and title article drawn),
+    // opening its file with its first article that was read, writing one
+    // article, the batch end.
+    void StartBatch(int32_t count, int32_t index);
+    bool OpenBatch(const CWString& file, const CWString& keyword);
+    void ReportOpenFailure(const CWString& path, int32_t error);
+    void AddArticle(const CWString& file, const CWString& keyword);
+    bool IsLastInputOfBatch() const;
+    void EndBatch();
     CWString ProvisionalPath(const CWString& file, const CWString& keyword) const;
     int32_t DrawBatchSize(int32_t count, int32_t index) const;
     CWString DecodeArticle(CWString& name, bool& markFound, CWString& sentence);
@@ -84,6 +96,13 @@ private:
     // The path of the batch's title, taken for this run; nothing when the
     // title gives no name of its own.
     CWString TitledBatchPath();
+    // A batch is under way from its first input to the one that fills its
+    // drawn size, whether or not any of them could be read; its articles
+    // (BatchArticleIndex) are the inputs that were read.
+    bool m_batchStarted = false;
+    int32_t m_batchInputsTaken = 0;
+    // Whether this run has said that a batch file could not be opened.
+    bool m_openFailureReported = false;
     // The visible name the batch takes when it has no title; the batch file
     // itself (`OutputPath`) is hidden until the batch is whole.
     CWString m_batchPlace;

@@ -25,6 +25,7 @@ bool MoveToBackup(const CWString& file, const CWString& backupPath)
 void RunContext::BackUpInput(const CWString& file)
 {
     // A backup that fails leaves the input in its place, where the user finds it.
-    if (Options().IsChecked(Option::DeleteOriginals))
-        (void)MoveToBackup(file, MirroredPath(m_state.progress.BaseFolder, file, kBackupFolder));
+    if (Options().IsChecked(Option::DeleteOriginals)
+        && !MoveToBackup(file, MirroredPath(m_state.progress.BaseFolder, file, kBackupFolder)))
+        m_inputsNotBackedUp.Note(file, SystemErrorText(LastSystemError()));
 }

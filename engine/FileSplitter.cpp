@@ -102,14 +102,30 @@ uint64_t PartEnd(uint64_t number, uint64_t per, uint64_t units)
     return per == 0 || number <= units / per ? std::min(number * per, units) : units;
 }
 
-// The text of a part that lies in the source as it is, for its name.
-CWString Utf8PartText(const BlockReader& reader, uint64_t offset, uint64_t length)
+// The text of a part that lies in the source as it is, for its name; or why
+// the source could not be read there: a name drawn from less than the part
+// would pass off a cut text as the part.
+struct PartText {
+    CWString text;
+    std::optional<ReadFailure> failure;
+};
+
+PartText Utf8PartText(const BlockReader& reader, uint64_t offset, uint64_t length)
 {
     UninitializedBytes bytes(static_cast<size_t>(length));
-    bytes.resize(reader.ReadAt(offset, bytes).value_or(0));
+    const BytesRead read = reader.ReadAt(offset, bytes);
+    if (read.failure)
+        return { CWString(), read.failure };
+    bytes.resize(read.count);
     UninitializedUnits units(bytes.size());
     units.resize(DecodeUtf8Into(bytes, units.data()));
-    return CWString(std::u16string_view(units.data(), units.size()));
+    return { CWString(std::u16string_view(units.data(), units.size())), std::nullopt };
+}
+
+// Why a source could not be read, in the user's words.
+CWString ReadFailureText(ReadFailure failure)
+{
+    return failure.error == 0 ? CWString(kSourceShrankText) : SystemErrorText(failure.error);
 }
 
 // Raw bytes cut as they are: one unit per byte.
@@ -185,7 +201,12 @@ public:
             m_weigher.Add(block, last);
             Read(read, last);
         }
+        // A verdict on part of the file is none on the file.
+        if (!m_failure)
+            m_failure = own.Failure();
     }
+    // Why weighing the file on its own could not read it to its end.
+    std::optional<ReadFailure> Failure() const { return m_failure; }
 
 private:
     void Settle(std::optional<bool> verdict)
@@ -200,6 +221,7 @@ private:
     Utf8Weigher m_weigher;
     std::optional<bool> m_verdict;
     bool m_onlyAscii = false;
+    std::optional<ReadFailure> m_failure;
 };
 
 // The line end of a text cut by lines taken for granted: LF, the line end of
@@ -342,6 +364,9 @@ public:
         });
     }
 
+    // Whether the last pass stopped before the end of the file.
+    bool Failed() const { return m_reader.Failed(); }
+
 private:
     BlockReader& m_reader;
     size_t m_markLength;
@@ -393,6 +418,9 @@ public:
             return take(block);
         });
     }
+
+    // Whether the last pass stopped before the end of the file.
+    bool Failed() const { return m_reader.Failed(); }
 
 private:
     BlockReader& m_reader;
@@ -512,6 +540,9 @@ void CutEvenly(const Source& source, SplitPart& part, const EngineOptions& optio
         if (parts < 1)
             return;
         const uint64_t units = Survey<Text>(source, true).Units();
+        // A count of part of the text cuts nothing right.
+        if (source.Failed())
+            return;
         EvenCutter<Text, SplitPart> cutter(part, static_cast<uint64_t>(CeilDivide(static_cast<int64_t>(units), parts)),
             static_cast<uint64_t>(parts));
         Cut(source, cutter, part);
@@ -594,21 +625,54 @@ void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32
 {
     CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
     m_partFailed = false;
+    m_readFailure.reset();
+    m_partFolderBlocked = false;
+    m_placedParts.clear();
     if (Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
+    if (m_readFailure) {
+        GiveUpUnreadSource(source);
+        return;
+    }
     // A source whose parts are not all written stays where it is.
     if (!m_partFailed)
         m_context.BackUpInput(source);
 }
 
+// Every part of a source not read to its end holds less than, or other than,
+// what the source would have given, however whole it looks: none of them
+// stays or counts. The source stays where it is, and the user learns why at
+// the end of the run.
+void FileSplitter::GiveUpUnreadSource(const CWString& source)
+{
+    for (const CWString& part : m_placedParts) {
+        std::error_code error;
+        std::filesystem::remove(NativePath(part), error);
+        m_context.ReleaseOutputPath(part);
+        --m_progress.OutputCount;
+    }
+    m_placedParts.clear();
+    // A source gone before it could be opened gave nothing and lost nothing.
+    if (m_readFailure->error != ENOENT)
+        m_context.NoteUnreadableInput(source, ReadFailureText(*m_readFailure));
+}
+
+void FileSplitter::NoteReadFailure(std::optional<ReadFailure> failure)
+{
+    if (!m_readFailure)
+        m_readFailure = failure;
+}
+
 void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputPath, int32_t fileCount,
     int32_t fileIndex)
 {
-    // A source that cannot be read reads as an empty text.
     BlockReader reader(m_blockBytes);
-    reader.Open(source);
+    if (!reader.Open(source)) {
+        NoteReadFailure(reader.Failure());
+        return;
+    }
     if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
         return;
     int32_t markLength = 0;
@@ -618,6 +682,10 @@ void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputP
         encoding = DetectFileEncoding(reader, markLength, &clean);
     else
         markLength = NamedMarkLength(reader, encoding);
+    // An encoding told by part of the file is none of the file's.
+    NoteReadFailure(reader.Failure());
+    if (m_readFailure)
+        return;
     SplitText(source, reader, NormalisedEncodingName(encoding), { markLength, clean, nullptr }, outputPath, fileCount,
         fileIndex);
 }
@@ -633,6 +701,9 @@ bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, c
     int32_t fileCount, int32_t fileIndex)
 {
     const std::optional<bool> guess = GuessUtf8FromStart(reader);
+    NoteReadFailure(reader.Failure());
+    if (m_readFailure)
+        return true;
     if (!guess || !PartsMayWaitForPlacing())
         return false;
     SplitDetection detection(*guess, source, reader.Size());
@@ -640,7 +711,8 @@ bool FileSplitter::SplitDetecting(const CWString& source, BlockReader& reader, c
     const uint32_t randomState = PlatformRandState();
     const int64_t seeded = RandomSeeded;
     SplitText(source, reader, name(*guess), { 0, false, &detection }, outputPath, fileCount, fileIndex);
-    if (!detection.Wrong())
+    NoteReadFailure(detection.Failure());
+    if (!detection.Wrong() || m_readFailure)
         return true;
     PlatformSrand(randomState);
     RandomSeeded = seeded;
@@ -668,15 +740,19 @@ void FileSplitter::SplitText(const CWString& source, BlockReader& reader, const 
         if (!own.Open(source))
             return std::nullopt;
         const auto markLength = static_cast<size_t>(known.markLength);
-        if (KeepsUtf8(encoding))
-            return LineEndsOfSource<Utf8Text>(Utf8Source(own, markLength, false, nullptr));
-        return LineEndsOfSource<Utf16Text>(DecodedSource(own, markLength, encoding, nullptr));
+        const LineEnds ends = KeepsUtf8(encoding)
+            ? LineEndsOfSource<Utf8Text>(Utf8Source(own, markLength, false, nullptr))
+            : LineEndsOfSource<Utf16Text>(DecodedSource(own, markLength, encoding, nullptr));
+        // Line ends searched in part of the text are none of the text's.
+        NoteReadFailure(own.Failure());
+        return ends;
     };
     while (guessed) {
         LineEndGuess guess(*guessed, searchApart);
         CutOnce(reader, encoding, known, { &guess, std::nullopt }, outputPath, fileCount, fileIndex);
-        // A cut in the wrong encoding is done anew by detection.
-        if (!guess.Wrong() || (known.detection && known.detection->Wrong()))
+        // A cut in the wrong encoding is done anew by detection; a source
+        // that could not be read is not cut again.
+        if (!guess.Wrong() || (known.detection && known.detection->Wrong()) || m_readFailure)
             return;
         PlatformSrand(randomState);
         RandomSeeded = seeded;
@@ -703,12 +779,21 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
     size_t waitingUnits = 0;
     int32_t partNumber = 0;
     auto place = [&](StagedFile& file, const CWString& text) {
-        CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
+        return CommitPart(file, text, ++partNumber, false, outputPath, fileCount, fileIndex);
     };
     auto placeWaiting = [&] {
+        bool goOn = true;
         for (SplitPart::Sealed& sealed : waiting)
-            place(*sealed.file, sealed.text);
+            goOn = goOn && place(*sealed.file, sealed.text);
         waiting.clear();
+        return goOn;
+    };
+    // Weighing or searching the source apart reads it again, and may fail.
+    auto settleApart = [&] {
+        guesses.SettleApart();
+        if (detection)
+            NoteReadFailure(detection->Failure());
+        return !m_readFailure;
     };
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
@@ -717,8 +802,9 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
                 // wait long: the guesses are settled apart instead.
                 constexpr size_t kMostWaitingParts = 1024;
                 constexpr size_t kMostWaitingUnits = size_t { 32 } << 20;
-                if (!guesses.Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits))
-                    guesses.SettleApart();
+                if (!guesses.Settled() && (waiting.size() >= kMostWaitingParts || waitingUnits >= kMostWaitingUnits)
+                    && !settleApart())
+                    return false;
                 if (!guesses.Settled()) {
                     waiting.push_back(finished.Seal());
                     waitingUnits += static_cast<size_t>(waiting.back().text.Length());
@@ -727,12 +813,10 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
                     ProcessPendingMessages();
                     return true;
                 }
-                if (guesses.Wrong())
+                if (guesses.Wrong() || !placeWaiting())
                     return false;
-                placeWaiting();
             }
-            place(finished.File(), finished.Text());
-            return true;
+            return place(finished.File(), finished.Text());
         });
     auto keepText = [this] { return Options().IsChecked(Option::PartNameSentence); };
     const auto markLength = static_cast<size_t>(known.markLength);
@@ -747,16 +831,17 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
         part.Configure(MarkBytes(written, markLength != 0), TextBlockEncoder(written), keepText);
         CutText<Utf16Text>(DecodedSource(reader, markLength, encoding, detection), part, Options(), lines);
     }
-    // A cut found wrong is dropped whole: settling the rest would only read the file again.
-    if (guesses.Any() && !guesses.Wrong()) {
+    // A source that could not be read to its end is not split whole: what
+    // waits is dropped, and what was placed is taken back.
+    NoteReadFailure(reader.Failure());
+    // A cut found wrong is dropped whole: settling the rest would only read
+    // the file again. So is a cut stopped for a folder that cannot be made.
+    if (guesses.Any() && !guesses.Wrong() && !m_readFailure && !m_partFolderBlocked) {
         // A cut that ended at a zero byte has not read the whole file.
-        guesses.SettleApart();
         // Parts still waiting are placed once the verdict allows it, else dropped.
-        if (!guesses.Wrong())
+        if (settleApart() && !guesses.Wrong())
             placeWaiting();
     }
-    // A source that could not be read to its end is not split whole, and stays.
-    m_partFailed = m_partFailed || reader.Failed();
 }
 
 // By number of parts, UTF-8 kept as UTF-8 is read once to count its
@@ -776,6 +861,9 @@ void FileSplitter::CutUtf8IntoParts(const Utf8Source& source, BlockReader& reade
             return true;
         },
         &unchanged);
+    // A count of part of the text cuts nothing right.
+    if (reader.Failed())
+        return;
     const auto per = static_cast<uint64_t>(CeilDivide(static_cast<int64_t>(bounds.Units()), parts));
     const bool settled = !text.detection || (text.detection->Settled() && !text.detection->Wrong());
     if (!whole || !unchanged || !settled || bounds.Bytes() + text.markLength != static_cast<uint64_t>(reader.Size())) {
@@ -791,8 +879,15 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
     const Utf8Parts& text, const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     const std::vector<uint8_t> mark = MarkBytes(text.written, text.markLength != 0);
-    const Utf8PartBounds::Read read = [&](uint64_t offset, std::span<uint8_t> into) {
-        return reader.ReadAt(text.markLength + offset, into);
+    // Why a cut point could not be found; the cut points are found one at a time.
+    std::optional<ReadFailure> cutFailure;
+    const Utf8PartBounds::Read read = [&](uint64_t offset, std::span<uint8_t> into) -> std::optional<size_t> {
+        const BytesRead got = reader.ReadAt(text.markLength + offset, into);
+        if (got.failure) {
+            cutFailure = got.failure;
+            return std::nullopt;
+        }
+        return got.count;
     };
     auto due = [&](uint64_t number) {
         return number == parts.count ? bounds.Units() : PartEnd(number, parts.per, bounds.Units());
@@ -805,6 +900,8 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
         uint64_t start = 0;
         uint64_t end = 0;
         bool found = false;
+        // Why it was not found.
+        std::optional<ReadFailure> failure;
     };
     std::array<Copy, kWindow> copies;
     const CWString folder = PartFolder(outputPath);
@@ -820,6 +917,8 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
                  cut = bounds.ByteAt(due(index + 1), read);
              copy.found = copy.found && cut.has_value();
              copy.end = cut.value_or(0);
+             // A text shorter than its first reading found was cut short since.
+             copy.failure = copy.found ? std::nullopt : std::optional(cutFailure.value_or(ReadFailure {}));
          },
             [&](size_t index) {
                 Copy& copy = copies[index % kWindow];
@@ -833,14 +932,16 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
                 Copy& copy = copies[index % kWindow];
                 // A source that cannot be read again is not split whole, and stays.
                 if (!copy.found) {
-                    m_partFailed = true;
+                    NoteReadFailure(copy.failure);
                     return;
                 }
                 // A part's text is read only where its name is drawn from it.
-                const CWString partText = Options().IsChecked(Option::PartNameSentence)
-                    ? Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start)
-                    : CWString();
-                CommitPart(copy.file, partText, static_cast<int32_t>(index + 1), false, outputPath, fileCount, fileIndex);
+                PartText partText;
+                if (Options().IsChecked(Option::PartNameSentence))
+                    partText = Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start);
+                NoteReadFailure(partText.failure);
+                (void)CommitPart(copy.file, partText.text, static_cast<int32_t>(index + 1), false, outputPath,
+                    fileCount, fileIndex);
             } });
 }
 
@@ -889,31 +990,56 @@ void FileSplitter::SplitRawFile(const CWString& source, const CWString& outputPa
     int32_t fileIndex)
 {
     BlockReader reader(m_blockBytes);
-    if (!reader.Open(source))
+    if (!reader.Open(source)) {
+        NoteReadFailure(reader.Failure());
         return;
+    }
     const EvenCut cut = EvenCutOf(reader.Size(), 1.0, Options());
     if (cut.count < 1)
         return;
     int32_t partNumber = 0;
     SplitPart part([&] { return PartFolder(outputPath); },
         [&](SplitPart& finished) {
-            CommitPart(finished.File(), CWString(), ++partNumber, true, outputPath, fileCount, fileIndex);
-            return true;
+            return CommitPart(finished.File(), CWString(), ++partNumber, true, outputPath, fileCount, fileIndex);
         });
     part.Configure({}, std::nullopt, {});
     EvenCutter<RawBytes, SplitPart> cutter(part, static_cast<uint64_t>(cut.per), static_cast<uint64_t>(cut.count));
     Cut(RawSource(reader), cutter, part);
     // A source that could not be read to its end is not split whole, and stays.
-    m_partFailed = m_partFailed || reader.Failed();
+    NoteReadFailure(reader.Failure());
 }
 
-void FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+bool FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
+    // A source found unreadable gives nothing more: what it gave is taken back.
+    if (m_readFailure) {
+        file.Abandon();
+        return false;
+    }
     m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     const bool placed = file.Commit(path);
-    FinishPart(path, placed, fileCount, fileIndex);
+    const std::optional<StagedFault> fault
+        = placed ? std::nullopt : std::optional(file.Fault().value_or(StagedFault::Write));
+    if (fault == StagedFault::Source) {
+        NoteReadFailure(ReadFailure { file.Error() });
+    } else if (fault == StagedFault::Folder) {
+        // Every part after it would meet the same folder. The folder of one
+        // source's parts fails that source only; a result folder, or one
+        // that mirrors an input folder, fails every source below it, and
+        // the run stops.
+        m_partFailed = true;
+        m_partFolderBlocked = true;
+        if (Options().IsChecked(Option::FolderPerFile) && file.BlockedFolder() == PartFolder(outputPath))
+            m_context.ReportWriteFailure(file.BlockedFolder(), file.Error(), PartialOutput::NoneLeft);
+        else
+            m_context.StopForBlockedResultFolder(file.BlockedFolder(), file.Error());
+    } else if (placed) {
+        m_placedParts.push_back(path);
+    }
+    FinishPart(path, fault, file.Error(), fileCount, fileIndex);
+    return !m_readFailure && !m_partFolderBlocked;
 }
 
 void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -922,7 +1048,9 @@ void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const
     m_titles.BatchTitle = PartTitle(&text, partNumber, outputPath);
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     CWString name = encoding;
-    FinishPart(path, WriteTextFile(text, path, name, mark ? 1 : 0) != 0, fileCount, fileIndex);
+    const bool written = WriteTextFile(text, path, name, mark ? 1 : 0) != 0;
+    FinishPart(path, written ? std::nullopt : std::optional(StagedFault::Write), LastSystemError(), fileCount,
+        fileIndex);
 }
 
 void FileSplitter::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
@@ -936,7 +1064,9 @@ void FileSplitter::WritePartBytes(std::span<const uint8_t> bytes, const CWString
 {
     m_titles.BatchTitle = title;
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
-    FinishPart(path, WriteBytesToFile(path, bytes) != 0, fileCount, fileIndex);
+    const bool written = WriteBytesToFile(path, bytes) != 0;
+    FinishPart(path, written ? std::nullopt : std::optional(StagedFault::Write), LastSystemError(), fileCount,
+        fileIndex);
 }
 
 CWString FileSplitter::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
@@ -975,13 +1105,17 @@ CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outp
     return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void FileSplitter::FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex)
+void FileSplitter::FinishPart(const CWString& path, std::optional<StagedFault> fault, int32_t error,
+    int32_t fileCount, int32_t fileIndex)
 {
-    if (written) {
+    if (!fault) {
         ++m_progress.OutputCount;
-    } else {
+    } else if (fault == StagedFault::Write || fault == StagedFault::Place) {
         m_partFailed = true;
-        m_context.ReportWriteFailure(path, LastSystemError());
+        // Only a part that failed part-way left something to drop: a folder
+        // that holds a part's name stays as it is.
+        m_context.ReportWriteFailure(path, error,
+            fault == StagedFault::Write ? PartialOutput::Removed : PartialOutput::NoneLeft);
     }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "

@@ -5,18 +5,19 @@
 #include "platform/BlockReader.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/StagedFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 class LineEndGuess;
 class SplitDetection;
 class SplitPart;
 class Utf8PartBounds;
 class Utf8Source;
-class StagedFile;
 
 // What a cut by lines knows of its line end before it starts: a guess it
 // checks as it reads, the line end itself, or neither (it searches).
@@ -29,7 +30,8 @@ struct CutLineEnds {
 // Sources are read in blocks and every part is written as it fills, so
 // neither a whole source nor a whole part is ever held; every written part is
 // counted and reported. A source whose parts are not all written stays where
-// it is; the others go to the backup when "删除原文件" is checked.
+// it is; the others go to the backup when "删除原文件" is checked. A source
+// that cannot be read to its end gives no part at all, and stays.
 class FileSplitter {
 public:
     explicit FileSplitter(RunContext& context)
@@ -91,9 +93,10 @@ private:
     [[nodiscard]] bool KeepsUtf8(const CWString& encoding) const;
     [[nodiscard]] bool GuessesLineEnds() const;
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Names a complete part and puts it in place.
-    void CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
+    // Names a complete part and puts it in place; false when the cut is to
+    // stop: its source could not be read, or its folder cannot be made.
+    [[nodiscard]] bool CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
+        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // The title of a part by the naming mode; `text` is null for raw bytes.
     CWString PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath);
     CWString CustomPartTitle();
@@ -102,7 +105,13 @@ private:
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
     void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);
-    void FinishPart(const CWString& path, bool written, int32_t fileCount, int32_t fileIndex);
+    // Counts a placed part, or tells why a part was not written (a fault
+    // of the part itself; `error` is the system's).
+    void FinishPart(const CWString& path, std::optional<StagedFault> fault, int32_t error, int32_t fileCount,
+        int32_t fileIndex);
+    // Keeps the first reason why the source could not be read.
+    void NoteReadFailure(std::optional<ReadFailure> failure);
+    void GiveUpUnreadSource(const CWString& source);
 
 
     RunContext& m_context;
@@ -112,4 +121,10 @@ private:
     size_t m_blockBytes = BlockReader::kDefaultBlockBytes;
     // Whether a part of the file being split could not be written.
     bool m_partFailed = false;
+    // Why the file being split could not be read to its end, if it could not.
+    std::optional<ReadFailure> m_readFailure;
+    // Whether the folder of its parts could not be made.
+    bool m_partFolderBlocked = false;
+    // The parts of it placed so far, taken back should its reading fail.
+    std::vector<CWString> m_placedParts;
 };

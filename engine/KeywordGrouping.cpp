@@ -1,8 +1,12 @@
 #include "engine/ArticleEngine.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "text/PathFunctions.h"
 #include "text/TextFile.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -16,8 +20,16 @@ void ArticleEngine::GroupFileByKeyword(const CWString& file)
     CWString text;
     if (Options().IsChecked(Option::SearchContent)
         && Options().SelectedIndex(Option::InputEncoding) != m_encodings.RawInputIndex) {
+        std::vector<uint8_t> bytes;
+        // Filed by what could be read of it, it would be aggregated and
+        // backed up as though it had been searched: it goes into no group.
+        if (!ReadWholeFile(file, bytes)) {
+            m_context.NoteUnreadableInput(file, SystemErrorText(LastSystemError()));
+            ProcessPendingMessages();
+            return;
+        }
         CWString encoding = m_encodings.InputEncodingName;
-        text = ReadTextFile(file, encoding);
+        text = DecodeTextFileBytes(bytes, encoding);
     }
     // The list is sorted longest first, so a longer keyword wins over a shorter one it contains.
     const CWString* match = nullptr;

@@ -11,6 +11,9 @@ void RunContext::BeginRun()
     m_outputsOfRun.clear();
     m_inputsOfRun.clear();
     m_writeFailureReported = false;
+    m_unreadableInputs.Clear();
+    m_inputsNotBackedUp.Clear();
+    m_resultFolderBlocked = false;
 }
 
 void RunContext::AddInputs(const FolderEntries& files)
@@ -44,13 +47,87 @@ CWString RunContext::ClaimOutputPath(const CWString& path)
     return claimed;
 }
 
-void RunContext::ReportWriteFailure(const CWString& path, int32_t error)
+void RunContext::ReportWriteFailure(const CWString& path, int32_t error, PartialOutput partial)
 {
     // On a full disk every later output fails too: one message says it all.
     if (m_writeFailureReported)
         return;
     m_writeFailureReported = true;
-    ShowMessageBox(u"无法完整写入输出文件，已将其删除：\r\n" + path + u"\r\n原因：" + SystemErrorText(error)
+    // Say only what was done: where nothing was written, nothing was deleted.
+    const CWString done = partial == PartialOutput::Removed ? CWString(u"无法完整写入输出文件，已将其删除：")
+                                                            : CWString(u"无法写入输出文件：");
+    ShowMessageBox(done + u"\r\n" + path + u"\r\n原因：" + SystemErrorText(error)
             + u"\r\n\r\n它的原文件仍在原处。",
+        u"信息:", MessageStyle::IconInformation);
+}
+
+namespace {
+
+// How many inputs a message names; the count tells the rest.
+constexpr size_t kNamedInputs = 5;
+
+}
+
+void InputsToName::Note(const CWString& path, const CWString& reason)
+{
+    ++m_count;
+    if (m_named.size() < kNamedInputs)
+        m_named.push_back({ path, reason });
+}
+
+CWString InputsToName::Message(const Wording& wording) const
+{
+    if (m_count == 1)
+        return CWString(wording.headOfOne) + (u"\r\n" + m_named.front().path + u"\r\n原因：" + m_named.front().reason)
+            + CWString(wording.tailOfOne);
+    CWString text = u"有 " + CWString::FromInt(m_count) + u" 个" + CWString(wording.headOfMany);
+    for (const Named& input : m_named)
+        text += u"\r\n" + input.path + u"（原因：" + input.reason + u"）";
+    if (m_count > static_cast<int32_t>(m_named.size()))
+        text += u"\r\n……";
+    return text + CWString(wording.tailOfMany);
+}
+
+void InputsToName::Clear()
+{
+    m_named.clear();
+    m_count = 0;
+}
+
+void RunContext::NoteUnreadableInput(const CWString& path, const CWString& reason)
+{
+    m_unreadableInputs.Note(path, reason);
+}
+
+void RunContext::ReportUnreadableInputs()
+{
+    if (m_unreadableInputs.IsEmpty())
+        return;
+    const CWString text = m_unreadableInputs.Message({ u"无法完整读取输入文件，未作处理：",
+        u"\r\n\r\n它的原文件仍在原处。", u"输入文件无法完整读取，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" });
+    m_unreadableInputs.Clear();
+    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
+}
+
+void RunContext::ReportBackupFailures()
+{
+    if (m_inputsNotBackedUp.IsEmpty())
+        return;
+    const CWString text = m_inputsNotBackedUp.Message({ u"已处理的原文件无法移到“原文件备份”：",
+        u"\r\n\r\n它仍在原处，再次运行时会被再次处理。", u"已处理的原文件无法移到“原文件备份”：",
+        u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
+    m_inputsNotBackedUp.Clear();
+    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
+}
+
+void RunContext::StopForBlockedResultFolder(const CWString& folder, int32_t error)
+{
+    // Every input after this one would meet the same folder.
+    if (m_state.progress.StopRequested == 1)
+        return;
+    m_state.progress.StopRequested = 1;
+    m_resultFolderBlocked = true;
+    ShowMessageBox(u"无法创建结果文件夹：\r\n" + folder + u"\r\n原因：" + SystemErrorText(error)
+            + u"\r\n\r\n运行已停止，未处理的原文件仍在原处。",
         u"信息:", MessageStyle::IconInformation);
 }

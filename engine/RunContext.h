@@ -8,6 +8,47 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
+#include <vector>
+
+// The reason given for a source that ended before the size it had when its
+// reading began: it was cut short by someone else while it was being read.
+inline constexpr std::u16string_view kSourceShrankText = u"文件在读取期间变短了";
+
+// Whether an output that could not be written left something that was removed.
+enum class PartialOutput {
+    // It failed part-way: what was written of it is gone.
+    Removed,
+    // Nothing of it was written (a folder holds its name).
+    NoneLeft,
+};
+
+// Inputs that one message at the end of a run names: the first few, each
+// with its reason, and how many in all. A dying disk fails thousands, and
+// one box each would bury the window.
+class InputsToName {
+public:
+    void Note(const CWString& path, const CWString& reason);
+    bool IsEmpty() const { return m_count == 0; }
+    // What a message says of one input, or of several (after their count).
+    struct Wording {
+        std::u16string_view headOfOne;
+        std::u16string_view tailOfOne;
+        std::u16string_view headOfMany;
+        std::u16string_view tailOfMany;
+    };
+    // The only input with its reason, or the count and the named inputs, one a line.
+    CWString Message(const Wording& wording) const;
+    void Clear();
+
+private:
+    struct Named {
+        CWString path;
+        CWString reason;
+    };
+    std::vector<Named> m_named;
+    int32_t m_count = 0;
+};
 
 // What every unit of a run shares: the option controls, read at the moment
 // of use, the run state, and the paths the run has taken. No output, backup
@@ -35,9 +76,30 @@ public:
     void ReleaseOutputPath(const CWString& path) { m_outputsOfRun.erase(path); }
 
     // Tells the user, once per run, which output could not be written and why.
-    void ReportWriteFailure(const CWString& path, int32_t error);
+    void ReportWriteFailure(const CWString& path, int32_t error, PartialOutput partial = PartialOutput::Removed);
     // Moves the input into the backup folder when "删除原文件" is checked.
+    // One that cannot be moved stays in place, done: a later run would take
+    // it again, so the user learns of it at the run's end.
     void BackUpInput(const CWString& file);
+    // Tells the user, in one message, which done inputs could not be moved
+    // to the backup; nothing when all could.
+    void ReportBackupFailures();
+
+    // An input that could not be read to its end: it gave the run nothing,
+    // so it stays where it is, and the user learns of it at the run's end.
+    // The reason is in the user's words (SystemErrorText of the error, or
+    // kSourceShrankText for a source that ended before its size).
+    void NoteUnreadableInput(const CWString& path, const CWString& reason);
+    // Tells the user, in one message, which inputs of the run could not be
+    // read; a dying disk fails many, and one box each would bury the window.
+    // Nothing when every input was read.
+    void ReportUnreadableInputs();
+    // A result folder that cannot be made fails every output below it: the
+    // user learns of it once, and the run stops as at the stop button.
+    void StopForBlockedResultFolder(const CWString& folder, int32_t error);
+    // Whether the run was stopped so: it ends with no summary, whose count
+    // and offer to open the result folder would mislead.
+    bool ResultFolderBlocked() const { return m_resultFolderBlocked; }
 
 private:
     EngineOptions& m_options;
@@ -46,4 +108,8 @@ private:
     std::set<CWString> m_outputsOfRun;
     PathHashSet m_inputsOfRun;
     bool m_writeFailureReported = false;
+    // Inputs of the run that are still in place for a reason the user must know.
+    InputsToName m_unreadableInputs;
+    InputsToName m_inputsNotBackedUp;
+    bool m_resultFolderBlocked = false;
 };

@@ -118,6 +118,7 @@ void ArticleEngine::PrepareRun(StartButton button)
     m_progress.BaseFolder.Clear();
     m_progress.OutputCount = 0;
     m_context.BeginRun();
+    m_aggregation.BeginRun();
     Options().SetCaption(buttonOption, u"正在保存配置..");
     m_keywords.GroupedCount = 0;
     Options().SaveSettings();
@@ -251,11 +252,17 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     // article of a later run is appended to it.
     if (IsAggregateRun())
         FinishOpenBatch();
+    // Said before the summary, whose count leaves them out, and also after a
+    // stop: they stay where they are, and the user must know why.
+    if (!m_ownerClosing) {
+        m_context.ReportUnreadableInputs();
+        m_context.ReportBackupFailures();
+    }
     m_progress.StopRequested = 0;
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
-    if (summary && !m_ownerClosing) {
+    if (summary && !m_ownerClosing && !m_context.ResultFolderBlocked()) {
         const CWString resultFolder = AddTrailingBackslash(m_progress.BaseFolder) + word + u"结果";
         CWString text = u"已" + word + u" " + CWString::FromInt(m_progress.OutputCount) + u" 个！"
             + m_progress.RunTimer.ElapsedText(CWString())

@@ -29,10 +29,10 @@ std::optional<uint64_t> Utf8PartBounds::ByteAt(uint64_t units, const Read& read)
     UninitializedBytes buffer(size_t { 64 } << 10);
     while (at < m_bytes) {
         const std::optional<size_t> got = read(at, buffer);
-        if (!got)
+        // A text that ends before the length its reading found was cut short
+        // since: a cut point found there would fall in a text that is gone.
+        if (!got || *got == 0)
             return std::nullopt;
-        if (*got == 0)
-            break;
         // A piece read may end inside a character: its lead was counted, and
         // the next piece's first lead is where a cut then falls.
         const auto [taken, counted] = Utf8Text::Advance(std::span<const uint8_t>(buffer.data(), *got), left);

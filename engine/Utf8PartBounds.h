@@ -24,7 +24,8 @@ public:
 
     // The byte where a cut after `units` units falls: the first character
     // that starts at or after them (a character of two units is not parted),
-    // or the end of the text. Nothing when the text could not be read there.
+    // or the end of the text. Nothing when the text could not be read there,
+    // also when it ended there before the length its stretches add up to.
     [[nodiscard]] std::optional<uint64_t> ByteAt(uint64_t units, const Read& read) const;
 
 private:

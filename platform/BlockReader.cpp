@@ -17,6 +17,8 @@ struct BlockFill {
     size_t bytes = 0;
     bool ended = false;
     bool failed = false;
+    // The system's error when it failed.
+    int error = 0;
 };
 
 namespace {
@@ -32,7 +34,7 @@ BlockFill ReadBytesAt(int fd, uint8_t* buffer, size_t size, int64_t offset)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            filled = { filled.bytes, true, n < 0 };
+            filled = { filled.bytes, true, n < 0, n < 0 ? errno : 0 };
         else
             filled.bytes += static_cast<size_t>(n);
     }
@@ -153,8 +155,13 @@ bool BlockReader::Open(const CWString& path)
     m_buffer = m_single.get();
     m_spare = nullptr;
     m_size = 0;
-    if (!m_file.Open(path, FileOpenMode::ReadOnly))
+    m_failure.reset();
+    errno = 0;
+    if (!m_file.Open(path, FileOpenMode::ReadOnly)) {
+        // A path that is no regular file opens as none, with no error of its own.
+        m_failure = ReadFailure { errno != 0 ? errno : EINVAL };
         return false;
+    }
     struct stat info {};
     if (::fstat(m_file.Descriptor(), &info) == 0)
         m_size = info.st_size;
@@ -204,16 +211,18 @@ void BlockReader::ReadNextAhead()
         m_ahead->Ask(m_file.Descriptor(), m_spare, BytesToRead(), m_position);
 }
 
-std::optional<size_t> BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
+BytesRead BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
 {
     const auto size = static_cast<uint64_t>(m_size);
-    if (!IsOpen() || offset >= size)
-        return IsOpen() ? std::optional<size_t>(0) : std::nullopt;
+    if (!IsOpen())
+        return { 0, ReadFailure { EBADF } };
+    if (offset >= size)
+        return {};
     const auto wanted = static_cast<size_t>(std::min<uint64_t>(into.size(), size - offset));
     const BlockFill filled = ReadBytesAt(m_file.Descriptor(), into.data(), wanted, static_cast<int64_t>(offset));
-    if (filled.failed)
-        return std::nullopt;
-    return filled.bytes;
+    if (filled.ended)
+        return { filled.bytes, ReadFailure { filled.error } };
+    return { filled.bytes, std::nullopt };
 }
 
 std::span<const uint8_t> BlockReader::Next()
@@ -222,7 +231,11 @@ std::span<const uint8_t> BlockReader::Next()
         return {};
     const BlockFill filled = ReadBlock();
     m_atEnd = filled.ended;
-    m_failed = filled.failed;
+    // Only a block asked for in full ends early: before the size the file
+    // had, which a file cut short meanwhile no longer has.
+    m_failed = filled.ended;
+    if (filled.ended && !m_failure)
+        m_failure = ReadFailure { filled.error };
     m_position += static_cast<int64_t>(filled.bytes);
     if (m_position >= m_size)
         m_atEnd = true;

@@ -13,6 +13,19 @@
 class BlockReadAhead;
 struct BlockFill;
 
+// Why a file could not be read to the size it had when it was opened.
+struct ReadFailure {
+    // The system's error; 0 when the file ended sooner: someone cut it short
+    // while it was being read.
+    int error = 0;
+};
+
+// What a read at an offset gave: how many bytes came, or why they did not all come.
+struct BytesRead {
+    size_t count = 0;
+    std::optional<ReadFailure> failure;
+};
+
 // Reads one file front to back in blocks of a fixed size, so that a file of
 // any size is read in the memory of two blocks: while the caller works on
 // one block, the next is read on another thread (for files of more than two
@@ -30,7 +43,8 @@ public:
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
-    // Only regular files open; false when the file cannot be read.
+    // Only regular files open; false when the file cannot be read (Failure
+    // then tells why).
     bool Open(const CWString& path);
     bool IsOpen() const { return m_file.IsOpen(); }
     // The file's size when it was opened; 0 when none is open.
@@ -42,14 +56,19 @@ public:
     [[nodiscard]] std::span<const uint8_t> Next();
     // Whether the last block handed out ended the file.
     bool AtEnd() const { return m_atEnd; }
-    // Whether reading stopped at an error before the end: what came so far
-    // is not the whole file.
+    // Whether this pass stopped before the size the file had when it was
+    // opened, at an error or because the file ended sooner: what came so
+    // far is not the whole file.
     bool Failed() const { return m_failed; }
+    // The first failure since the file was opened, its opening included,
+    // kept across passes: a pass cut short leaves the file unread, whatever
+    // the passes after it read.
+    std::optional<ReadFailure> Failure() const { return m_failure; }
 
     // Reads the bytes from `offset` on, as far as the size the file had when
-    // it was opened, into `into`, leaving the blocks alone; how many came,
-    // none when reading failed.
-    [[nodiscard]] std::optional<size_t> ReadAt(uint64_t offset, std::span<uint8_t> into) const;
+    // it was opened, into `into`, leaving the blocks alone. Fewer bytes than
+    // that only with a failure: a file that ended sooner was cut short.
+    [[nodiscard]] BytesRead ReadAt(uint64_t offset, std::span<uint8_t> into) const;
     // The open file, for copying from it.
     const FileHandleHolder& File() const { return m_file; }
 
@@ -73,4 +92,5 @@ private:
     int64_t m_position = 0;
     bool m_atEnd = false;
     bool m_failed = false;
+    std::optional<ReadFailure> m_failure;
 };

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -65,12 +66,14 @@ bool ReadFrom(int fd, size_t offset, std::span<uint8_t> bytes, size_t& done)
 // Reads the file's first bytes into `bytes`, a share per thread for a large
 // file: copying from the system's cache is what takes the time, and it
 // spreads over the cores. `done` stops where the first share came back
-// short, as a file that shrank meanwhile ends there.
+// short, as a file that shrank meanwhile ends there. A failed read leaves its
+// error in errno of the calling thread, where the caller looks for it, not
+// only in that of the thread that met it.
 bool ReadStart(int fd, std::span<uint8_t> bytes, size_t& done)
 {
     constexpr size_t kGrain = size_t { 1 } << 20;
     std::mutex lock;
-    bool failed = false;
+    int error = 0;
     done = bytes.size();
     WorkInShares(bytes.size(), kGrain, [&](size_t from, size_t to) {
         size_t got = 0;
@@ -78,10 +81,13 @@ bool ReadStart(int fd, std::span<uint8_t> bytes, size_t& done)
         if (read && from + got == to)
             return;
         std::lock_guard guard(lock);
-        failed = failed || !read;
+        if (!read && error == 0)
+            error = errno;
         done = std::min(done, from + got);
     });
-    return !failed;
+    if (error != 0)
+        errno = error;
+    return error == 0;
 }
 
 // Appends the rest of a file up to its end. The read that finds the end
@@ -171,8 +177,12 @@ bool ReadWholeFileInto(const CWString& path, Bytes& read)
 {
     FileDescriptor file(::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0)
         return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
     if (read.capacity() < static_cast<size_t>(info.st_size))
         ReserveWholeBlock(read, static_cast<size_t>(info.st_size));
     read.resize(static_cast<size_t>(info.st_size));
@@ -219,12 +229,20 @@ bool FolderExists(const CWString& path)
 
 bool CreateDirectoryPath(const CWString& folder)
 {
-    if (folder.IsEmpty())
+    if (folder.IsEmpty()) {
+        errno = ENOENT;
         return false;
-    std::error_code error;
+    }
+    std::error_code made;
     fs::path native = NativePath(folder);
-    fs::create_directories(native, error);
-    return fs::is_directory(native, error);
+    fs::create_directories(native, made);
+    std::error_code checked;
+    if (fs::is_directory(native, checked))
+        return true;
+    // The caller tells the user why; the check after the attempt has its
+    // own error, which is not the reason.
+    errno = made ? made.value() : (checked ? checked.value() : EEXIST);
+    return false;
 }
 
 MoveResult MoveFileTo(const CWString& source, const CWString& target)
@@ -253,25 +271,47 @@ int32_t LastSystemError()
     return errno;
 }
 
+namespace {
+
+struct ErrorText {
+    int error;
+    std::u16string_view text;
+};
+
+// The errors a user can meet reading, writing, moving and making files and
+// folders, in the words of the interface: a reason in English would be the
+// one line of a message the user cannot read.
+constexpr std::array kErrorTexts {
+    ErrorText { ENOSPC, u"磁盘空间不足" },
+    ErrorText { EDQUOT, u"超出磁盘配额" },
+    ErrorText { EFBIG, u"文件超出系统允许的大小" },
+    ErrorText { EACCES, u"没有访问权限" },
+    ErrorText { EPERM, u"没有访问权限" },
+    ErrorText { EROFS, u"文件系统只读" },
+    ErrorText { EIO, u"设备读写出错" },
+    ErrorText { ENOENT, u"文件或文件夹不存在" },
+    ErrorText { EISDIR, u"同名的文件夹已存在" },
+    ErrorText { ENOTDIR, u"路径中有一项不是文件夹" },
+    ErrorText { ENAMETOOLONG, u"文件名或路径太长" },
+    ErrorText { EMFILE, u"同时打开的文件太多" },
+    ErrorText { ENFILE, u"系统中打开的文件太多" },
+    ErrorText { EBUSY, u"文件或设备正忙" },
+    ErrorText { ETXTBSY, u"文件正被使用" },
+    ErrorText { EEXIST, u"同名的文件已存在" },
+    ErrorText { ELOOP, u"符号链接层次太多" },
+    ErrorText { EXDEV, u"不能跨设备移动" },
+    ErrorText { EINTR, u"操作被中断" },
+};
+
+}
+
 CWString SystemErrorText(int32_t error)
 {
-    switch (error) {
-    case ENOSPC:
-        return u"磁盘空间不足";
-    case EDQUOT:
-        return u"超出磁盘配额";
-    case EFBIG:
-        return u"文件超出系统允许的大小";
-    case EACCES:
-    case EPERM:
-        return u"没有写入权限";
-    case EROFS:
-        return u"文件系统只读";
-    case EIO:
-        return u"设备读写出错";
-    default:
-        return CWString(DecodeUtf8(std::strerror(error), Utf8Errors::EscapeBytes));
+    for (const ErrorText& known : kErrorTexts) {
+        if (known.error == error)
+            return CWString(known.text);
     }
+    return u"系统错误（错误号 " + CWString::FromInt(error) + u"）";
 }
 
 bool WriteWhole(int fd, std::span<const uint8_t> bytes)

@@ -16,7 +16,9 @@ std::filesystem::path NativePath(const CWString& path);
 CWString PathFromNative(const std::filesystem::path& path);
 
 // Replaces `bytes` by the whole content of a regular file. False (and nothing
-// read) for anything else: a FIFO or a device must never block a run.
+// read) for anything else: a FIFO or a device must never block a run. A file
+// that cannot be opened or read to its end gives false too, with errno
+// telling why.
 bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes);
 // The same into bytes whose room is reused and not cleared before it is read
 // over; they are left empty when the file cannot be read.
@@ -27,6 +29,7 @@ bool FileExists(const CWString& path);
 // Whether the path names a folder, or a link to one.
 bool FolderExists(const CWString& path);
 // Creates the folder and every missing parent; an existing folder is success.
+// False with errno telling why, for the user's message.
 [[nodiscard]] bool CreateDirectoryPath(const CWString& folder);
 
 enum class MoveResult {

@@ -25,10 +25,18 @@ constexpr size_t kBufferBytes = size_t { 1 } << 20;
 // whole block of the source.
 constexpr size_t kDirectBytes = size_t { 256 } << 10;
 
-// Errors of a copy within the system that a copy through the process avoids.
-bool CannotCopyHere(int error)
+// The first folder of `folder` and those above it that is no folder: the one
+// that could not be made.
+fs::path FirstFolderNotMade(const fs::path& folder)
 {
-    return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
+    fs::path made;
+    for (const fs::path& component : folder) {
+        made /= component;
+        std::error_code error;
+        if (!fs::is_directory(made, error))
+            return made;
+    }
+    return folder;
 }
 
 // Writing through a link to a file replaces the file and keeps the link.
@@ -54,6 +62,13 @@ void StagedFile::Begin(const CWString& folder)
     m_started = true;
     m_healthy = true;
     m_error = 0;
+    m_fault.reset();
+    m_blockedFolder.clear();
+}
+
+CWString StagedFile::BlockedFolder() const
+{
+    return PathFromNative(m_blockedFolder);
 }
 
 void StagedFile::Write(std::span<const uint8_t> bytes)
@@ -89,7 +104,9 @@ void StagedFile::CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_
     auto at = static_cast<off_t>(offset);
     // The system copies within its cache, without the bytes passing through
     // this process; where it cannot (another file system, an older
-    // kernel), they are read and written here.
+    // kernel), they are read and written here. So are they where its copy
+    // fails: its error may be the source's or the part's, and the user must
+    // be told which, a source that cannot be read or a disk that is full.
     bool copying = true;
     while (length > 0) {
         const uint64_t most = copying ? uint64_t { 1 } << 30 : kBufferBytes;
@@ -98,14 +115,17 @@ void StagedFile::CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_
                             : ::pread(from.Descriptor(), m_buffer.get(), piece, at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && copying && CannotCopyHere(errno)) {
+        if (n < 0 && copying) {
             copying = false;
             continue;
         }
-        if (n == 0)
-            errno = EIO;
-        // A part cut short must not pass for a whole one.
-        if (n <= 0 || (!copying && !WriteWhole(out, std::span(m_buffer.get(), static_cast<size_t>(n))))) {
+        // A part cut short must not pass for a whole one. A source that ends
+        // before the range does was cut short while it was being read.
+        if (n <= 0) {
+            FailSource(n == 0 ? 0 : errno);
+            return;
+        }
+        if (!copying && !WriteWhole(out, std::span(m_buffer.get(), static_cast<size_t>(n)))) {
             Fail();
             return;
         }
@@ -164,17 +184,25 @@ bool StagedFile::Commit(const CWString& target)
     if (done)
         m_temporary.clear();
     else
-        Fail();
+        Fail(StagedFault::Place);
     Abandon();
     errno = m_error;
     return done;
 }
 
-void StagedFile::Fail()
+void StagedFile::Fail(StagedFault fault)
 {
-    if (m_healthy)
+    if (m_healthy) {
         m_error = errno;
+        m_fault = fault;
+    }
     m_healthy = false;
+}
+
+void StagedFile::FailSource(int error)
+{
+    errno = error;
+    Fail(StagedFault::Source);
 }
 
 void StagedFile::Abandon()
@@ -193,8 +221,10 @@ bool StagedFile::Flush()
 {
     if (!m_healthy)
         return false;
-    if ((!m_file->IsOpen() && !CreateTemporary())
-        || !WriteWhole(m_file->Descriptor(), std::span(m_buffer.get(), m_pending))) {
+    // A file not yet started records why on its own.
+    if (!m_file->IsOpen() && !CreateTemporary())
+        return false;
+    if (!WriteWhole(m_file->Descriptor(), std::span(m_buffer.get(), m_pending))) {
         Fail();
         return false;
     }
@@ -209,6 +239,16 @@ bool StagedFile::CreateTemporary()
 {
     std::error_code error;
     fs::create_directories(m_folder, error);
+    // Another part may have made it meanwhile.
+    std::error_code made;
+    if (error && !fs::is_directory(m_folder, made)) {
+        m_blockedFolder = FirstFolderNotMade(m_folder);
+        // A file in its place says more than the error of a path through it.
+        std::error_code missing;
+        errno = fs::exists(m_blockedFolder, missing) ? EEXIST : error.value();
+        Fail(StagedFault::Folder);
+        return false;
+    }
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[32];
@@ -221,7 +261,8 @@ bool StagedFile::CreateTemporary()
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            break;
     }
+    Fail(StagedFault::Place);
     return false;
 }

@@ -7,7 +7,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
+
+// Why a staged file could not be put in place: each asks the user for
+// something else, or for nothing.
+enum class StagedFault {
+    // Writing it failed part-way (a full disk): what was written is dropped.
+    Write,
+    // It could not be started in its folder, or, whole, could not take its
+    // name (a folder holds it): nothing of it was left anywhere.
+    Place,
+    // Its folder could not be made: a file holds the name of a folder on the
+    // way, or the folder above may not be written.
+    Folder,
+    // The file it copies from could not be read to the end of the range.
+    Source,
+};
 
 // A file written piece by piece under a hidden temporary name in its folder
 // and put in place under its final name only once it is complete, so that
@@ -29,10 +45,17 @@ public:
     uint64_t Size() const { return m_flushed + m_pending; }
     // False once any write failed; the file then cannot be put in place.
     bool Healthy() const { return m_healthy; }
+    // Why it failed, and the system's error (0 for a source that ended
+    // before the range did); kept until the next Begin.
+    std::optional<StagedFault> Fault() const { return m_fault; }
+    int Error() const { return m_error; }
+    // For a fault of its folder: the first folder on the way that could not be made.
+    CWString BlockedFolder() const;
 
     void Write(std::span<const uint8_t> bytes);
     // Writes `length` bytes of another file from `offset` on, copied by the
-    // system where it can; a file shorter than that fails the write.
+    // system where it can; a file shorter than that, or one that cannot be
+    // read, fails the copy as a fault of the source.
     void CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_t length);
     // Takes back everything written after the first `size` bytes.
     void TruncateTo(uint64_t size);
@@ -53,7 +76,8 @@ private:
     bool Close();
     bool CreateTemporary();
     // Keeps the reason of the first failure, for the caller to report.
-    void Fail();
+    void Fail(StagedFault fault = StagedFault::Write);
+    void FailSource(int error);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
@@ -66,4 +90,6 @@ private:
     bool m_sealed = false;
     bool m_healthy = true;
     int m_error = 0;
+    std::optional<StagedFault> m_fault;
+    std::filesystem::path m_blockedFolder;
 };

@@ -51,15 +51,20 @@ void CutToLimits(std::u16string& units, size_t maxUnits, size_t maxBytes)
     units.resize(at);
 }
 
-bool IsDotName(std::u16string_view units)
+bool IsBlank(char16_t unit)
 {
-    return units == u"." || units == u"..";
+    return unit == u' ' || unit == u'\u3000';
 }
 
-void WidenDotNames(std::u16string& units)
+// A name that begins with a dot is hidden: the user would look into an empty
+// folder for it. The dots go, and the blanks that would then begin the name;
+// a name of dots alone ("." and "..", which name folders) is left empty.
+void DropLeadingDots(std::u16string& units)
 {
-    if (IsDotName(units))
-        std::fill(units.begin(), units.end(), static_cast<char16_t>(u'.' + kFullWidthShift));
+    if (units.empty() || units.front() != u'.')
+        return;
+    const auto kept = std::find_if(units.begin(), units.end(), [](char16_t unit) { return unit != u'.' && !IsBlank(unit); });
+    units.erase(units.begin(), kept);
 }
 
 }
@@ -69,15 +74,9 @@ void MakeFileNameSafe(CWString& text, int32_t maxBytes)
     std::u16string& units = text.Units();
     WidenForbidden(units);
     DeleteControls(units);
-    const size_t maxBytesWanted = static_cast<size_t>(std::max(maxBytes, 0));
-    // Widened dots take three bytes each, so the cut comes after widening;
-    // a cut that leaves "." or ".." (from "..." or "..a") is widened and cut once more.
-    WidenDotNames(units);
-    CutToLimits(units, kMaxFileNameUnits, maxBytesWanted);
-    if (IsDotName(units)) {
-        WidenDotNames(units);
-        CutToLimits(units, kMaxFileNameUnits, maxBytesWanted);
-    }
+    DropLeadingDots(units);
+    // A cut keeps the front of the name, so it never makes a name hidden again.
+    CutToLimits(units, kMaxFileNameUnits, static_cast<size_t>(std::max(maxBytes, 0)));
 }
 
 CWString ToSafeFileName(const CWString& text, int32_t maxBytes)

@@ -11,8 +11,9 @@ inline constexpr int32_t kMaxFileNameBytes = 255;
 
 // Turns a title into something usable as one file name, in place: the
 // characters \ / : * ? | < > " become their full-width forms, control
-// characters are deleted, "." or ".." (which would name a folder) become
-// full-width dots, and the text is cut to kMaxFileNameUnits units and to
+// characters are deleted, leading dots (which would hide the file, or name a
+// folder) are dropped with the blanks they leave in front, so that a name of
+// dots alone becomes empty, and the text is cut to kMaxFileNameUnits units and to
 // `maxBytes` bytes of its native form, never inside a character. The result
 // never exceeds the limits and comes through a second pass unchanged. A
 // caller that adds an extension passes the bytes left over for the name.

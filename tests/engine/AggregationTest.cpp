@@ -406,7 +406,7 @@ TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
     EXPECT_EQ(run.engine.State().progress.OutputCount, 1);
 }
 
-TEST(Aggregation, AnOutputThatCannotBeOpenedIsReportedAndNothingIsMoved)
+TEST(Aggregation, AResultFolderThatCannotBeMadeStopsTheRunAndNothingIsMoved)
 {
     AggregationRun run;
     run.engine.options.Check(Option::DeleteOriginals);
@@ -415,12 +415,13 @@ TEST(Aggregation, AnOutputThatCannotBeOpenedIsReportedAndNothingIsMoved)
     TempFolder::WriteBytes(run.Path(u"in/聚合结果"), Text(u8"挡路"));
     run.Aggregate({ file });
     ASSERT_EQ(run.host.messages.size(), 1u);
-    EXPECT_EQ(run.host.messages[0].text, u"打开路径失败：" + run.Path(u"in/聚合结果/a.txt"));
+    EXPECT_TRUE(run.host.messages[0].text.StartsWith(u"无法创建结果文件夹：\r\n" + run.Path(u"in/聚合结果")))
+        << run.host.messages[0].text.ToUtf8();
     EXPECT_EQ(run.host.messages[0].caption, CWString(u"信息:"));
     EXPECT_EQ(run.host.messages[0].style, MessageStyle::IconInformation);
+    EXPECT_EQ(run.engine.State().progress.StopRequested, 1);
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(run.engine.State().progress.OutputCount, 0);
-    EXPECT_TRUE(run.host.titleHints.empty());
 }
 
 TEST(Aggregation, ProgressShowsInTheTitleAfterEveryArticle)

@@ -56,11 +56,10 @@ TEST(OutputPaths, OnlyAResultFolderOrOneBelowItCanHoldAnOutput)
 
 TEST(OutputPaths, UserTextsBecomeOneSafeComponent)
 {
-    for (const char16_t* text : { u"..", u".", u"", u"a/b", u"/etc/passwd", u"a\x01" u"b" }) {
+    for (const char16_t* text : { u"..", u".", u"", u"a/b", u"/etc/passwd", u"a\x01" u"b", u".hidden", u". . ." }) {
         CWString safe = SafePathComponent(text);
         EXPECT_FALSE(safe.IsEmpty());
-        EXPECT_NE(safe, CWString(u".."));
-        EXPECT_NE(safe, CWString(u"."));
+        EXPECT_FALSE(safe.StartsWith(u".")) << safe.ToUtf8() << ": a folder the user cannot see";
         EXPECT_EQ(safe.Find(u"/"), -1) << safe.ToUtf8();
         for (char16_t unit : safe.Units())
             EXPECT_GE(unit, 0x20);

@@ -49,8 +49,17 @@ TEST(Utf8PartBounds, ATextThatCannotBeReadAgainGivesNoCut)
 {
     const Utf8PartBounds bounds = Bounds({ { 18, 10 } });
     const Utf8PartBounds::Read failing = [](uint64_t, std::span<uint8_t>) -> std::optional<size_t> { return std::nullopt; };
-    EXPECT_EQ(bounds.ByteAt(3, failing), std::nullopt);
-    // The ends need no reading.
-    EXPECT_EQ(bounds.ByteAt(0, failing), std::optional<uint64_t>(0));
-    EXPECT_EQ(bounds.ByteAt(10, failing), std::optional<uint64_t>(18));
+    // Cut short since its first reading: it ends after its first character,
+    // and a cut point past that would fall in a text that is gone.
+    const Utf8PartBounds::Read shortened = [](uint64_t offset, std::span<uint8_t> into) -> std::optional<size_t> {
+        const size_t size = std::min<size_t>(into.size(), 1 - std::min<size_t>(offset, 1));
+        std::memcpy(into.data(), kText.data() + offset, size);
+        return size;
+    };
+    for (const Utf8PartBounds::Read& read : { failing, shortened }) {
+        EXPECT_EQ(bounds.ByteAt(3, read), std::nullopt);
+        // The ends need no reading.
+        EXPECT_EQ(bounds.ByteAt(0, read), std::optional<uint64_t>(0));
+        EXPECT_EQ(bounds.ByteAt(10, read), std::optional<uint64_t>(18));
+    }
 }

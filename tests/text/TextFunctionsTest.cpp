@@ -258,11 +258,18 @@ TEST(ToSafeFileName, ReplacesForbiddenAndDropsControls)
         { u"\\*|<>\"", u"＼＊｜＜＞＂" },
         { u"x\r\ny\tz", u"xyz" },
         { std::u16string_view(u"a\0b\u0001\u001F\u007Fc", 8), u"abc" },
-        { u".", u"．" },
-        { u"..", u"．．" },
-        { u"...", u"..." },
-        { u".hidden.txt", u".hidden.txt" },
-        { u"\r.\n", u"．" },
+        // A leading dot would hide the file; a name of dots alone is left
+        // empty, for the caller's fallback.
+        { u".", u"" },
+        { u"..", u"" },
+        { u"...", u"" },
+        { u"\r.\n", u"" },
+        { u".hidden.txt", u"hidden.txt" },
+        { u". $FZF_COMPLETION_PATH 指向补全脚本所在的目录路径", u"$FZF_COMPLETION_PATH 指向补全脚本所在的目录路径" },
+        { u". .\u3000. 标题", u"标题" },
+        { u"\u0001.a", u"a" },
+        { u" .a", u" .a" },
+        { u"a. b.", u"a. b." },
         { u"", u"" },
     };
     for (const Case& c : cases)
@@ -302,13 +309,12 @@ TEST(ToSafeFileName, FitsTheFileSystemWithoutSplittingCharacters)
 
     EXPECT_EQ(ToSafeFileName(CWString(u"标题名"), 251), CWString(u"标题名"));
     EXPECT_EQ(ToSafeFileName(CWString(u"标题名"), 8), CWString(u"标题")) << "room left for an extension";
-    EXPECT_EQ(ToSafeFileName(CWString(u".."), 3), CWString(u"．")) << "dots are widened before the cut";
-    EXPECT_EQ(ToSafeFileName(CWString(u"..."), 2), CWString()) << "a cut to \"..\" is widened and cut again";
+    EXPECT_EQ(ToSafeFileName(CWString(u". 标题名"), 8), CWString(u"标题")) << "the dot goes before the cut";
 }
 
 TEST(ToSafeFileName, NeverExceedsItsLimitAndChangesNothingTwice)
 {
-    const std::u16string_view alphabet[] = { u".", u".", u"a", u"字", u"😀", u"/", u"\r", u"\xDCE9" };
+    const std::u16string_view alphabet[] = { u".", u".", u" ", u"a", u"字", u"😀", u"/", u"\r", u"\xDCE9" };
     std::mt19937 random(20261212);
     for (int round = 0; round < 20000; ++round) {
         std::u16string title;
@@ -318,8 +324,7 @@ TEST(ToSafeFileName, NeverExceedsItsLimitAndChangesNothingTwice)
         CWString safe = ToSafeFileName(CWString(title), limit);
         std::string bytes = EncodeUtf8(safe.Units(), Utf8Errors::EscapeBytes);
         ASSERT_LE(bytes.size(), static_cast<size_t>(limit)) << CWString(title).ToUtf8() << " " << limit;
-        ASSERT_NE(safe, CWString(u"."));
-        ASSERT_NE(safe, CWString(u".."));
+        ASSERT_FALSE(safe.StartsWith(u".")) << CWString(title).ToUtf8() << " " << limit;
         ASSERT_EQ(ToSafeFileName(safe, limit), safe) << CWString(title).ToUtf8() << " " << limit;
     }
 }

@@ -1,0 +1,277 @@
+#include "engine/ArticleEngine.h"
+#include "engine/RunContext.h"
+#include "tests/engine/ReadFaults.h"
+#include "tests/support/HeadlessHost.h"
+
+#include "tests/support/Printers.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::initializer_list<Option> kSplitModes { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,
+    Option::SplitByChars, Option::SplitBySeparator };
+
+constexpr size_t kKiB = 1024;
+// Small blocks, so that a source of a few dozen KiB is read in many of them
+// and parts are placed before reading reaches a failure.
+constexpr size_t kBlockBytes = 4 * kKiB;
+
+// Lines of Chinese text, each ending in CR LF: characters of three bytes
+// that a block's edge or a failing read may cut in two.
+Bytes Lines(size_t bytes)
+{
+    std::string text;
+    for (int line = 0; text.size() < bytes; ++line)
+        text += "第" + std::to_string(line) + "行，一些文字。\r\n";
+    return Bytes(text.begin(), text.end());
+}
+
+class SplitReadFailure : public ::testing::Test {
+protected:
+    SplitReadFailure()
+    {
+        fs::create_directories(temp.Native() / "in");
+        engine.Splitter().SetBlockBytes(kBlockBytes);
+        engine.options.Check(Option::DeleteOriginals);
+        engine.options.Choose(Option::PartNameNumbered,
+            { Option::PartNameNumbered, Option::PartNameSentence, Option::PartNameCustom });
+    }
+
+    CWString Input(std::u16string_view name, const Bytes& bytes)
+    {
+        const CWString path = temp.Path(u"in/" + std::u16string(name));
+        fs::create_directories(NativePath(path).parent_path());
+        TempFolder::WriteBytes(path, bytes);
+        return path;
+    }
+
+    // Drops the files onto the idle split button, as the user does.
+    void Drop(const std::vector<CWString>& files)
+    {
+        for (size_t i = 0; i < files.size(); ++i)
+            engine.OnFilesDropped(StartButton::Split, static_cast<int32_t>(files.size()), static_cast<int32_t>(i), files[i]);
+    }
+
+    // Every file below a folder of the run's base folder, hidden ones too, with its bytes.
+    std::vector<std::pair<std::string, Bytes>> FilesIn(std::u16string_view folder) const
+    {
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(temp.Native() / "in" / fs::path(folder), error)) {
+            if (entry.is_regular_file())
+                files.emplace_back(entry.path().filename().string(), TempFolder::ReadBytes(PathFromNative(entry.path())));
+        }
+        return files;
+    }
+
+    static CWString UnreadableText(const CWString& path, std::u16string_view reason)
+    {
+        return u"无法完整读取输入文件，未作处理：\r\n" + path + u"\r\n原因：" + CWString(reason) + u"\r\n\r\n它的原文件仍在原处。";
+    }
+
+    // The summary shown last, and the count it gives.
+    void ExpectSummaryCounting(size_t parts) const
+    {
+        ASSERT_FALSE(host.messages.empty());
+        const CWString expected = u"已分割 " + CWString::FromInt(static_cast<int32_t>(parts)) + u" 个！";
+        EXPECT_TRUE(host.messages.back().text.StartsWith(expected)) << host.messages.back().text.ToUtf8();
+    }
+
+    TempFolder temp;
+    HeadlessHost host;
+    ScopedHost installed { host };
+    TestEngine engine;
+};
+
+}
+
+TEST_F(SplitReadFailure, ASourceThatFailsPartWayGivesNoPartAndStaysInEveryMode)
+{
+    // The source fails half-way; the one after it splits as ever.
+    struct Case {
+        const char* label;
+        Option mode;
+        std::vector<std::pair<Option, const char16_t*>> values;
+        // Whether the parts of a source, one after the other, are its bytes.
+        bool joined = true;
+        ReadFault fault = ReadFault::FromOffset;
+    };
+    const Case cases[] = {
+        { "characters", Option::SplitByChars, { { Option::CharCount1, u"3000" }, { Option::CharCount2, u"3000" } } },
+        { "lines", Option::SplitByLines, { { Option::LineCount1, u"300" }, { Option::LineCount2, u"300" } }, false },
+        { "size", Option::SplitBySize, { { Option::PartSize, u"8" }, { Option::SizeUnit, u"1" } } },
+        { "parts, UTF-8 kept", Option::SplitByParts, { { Option::PartCount, u"4" } } },
+        { "parts, detected UTF-8", Option::SplitByParts, { { Option::PartCount, u"4" }, { Option::InputEncoding, u"0" } } },
+        { "parts, UTF-8 to UTF-16", Option::SplitByParts, { { Option::PartCount, u"4" }, { Option::OutputEncoding, u"3" } }, false },
+        { "raw by parts", Option::SplitByParts, { { Option::PartCount, u"4" }, { Option::InputEncoding, u"5" } } },
+        { "raw by size", Option::SplitBySize,
+            { { Option::PartSize, u"8" }, { Option::SizeUnit, u"1" }, { Option::InputEncoding, u"5" } } },
+        { "unopenable", Option::SplitByChars, { { Option::CharCount1, u"3000" }, { Option::CharCount2, u"3000" } }, true,
+            ReadFault::Open },
+    };
+    const Bytes badBytes = Lines(40 * kKiB);
+    const Bytes goodBytes = Lines(20 * kKiB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(temp.Native() / "in");
+        host.messages.clear();
+        const CWString bad = Input(u"bad.txt", badBytes);
+        const CWString good = Input(u"good.txt", goodBytes);
+        engine.options.Set(Option::InputEncoding, u"2");
+        engine.options.Set(Option::OutputEncoding, u"0");
+        engine.options.Choose(c.mode, kSplitModes);
+        for (const auto& [option, value] : c.values)
+            engine.options.Set(option, value);
+        {
+            ScopedReadFault fault(bad, c.fault, badBytes.size() / 2);
+            Drop({ bad, good });
+            EXPECT_GT(ScopedReadFault::Failures(), 0);
+        }
+
+        ASSERT_EQ(host.messages.size(), 2u);
+        const std::u16string_view reason = c.fault == ReadFault::Open ? u"没有访问权限" : u"设备读写出错";
+        EXPECT_EQ(host.messages[0].text, UnreadableText(bad, reason));
+        const auto parts = FilesIn(u"分割结果");
+        ExpectSummaryCounting(parts.size());
+        EXPECT_GT(parts.size(), 1u);
+        std::map<int, Bytes> numbered;
+        for (const auto& [name, bytes] : parts) {
+            EXPECT_TRUE(name.starts_with("good")) << name << ": only the readable source gives parts";
+            EXPECT_FALSE(bytes.empty()) << name;
+            numbered[std::atoi(name.c_str() + 4)] = bytes;
+        }
+        if (c.joined) {
+            Bytes joined;
+            for (const auto& [number, bytes] : numbered)
+                joined.insert(joined.end(), bytes.begin(), bytes.end());
+            EXPECT_EQ(joined, goodBytes) << "the source after it is split whole";
+        }
+        EXPECT_EQ(TempFolder::ReadBytes(bad), badBytes) << "the unreadable source stays, whole";
+        EXPECT_FALSE(fs::exists(NativePath(good)));
+        EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"in/原文件备份/good.txt")), goodBytes);
+        EXPECT_EQ(FilesIn(u"原文件备份").size(), 1u);
+    }
+}
+
+TEST_F(SplitReadFailure, ASourceCutShortAfterItsCountGivesNoPart)
+{
+    // Split by parts, a clean UTF-8 source is counted first and its parts
+    // copied from it as it lies after; another program cuts it short once
+    // the first part is placed.
+    const Bytes original = Lines(64 * kKiB);
+    const CWString source = Input(u"big.txt", original);
+    const CWString other = Input(u"other.txt", Lines(kKiB));
+    const Bytes kept(original.begin(), original.begin() + 8 * kKiB);
+    engine.options.Choose(Option::SplitByParts, kSplitModes);
+    engine.options.Set(Option::PartCount, u"10");
+    bool cut = false;
+    host.onPump = [&] {
+        if (!cut && fs::exists(temp.Native() / "in" / "分割结果" / "big1.txt")) {
+            fs::resize_file(NativePath(source), kept.size());
+            cut = true;
+        }
+    };
+    Drop({ source, other });
+
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(host.messages.size(), 2u) << "no write failure is reported: it is the source that failed";
+    EXPECT_EQ(host.messages[0].text, UnreadableText(source, kSourceShrankText));
+    const auto parts = FilesIn(u"分割结果");
+    ASSERT_EQ(parts.size(), 10u);
+    for (const auto& [name, bytes] : parts)
+        EXPECT_TRUE(name.starts_with("other")) << name;
+    ExpectSummaryCounting(10);
+    EXPECT_EQ(TempFolder::ReadBytes(source), kept);
+}
+
+TEST_F(SplitReadFailure, AFailedWriteSaysOnlyWhatWasDone)
+{
+    // A folder of the user's holds the name of a part: nothing was written
+    // or deleted, and the folder stays as it is.
+    const CWString source = Input(u"a.txt", Lines(kKiB));
+    fs::create_directories(temp.Native() / "in" / "分割结果" / "a2.txt" / "mine");
+    engine.options.Choose(Option::SplitByParts, kSplitModes);
+    engine.options.Set(Option::PartCount, u"3");
+    Drop({ source });
+
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, u"无法写入输出文件：\r\n" + temp.Path(u"in/分割结果/a2.txt")
+            + u"\r\n原因：同名的文件夹已存在\r\n\r\n它的原文件仍在原处。");
+    EXPECT_TRUE(fs::is_directory(temp.Native() / "in" / "分割结果" / "a2.txt" / "mine"));
+    EXPECT_TRUE(fs::exists(NativePath(source)));
+    ExpectSummaryCounting(2);
+}
+
+TEST_F(SplitReadFailure, AResultFolderThatCannotBeMadeStopsTheRunOnce)
+{
+    // A file holds the name of a folder that parts need. The result folder,
+    // or one that mirrors an input folder, would fail every source below
+    // it: the run stops, with one message. The folder of one source's parts
+    // fails that source only.
+    struct Case {
+        const char* label;
+        std::u16string blocking;
+        bool folderPerFile;
+        std::vector<std::u16string> split;
+        std::u16string message;
+    };
+    const std::u16string stopped = u"\r\n原因：同名的文件已存在\r\n\r\n运行已停止，未处理的原文件仍在原处。";
+    const Case cases[] = {
+        { "the result folder", u"分割结果", false, {}, u"无法创建结果文件夹：\r\n{}" + stopped },
+        { "a mirrored folder", u"分割结果/sub", false, { u"a.txt" }, u"无法创建结果文件夹：\r\n{}" + stopped },
+        { "the folder of a source's parts", u"分割结果/sub/b", true, { u"a.txt", u"sub/c.txt" },
+            u"无法写入输出文件：\r\n{}\r\n原因：同名的文件已存在\r\n\r\n它的原文件仍在原处。" },
+    };
+    const Bytes bytes = Lines(kKiB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(temp.Native() / "in");
+        host.messages.clear();
+        const std::vector<std::u16string> names { u"a.txt", u"sub/b.txt", u"sub/c.txt" };
+        std::vector<CWString> sources;
+        for (const std::u16string& name : names)
+            sources.push_back(Input(name, bytes));
+        const CWString blocking = temp.Path(u"in/" + c.blocking);
+        fs::create_directories(NativePath(blocking).parent_path());
+        TempFolder::WriteBytes(blocking, Bytes { 'x' });
+        engine.options.Check(Option::FolderPerFile, c.folderPerFile);
+        engine.options.Choose(Option::SplitByParts, kSplitModes);
+        engine.options.Set(Option::PartCount, u"3");
+        Drop(sources);
+
+        ASSERT_FALSE(host.messages.empty());
+        std::u16string message = c.message;
+        message.replace(message.find(u"{}"), 2, blocking.Units());
+        EXPECT_EQ(host.messages[0].text, CWString(message));
+        // Nothing but the summary follows, if the run shows one.
+        for (size_t i = 1; i < host.messages.size(); ++i)
+            EXPECT_TRUE(host.messages[i].text.StartsWith(u"已分割 ")) << host.messages[i].text.ToUtf8();
+        const auto written = FilesIn(u"分割结果");
+        const auto parts
+            = std::count_if(written.begin(), written.end(), [](const auto& file) { return file.first.ends_with(".txt"); });
+        EXPECT_EQ(parts, static_cast<std::ptrdiff_t>(3 * c.split.size()))
+            << "the parts of the sources split before, or beside, the blocked folder";
+        EXPECT_EQ(TempFolder::ReadBytes(blocking), Bytes { 'x' });
+        for (size_t i = 0; i < names.size(); ++i) {
+            const bool split = std::find(c.split.begin(), c.split.end(), names[i]) != c.split.end();
+            EXPECT_EQ(fs::exists(NativePath(sources[i])), !split) << sources[i].ToUtf8();
+            EXPECT_EQ(fs::exists(temp.Native() / "in" / "原文件备份" / fs::path(CWString(names[i]).ToUtf8())), split)
+                << sources[i].ToUtf8();
+        }
+    }
+}
