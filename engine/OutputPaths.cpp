@@ -5,6 +5,8 @@
 #include "text/PathFunctions.h"
 
 #include <ranges>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,8 +37,24 @@ CWString RelativePart(const CWString& folder, const CWString& path)
     return path.Mid(base.Length() + 1);
 }
 
+// The mirrored path, none of whose names is hidden: an input dropped from a
+// hidden folder must not put its results and backup where the user does not
+// look. Names that lose their dots may meet another; the places that take
+// them number a taken name, so nothing is replaced.
+CWString WithVisibleNames(const CWString& relative)
+{
+    CWString visible;
+    for (const auto range : std::views::split(relative.Units(), kPathSeparator)) {
+        std::u16string name(range.begin(), range.end());
+        DropLeadingDots(name);
+        if (!visible.IsEmpty())
+            visible += kPathSeparator;
+        visible += name.empty() ? std::u16string_view(u"_") : std::u16string_view(name);
+    }
+    return visible;
 }
 
+}
 
 CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16string_view resultFolder)
 {
@@ -44,7 +62,7 @@ CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16
     CWString relative = IsBelowFolder(baseFolder, path) ? RelativePart(baseFolder, path) : path;
     while (relative.StartsWith(std::u16string_view(&kPathSeparator, 1)))
         relative.Remove(0, 1);
-    return root + u"/" + relative;
+    return root + u"/" + WithVisibleNames(relative);
 }
 
 bool LiesInResultFolder(const CWString& folder)

@@ -56,6 +56,8 @@ bool IsBlank(char16_t unit)
     return unit == u' ' || unit == u'\u3000';
 }
 
+}
+
 // A name that begins with a dot is hidden: the user would look into an empty
 // folder for it. The dots go, and the blanks that would then begin the name;
 // a name of dots alone ("." and "..", which name folders) is left empty.
@@ -65,8 +67,6 @@ void DropLeadingDots(std::u16string& units)
         return;
     const auto kept = std::find_if(units.begin(), units.end(), [](char16_t unit) { return unit != u'.' && !IsBlank(unit); });
     units.erase(units.begin(), kept);
-}
-
 }
 
 void MakeFileNameSafe(CWString& text, int32_t maxBytes)

@@ -21,6 +21,9 @@ TEST(OutputPaths, MirrorsBelowTheBaseFolderByWholeComponents)
         { u"/d/in", u"/e/x.txt", u"/d/in/聚合结果/e/x.txt" },
         { u"/", u"/x.txt", u"/聚合结果/x.txt" },
         { u"/d", u"/d/in/d/x.txt", u"/d/聚合结果/in/d/x.txt" },
+        // No name the program places is hidden, nor left empty.
+        { u"/d/in", u"/d/in/.drafts/. x.txt", u"/d/in/聚合结果/drafts/x.txt" },
+        { u"/d/in", u"/home/u/.cache/.../x.txt", u"/d/in/聚合结果/home/u/cache/_/x.txt" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(MirroredPath(c.base, c.path, kAggregateResultFolder), CWString(c.mirrored)) << CWString(c.path).ToUtf8();
