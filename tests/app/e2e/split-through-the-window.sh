@@ -74,6 +74,19 @@ wait_until_gone() {
   fail "window $id stayed"
 }
 
+# Waits for the program to end after what was done to it; it must end with status 0.
+expect_exit_zero() {
+  local after=$1 status=0
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs after $after"
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after $after"
+}
+
 # ---- What a screen reader reads: a part of its own -------------------------
 # A second start of the program, on a session bus of its own with its
 # accessibility published, read over the AT-SPI bus as a screen reader reads
@@ -160,15 +173,7 @@ done
 
 # The close box, as the window manager reports it.
 "$close_box" "$main" || fail "the close request could not be sent"
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs after its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit_zero "its window was closed"
 [ -f "$work/program/软件配置.ini" ] || fail "the settings were not saved in the program folder"
 
 # A third start ends by the signal a logout or a closed terminal sends: the
@@ -183,15 +188,7 @@ xdotool type --delay 20 '7'
 # The keys go through the display, the signal does not: let them land first.
 sleep 1
 kill -TERM "$pid"
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs after SIGTERM"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
+expect_exit_zero "SIGTERM"
 iconv -f UTF-16 -t UTF-8 "$work/program/软件配置.ini" | tr -d '\r' | grep -qx '编辑框份数=7' \
   || fail "the part count typed before SIGTERM was not saved"
 
