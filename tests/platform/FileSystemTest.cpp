@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -144,4 +147,19 @@ TEST(FileSystem, BufferFileRoundTrip)
     EXPECT_EQ(CByteBuffer::FromFile(temp.Path(u"out.bin")), written);
     EXPECT_FALSE(written.WriteToFile(temp.Path(u"missing/out.bin")));
     EXPECT_TRUE(CByteBuffer::FromFile(temp.Path(u"missing.bin")).IsEmpty());
+}
+
+TEST(FileSystem, ReasonsAreInTheUsersLanguageAndAnUnknownOneCarriesItsNumber)
+{
+    // The errors of files and folders a user meets: a reason in English would
+    // be the one line of the message the user cannot read.
+    for (const int error : { ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR, ENOTDIR, ENAMETOOLONG,
+             EMFILE, ENFILE, EBUSY, EEXIST, ELOOP, EXDEV, EINTR, 9999 }) {
+        const std::string text = SystemErrorText(error).ToUtf8();
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));
+    }
+    EXPECT_EQ(SystemErrorText(9999), u"系统错误（错误号 9999）");
+    EXPECT_EQ(SystemErrorText(EISDIR), u"同名的文件夹已存在");
 }
