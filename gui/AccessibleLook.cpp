@@ -68,6 +68,14 @@ void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look)
     }
 }
 
+void AnnounceFocusWithin(QWidget& widget)
+{
+    if (!SomeoneListens())
+        return;
+    QAccessibleEvent event(&widget, QAccessible::Focus);
+    Announce(event);
+}
+
 void PublishAccessibleRows(QWidget& widget, const std::vector<CWString>& rows)
 {
     AccessibleLookStore::StoreRows(widget, rows);

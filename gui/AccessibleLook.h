@@ -43,6 +43,10 @@ void PublishAccessibleLook(QWidget& widget, const AccessibleLook& look);
 // repaint. Published before the look that selects among them.
 void PublishAccessibleRows(QWidget& widget, const std::vector<CWString>& rows);
 
+// Announces that the window has the focus, where the focus moved within it
+// and Qt, seeing no window change, announces nothing.
+void AnnounceFocusWithin(QWidget& widget);
+
 // Takes what the controls announce in place of Qt's bridge to the tools
 // while it is in place: a recorder in tests, as the offscreen platform has
 // no bridge to switch on.

@@ -1,15 +1,51 @@
 #include "gui/Hyperlink.h"
 
 #include "platform/Host.h"
+#include "gui/AccessibleLook.h"
 #include "gui/AccessibleStandardControls.h"
 #include "gui/ColourRef.h"
 #include "gui/QtText.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The Tab key stops twice at a link: on the label, then on the link inside
+// it, where the focus stays on the label and Qt announces nothing. That
+// second stop is announced as the label's focus once more, so that a screen
+// reader reads the link the user has reached; the keys stay as they are.
+class LinkStopAnnouncer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        // Whether the focus stayed is known once the label has taken the key.
+        QPointer<QWidget> label = static_cast<QWidget*>(watched);
+        QTimer::singleShot(0, this, [label] {
+            if (label && label->hasFocus())
+                AnnounceFocusWithin(*label);
+        });
+        return false;
+    }
+};
+
+}
 
 QWidget* rg_ChaoJiLianJieKuang::MakeWidget(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->installEventFilter(new LinkStopAnnouncer(label));
     // Before anything asks the tools' question of the label: Qt keeps the first answer.
     AccessibleStandardControls::ShowAsLink(*label, ToQString(GetCaption()));
     label->setTextFormat(Qt::RichText);

@@ -1,3 +1,4 @@
+#include "gui/AccessibleLook.h"
 #include "gui/AppInstance.h"
 #include "gui/CheckButtons.h"
 #include "gui/Container.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ManualTimerBackend.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
@@ -22,6 +24,9 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest/QTest>
+
+#include <tuple>
+#include <vector>
 
 class StandardControls : public testing::Test {
 protected:
@@ -151,6 +156,33 @@ TEST_F(StandardControls, HyperlinkOpensItsAddressThroughTheHost)
     link.Clicked.Bind(receiver, 0, [](CWinControl&, int32_t) { return 1; });
     emit label->linkActivated(QStringLiteral("#"));
     EXPECT_EQ(host.openedAddresses.size(), 1u) << "a handler that returns nonzero keeps the address shut";
+}
+
+TEST_F(StandardControls, TheTabStopOnALinkInsideItsLabelIsAnnouncedAsTheLinksFocus)
+{
+    rg_ChaoJiLianJieKuang link;
+    link.SetCaption(u"疑点说明");
+    link.Create(&form, 0, 0, 100, 20);
+    rg_edit_box after;
+    after.Create(&form, 0, 40, 100, 20);
+    form.Widget()->show();
+    QApplication::setActiveWindow(form.Widget());
+    std::vector<QString> focused;
+    ScopedAccessibleListener listener([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus)
+            focused.push_back(event.accessibleInterface()->text(QAccessible::Name));
+    });
+    link.Widget()->setFocus(Qt::TabFocusReason);
+    // The first stop is the label's own focus, which Qt announces; the second
+    // stays on the label, at its link; the third leaves it.
+    for (const auto& [press, announced, stays] : { std::tuple { 2, 1u, true }, std::tuple { 3, 1u, false } }) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(link.Widget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link.Widget()->hasFocus(), stays);
+        ASSERT_EQ(focused.size(), announced);
+        EXPECT_EQ(focused.back(), QStringLiteral("疑点说明"));
+    }
 }
 
 TEST(Timer, TicksWhileRunningAndNotAfterStopOrDestruction)

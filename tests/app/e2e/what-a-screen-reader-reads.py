@@ -240,15 +240,11 @@ def focus_stops(app):
         def gained():
             return [(role, name) for kind, role, name, detail in HEARD if kind == FOCUSED and detail]
 
-        if pump(STAY_SECONDS, gained):
-            stops.append(gained()[-1])
-            continue
         # A label's link takes a Tab press of its own without the focus
-        # leaving the label: nothing new to announce, the focus stays.
-        stays = focused_objects(app)
-        if len(stays) != 1:
-            raise Failure(f"Tab press {press} announced no focus, and {len(stays)} objects are focused")
-        stops.append(stays[0])
+        # leaving the label: that stop too is announced, as the link's focus.
+        if not pump(STAY_SECONDS, gained):
+            raise Failure(f"Tab press {press} announced nothing; focused: {focused_objects(app)}")
+        stops.append(gained()[-1])
     return stops
 
 
