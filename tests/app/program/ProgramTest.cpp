@@ -8,6 +8,7 @@
 #include "gui/WindowHelpers.h"
 #include "tests/support/TempFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
@@ -339,6 +340,32 @@ void ChangeTheFileFilter()
     QCoreApplication::sendEvent(filter, &typed);
 }
 
+// Clicks the start button as the mouse does, once the child is up; `ready`
+// is written once the window it opens to choose the inputs shows.
+void StartARunThatAsksForItsInputs(const QString& button, const fs::path& ready)
+{
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, ready] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != MainWindowPointer() && window->isVisible() && window->isModal()) {
+                watch->stop();
+                std::ofstream(ready) << "yes";
+            }
+    });
+    watch->start(10);
+    QWidget* start = ControlNamed(button);
+    if (start == nullptr)
+        std::_Exit(3);
+    const QPoint centre = start->rect().center();
+    QWidget* surface = start->childAt(centre) != nullptr ? start->childAt(centre) : start;
+    const QPointF at = surface->mapFrom(start, centre);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent click(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &click);
+    }
+}
+
 TEST(ProgramExit, AnEndSignalOfTheDesktopEndsTheProgramWithZeroAsTheCloseBoxDoes)
 {
     // What waits when the signal comes; it writes `outcome` once it is over.
@@ -377,6 +404,13 @@ TEST(ProgramExit, AnEndSignalOfTheDesktopEndsTheProgramWithZeroAsTheCloseBoxDoes
                 std::ofstream(outcome, std::ios::binary) << confirmed << " " << text.ToUtf8();
             },
             "0 原来的文字" },
+        // A run under way waits for the user's choice: it ends unchosen.
+        { "the folder browser waits", SIGTERM,
+            [](const fs::path& ready, const fs::path&) { StartARunThatAsksForItsInputs(QStringLiteral("开始聚合"), ready); },
+            "" },
+        { "the file dialog waits", SIGTERM,
+            [](const fs::path& ready, const fs::path&) { StartARunThatAsksForItsInputs(QStringLiteral("开始分割"), ready); },
+            "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
