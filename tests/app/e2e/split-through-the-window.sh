@@ -186,7 +186,7 @@ xdotool mousemove --window "$main" 890 216 click 1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 '7'
 # The keys go through the display, the signal does not: let them land first.
-sleep 1
+sleep 2
 kill -TERM "$pid"
 expect_exit_zero "SIGTERM"
 iconv -f UTF-16 -t UTF-8 "$work/program/软件配置.ini" | tr -d '\r' | grep -qx '编辑框份数=7' \
