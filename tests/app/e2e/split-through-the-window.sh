@@ -22,10 +22,12 @@ for tool in xvfb-run xdotool; do
   fi
 done
 
-# Without a display of its own, start again inside a virtual one.
+# Without a display of its own, start again inside a virtual one. The
+# display must not reset when the program ends and its last client is gone:
+# a start of the program during the reset finds no display.
 if [ -z "${LUMASET_E2E_DISPLAY:-}" ]; then
   export LUMASET_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$close_box"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$program" "$close_box"
 fi
 
 export QT_QPA_PLATFORM=xcb
@@ -72,6 +74,18 @@ wait_until_gone() {
     sleep 0.1
   done
   fail "window $id stayed"
+}
+
+# Starts the program in its folder, and types a part count into the split
+# options, at its place in the window's fixed layout.
+start_and_type_part_count() {
+  "$work/program/lumaset" >"$work/program.log" 2>&1 &
+  pid=$!
+  main=$(wait_for_window 'Lumaset v')
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 890 216 click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
 }
 
 # Waits for the program to end after what was done to it; it must end with status 0.
@@ -137,16 +151,8 @@ printf '第一段：春天来了，花都开了。\n第二段：小河里的水�
 printf '标题：秋天\r\n树叶黄了，一片片落下来。\r\n田野里稻子熟了，农民伯伯在收割。\r\n天空很蓝，大雁往南飞。\r\n' \
   >"$work/articles/b.txt"
 
-"$work/program/lumaset" >"$work/program.log" 2>&1 &
-pid=$!
-main=$(wait_for_window 'Lumaset v')
-xdotool windowfocus --sync "$main"
-
 # Three parts a file: the part count of the split options, then "开始分割".
-# Positions are those of the window's fixed layout.
-xdotool mousemove --window "$main" 890 216 click 1
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 '3'
+start_and_type_part_count 3
 xdotool mousemove --window "$main" 897 150 click 1
 
 dialog=$(wait_for_window '选择要分割')
@@ -178,13 +184,7 @@ expect_exit_zero "its window was closed"
 
 # A third start ends by the signal a logout or a closed terminal sends: the
 # part count typed into the window is saved, and the status is 0.
-"$work/program/lumaset" >"$work/program.log" 2>&1 &
-pid=$!
-main=$(wait_for_window 'Lumaset v')
-xdotool windowfocus --sync "$main"
-xdotool mousemove --window "$main" 890 216 click 1
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 '7'
+start_and_type_part_count 7
 # The keys go through the display, the signal does not: let them land first.
 sleep 2
 kill -TERM "$pid"
