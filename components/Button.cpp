@@ -163,17 +163,9 @@ void rg_TavenorAnNiu1::PublishLook()
             .typing = nullptr });
 }
 
-void rg_TavenorAnNiu1::SetAccessibleName(const CWString& name)
+void rg_TavenorAnNiu1::ApplyAccessibleName()
 {
-    if (name == m_accessibleName)
-        return;
-    m_accessibleName = name;
     PublishLook();
-}
-
-const CWString& rg_TavenorAnNiu1::AccessibleName() const
-{
-    return m_accessibleName.IsEmpty() ? GetCaption() : m_accessibleName;
 }
 
 void rg_TavenorAnNiu1::SetCaption(const CWString& caption)

@@ -63,11 +63,6 @@ public:
     // Lines are separated by CR LF.
     void SetCaption(const CWString& caption);
     const CWString& GetCaption() const { return CWinControl::GetCaption(); }
-    // What screen readers call the button in place of its caption: the name
-    // of a picture button, which shows none.
-    void SetAccessibleName(const CWString& name) override;
-    // The accessible name when set, else the caption.
-    const CWString& AccessibleName() const;
     void SetFont(const CWString& fontText);
     // The icon from an SVG resource; drawn as high as the text unless an icon size is set.
     void SetIcon(int32_t resourceId);
@@ -144,6 +139,8 @@ public:
 protected:
     void CreateComponents() override;
     void ApplyCaption() override;
+    // The name is part of the look published to the screen readers.
+    void ApplyAccessibleName() override;
     // Height of the sample text in the back buffer's font.
     int32_t MeasureSample(bool upperFirst) const;
 
@@ -205,7 +202,6 @@ private:
     int32_t m_hoverY = 0;
     ScreenPoint m_hoverScreen;
     bool m_customFont = false;
-    CWString m_accessibleName;
     int32_t m_gap = 5;
     int32_t m_margin = 5;
     uint32_t m_transparentColour = 0;

@@ -292,17 +292,9 @@ std::vector<CWString> rg_TavenorZuGeKuang1::ItemTexts() const
     return texts;
 }
 
-void rg_TavenorZuGeKuang1::SetAccessibleName(const CWString& name)
+void rg_TavenorZuGeKuang1::ApplyAccessibleName()
 {
-    if (name == m_accessibleName)
-        return;
-    m_accessibleName = name;
     PublishLook();
-}
-
-const CWString& rg_TavenorZuGeKuang1::AccessibleName() const
-{
-    return m_accessibleName.IsEmpty() ? GetCaption() : m_accessibleName;
 }
 
 void rg_TavenorZuGeKuang1::SetTooltip(const CWString& text)

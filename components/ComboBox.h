@@ -62,11 +62,6 @@ public:
     void SetSelectedIndex(int32_t index) override;
     int32_t GetSelectedIndex() const override { return m_selection.GetSelectedIndex(); }
     void SetCaption(const CWString& caption);
-    // What screen readers call the box in place of its caption: the name of
-    // a box that shows none.
-    void SetAccessibleName(const CWString& name) override;
-    // The accessible name when set, else the caption.
-    const CWString& AccessibleName() const;
     void SetTooltip(const CWString& text);
     void SetListOnly() { type = ComboType::ListOnly; }
     // Greys the rows and disables the window.
@@ -166,6 +161,8 @@ public:
 protected:
     void CreateComponents() override;
     void ApplyCaption() override;
+    // The name is part of the look published to the screen readers.
+    void ApplyAccessibleName() override;
 
 private:
     friend class ComboAppWatcher;
@@ -239,7 +236,6 @@ private:
     rg_timer m_pollTimer;
     rg_TavenorTuPianZu m_pictures;
     rg_TavenorZiTiLei1 m_font;
-    CWString m_accessibleName;
     // The window the rows were last published on; null once the items changed.
     QPointer<QWidget> m_rowsPublishedOn;
     int32_t m_captionWidth = 0;

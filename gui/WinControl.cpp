@@ -220,7 +220,17 @@ void CWinControl::SetAccessibleName(const CWString& name)
         return;
     m_accessibleName = name;
     if (HasWindow())
-        m_widget->setAccessibleName(ToQString(name));
+        ApplyAccessibleName();
+}
+
+const CWString& CWinControl::AccessibleName() const
+{
+    return m_accessibleName.IsEmpty() ? m_caption : m_accessibleName;
+}
+
+void CWinControl::ApplyAccessibleName()
+{
+    m_widget->setAccessibleName(ToQString(m_accessibleName));
 }
 
 void CWinControl::SetTooltip(const CWString& tooltip)

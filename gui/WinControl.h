@@ -65,8 +65,10 @@ public:
     // constructed before the application object.
     const QFont& Font() const;
     // What screen readers call the control, when its caption does not tell
-    // (an edit box, which shows none) or tells too little.
-    virtual void SetAccessibleName(const CWString& name);
+    // (an edit box or a picture button, which show none) or tells too little.
+    void SetAccessibleName(const CWString& name);
+    // The accessible name when set, else the caption.
+    const CWString& AccessibleName() const;
     const CWString& Tooltip() const { return m_tooltip; }
     void SetTooltip(const CWString& tooltip);
     void SetTooltipTextColour(uint32_t colour);
@@ -156,6 +158,9 @@ protected:
     virtual void SizeChanged() { }
     // The window has just gone, however it went; before the Destroyed event.
     virtual void WindowGone() { }
+    // Gives the window the accessible name; a control that publishes its own
+    // look to the screen readers publishes it again instead.
+    virtual void ApplyAccessibleName();
 
     // A shared flag that turns false when the control is destroyed: code that
     // calls a handler which may delete the control checks it afterwards.
