@@ -16,7 +16,9 @@
 #include "text/Utf8Census.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -55,16 +57,6 @@ rg_ZhengShuLei NoRunningNumber()
     return none;
 }
 
-// Removes a file left by an earlier run; a folder of that name stays, and
-// the batch then fails to open.
-void RemoveLeftoverFile(const CWString& path)
-{
-    std::error_code error;
-    std::filesystem::path native = NativePath(path);
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, error)))
-        std::filesystem::remove(native, error);
-}
-
 // What follows the dot of the final name: the last article's extension.
 CWString ExtensionPart(const CWString& file)
 {
@@ -83,6 +75,23 @@ CByteBuffer BatchMark(const CWString& upperCasedName, bool inputHadMark)
 
 int32_t NativeByteLength(const CWString& text) { return static_cast<int32_t>(NativePath(text).native().size()); }
 
+// Reads the file from `offset` to its end into `bytes`: the error that kept
+// it from being read whole, or 0. Shortened from what a failed read left of
+// it, a batch would lose articles that were written whole.
+[[nodiscard]] int32_t ReadRest(rg_WenJianDouXieLei& file, int64_t offset, CByteBuffer& bytes)
+{
+    const int64_t length = file.GetSize() - offset;
+    if (length > std::numeric_limits<int32_t>::max())
+        return EFBIG;
+    if (length < 0 || !file.SeekTo(offset))
+        return LastSystemError();
+    bytes = file.Read(length);
+    if (bytes.Size() == length)
+        return 0;
+    // Nothing back means the read failed; less than asked for, that the file shrank meanwhile.
+    return bytes.IsEmpty() ? LastSystemError() : EIO;
+}
+
 }
 
 void AggregationBatch::BeginRun()
@@ -90,6 +99,29 @@ void AggregationBatch::BeginRun()
     m_batchStarted = false;
     m_batchInputsTaken = 0;
     m_openFailureReported = false;
+    m_middleFileFailed = false;
+}
+
+void AggregationBatch::CheckMiddleFile()
+{
+    if (!Options().IsChecked(Option::MiddleUseFile))
+        return;
+    const CWString path = Options().DataText(Option::MiddleFile);
+    std::vector<uint8_t> middle;
+    if (!ReadWholeFile(path, middle))
+        StopForMiddleFile(path, LastSystemError());
+}
+
+void AggregationBatch::StopForMiddleFile(const CWString& path, int32_t error)
+{
+    // Every later batch would go without it too: the run stops, and the
+    // user learns of it once.
+    if (std::exchange(m_middleFileFailed, true))
+        return;
+    m_progress.StopRequested = 1;
+    const CWString what = path.IsEmpty() ? CWString(u"没有选择中间内容文件。")
+                                         : u"无法读取中间内容文件：\r\n" + path + u"\r\n原因：" + SystemErrorText(error);
+    ShowMessageBox(what + u"\r\n\r\n运行已停止，原文件仍在原处。", u"信息:", MessageStyle::IconInformation);
 }
 
 void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)
@@ -129,6 +161,7 @@ void AggregationBatch::AddArticle(const CWString& file, const CWString& keyword)
     ApplyTitleStep(file, keyword, sentence);
     m_batchOutputName = m_encodings.OutputEncodingName.IsEmpty() ? name : m_encodings.OutputEncodingName;
     m_batchLastArticle = file;
+    m_batchLastSentence = sentence;
     WritePendingMiddle();
     if (!unchanged.empty())
         WriteArticleUnchanged(unchanged, markFound);
@@ -136,12 +169,10 @@ void AggregationBatch::AddArticle(const CWString& file, const CWString& keyword)
         WriteArticleBytes();
     else
         WriteArticleText(text, file, m_batchOutputName, markFound);
-    // Inputs leave their place only with a batch that was written whole; only
-    // those meant to leave are kept until then.
-    if (Options().IsChecked(Option::DeleteOriginals)) {
-        m_batchInputs += file;
-        m_batchInputs += std::u16string_view(u"\0", 1);
-    }
+    // Inputs leave their place only with a batch that was written whole; the
+    // inputs of one that was not are named to the user.
+    m_batchInputs += file;
+    m_batchInputs += std::u16string_view(u"\0", 1);
 }
 
 void AggregationBatch::FinishOpenBatch()
@@ -175,6 +206,7 @@ void AggregationBatch::StartBatch(int32_t count, int32_t index)
     m_batch.MarkLength = 0;
     if (Options().IsChecked(Option::TitleFileName) || Options().IsChecked(Option::TitleFileNameSentence))
         m_titles.TitleArticleIndex = RandomInRange(1, m_batch.BatchSize);
+    m_titleArticleRead = false;
     m_pendingMiddle.Clear();
     m_batchStarted = true;
     m_batchInputsTaken = 0;
@@ -192,9 +224,10 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
         m_context.StopForBlockedResultFolder(folder, error);
         return false;
     }
-    RemoveLeftoverFile(path);
     // The batch grows under a hidden name and takes a visible one only when
-    // it is whole: a run that dies in the middle leaves no cut batch in sight.
+    // it is whole: a run that dies in the middle leaves no cut batch in
+    // sight, and an output of an earlier run of the same name stays until a
+    // whole batch takes its place.
     if (!m_batch.OutputFile.OpenNewHidden(folder, m_batch.OutputPath)) {
         ReportOpenFailure(path, LastSystemError());
         m_context.ReleaseOutputPath(path);
@@ -222,11 +255,12 @@ void AggregationBatch::ReportOpenFailure(const CWString& path, int32_t error)
 CWString AggregationBatch::ProvisionalPath(const CWString& file, const CWString& keyword) const
 {
     CWString results = AddTrailingBackslash(m_progress.BaseFolder) + kAggregateResultFolder + u"/";
+    // The input's own name, as the mirrored path gives it: never hidden.
     if (Options().IsChecked(Option::CommonOutputFolder))
-        return results + GetPathFileName(file);
+        return results + VisibleName(GetPathFileName(file));
     if (keyword.IsEmpty())
         return MirroredPath(m_progress.BaseFolder, file, kAggregateResultFolder);
-    return results + SafePathComponent(keyword) + u"/" + GetPathFileName(file);
+    return results + SafePathComponent(keyword) + u"/" + VisibleName(GetPathFileName(file));
 }
 
 int32_t AggregationBatch::DrawBatchSize(int32_t count, int32_t index) const
@@ -379,8 +413,18 @@ void AggregationBatch::WriteArticleBytes()
 
 void AggregationBatch::KeepMiddleFileUnlessLast()
 {
-    if (Options().IsChecked(Option::MiddleUseFile) && !IsLastInputOfBatch())
-        m_pendingMiddle.Append(CByteBuffer::FromFile(Options().DataText(Option::MiddleFile)).Bytes());
+    if (!Options().IsChecked(Option::MiddleUseFile) || IsLastInputOfBatch())
+        return;
+    const CWString path = Options().DataText(Option::MiddleFile);
+    std::vector<uint8_t> middle;
+    if (ReadWholeFile(path, middle)) {
+        m_pendingMiddle.Append(middle);
+        return;
+    }
+    // A batch without the middle content it was to hold must not pass for a whole one.
+    const int32_t error = LastSystemError();
+    MarkBatchFailed(error);
+    StopForMiddleFile(path, error);
 }
 
 void AggregationBatch::WritePendingMiddle()
@@ -429,6 +473,7 @@ void AggregationBatch::MarkBatchFailed(int32_t error)
 void AggregationBatch::FinishBatch(const CWString& outputName)
 {
     m_pendingMiddle.Clear();
+    TitleFromLastArticleRead();
     FlushBatch();
     if (m_batchWritten && Options().IsChecked(Option::FinalParagraphCount))
         ApplyFinalParagraphCount(outputName);
@@ -437,36 +482,52 @@ void AggregationBatch::FinishBatch(const CWString& outputName)
     if (!m_batch.OutputFile.Close())
         MarkBatchFailed();
     // Inputs that could not all be listed could not all go to the backup.
-    if (m_batchInputs.Error() != 0)
+    const bool backUp = Options().IsChecked(Option::DeleteOriginals);
+    if (backUp && m_batchInputs.Error() != 0)
         MarkBatchFailed(m_batchInputs.Error());
-    if (m_batchWritten && !PlaceBatch())
+    const CWString titled = TitledBatchPath();
+    if (m_batchWritten && !PlaceBatch(titled))
         MarkBatchFailed();
     if (!m_batchWritten) {
-        DiscardBatch();
+        DiscardBatch(titled);
         return;
     }
     ++m_progress.OutputCount;
     // An input whose path cannot be read back stays where it is.
-    (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { m_context.BackUpInput(input); });
+    if (backUp)
+        (void)m_batchInputs.ForEachItem(u'\0', [this](const CWString& input) { m_context.BackUpInput(input); });
     m_batchInputs.Clear();
     m_navigation.NavigationText.Clear();
 }
 
-void AggregationBatch::DiscardBatch()
+void AggregationBatch::DiscardBatch(const CWString& titled)
 {
     // A batch cut short must not pass for a finished one.
     std::error_code error;
     std::filesystem::remove(NativePath(m_batch.OutputPath), error);
+    // Its inputs are named with the path it was to take; neither that path
+    // nor its provisional one stays taken.
+    const CWString intended = titled.IsEmpty() ? m_batchPlace : titled;
+    const bool named = m_batchInputs.ForEachItem(
+        u'\0', [&](const CWString& input) { m_context.NoteInputNotWritten(input, intended, m_batchError); });
+    // A list of its inputs that cannot be read back still tells how many stay.
+    if (!named)
+        m_context.NoteInputNotWritten(u"（本批的 " + CWString::FromInt(m_batch.BatchArticleIndex) + u" 个原文件）", intended,
+            m_batchError);
     m_context.ReleaseOutputPath(m_batchPlace);
-    m_context.ReportWriteFailure(m_batchPlace, m_batchError);
+    if (!titled.IsEmpty())
+        m_context.ReleaseOutputPath(titled);
     m_batchInputs.Clear();
     m_navigation.NavigationText.Clear();
 }
 
 void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
 {
-    m_batch.OutputFile.SeekTo(m_batch.MarkLength);
-    CByteBuffer bytes = m_batch.OutputFile.Read(m_batch.OutputFile.GetSize() - m_batch.MarkLength);
+    CByteBuffer bytes;
+    if (const int32_t error = ReadRest(m_batch.OutputFile, m_batch.MarkLength, bytes); error != 0) {
+        MarkBatchFailed(error);
+        return;
+    }
     CWString name = outputName;
     CWString text = DecodeText(bytes, name);
     CWString noFormat;
@@ -475,7 +536,8 @@ void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
         ExtractPosition::Start, 1, 1, noFormat, noNumber);
     CByteBuffer rewritten = BomForEncoding(name, 1);
     rewritten.Append(EncodeText(text, name).Bytes());
-    m_batch.OutputFile.Close();
+    if (!m_batch.OutputFile.Close())
+        MarkBatchFailed();
     // The batch so far stays whole until its shortened form is complete.
     if (ReplaceFileContent(m_batch.OutputPath, rewritten.Bytes()))
         m_batch.MarkLength = BomForEncoding(name, 1).Size();
@@ -485,9 +547,8 @@ void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
         MarkBatchFailed();
 }
 
-bool AggregationBatch::PlaceBatch()
+bool AggregationBatch::PlaceBatch(const CWString& titled)
 {
-    const CWString titled = TitledBatchPath();
     // The provisional name is free again once the batch has taken its title;
     // a batch that cannot take its title keeps the provisional name.
     if (!titled.IsEmpty() && RenameFileOver(m_batch.OutputPath, titled)) {

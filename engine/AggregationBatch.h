@@ -29,6 +29,13 @@ public:
 
     // A new run: no batch is under way, and no failure was reported.
     void BeginRun();
+    // Checked as an aggregation run starts, before its first batch: a middle
+    // file that cannot be read stops the run with one message, before
+    // anything is written.
+    void CheckMiddleFile();
+    // Whether the run stopped because its middle file could not be read: it
+    // ends without a summary, whose count would mislead.
+    bool MiddleFileFailed() const { return m_middleFileFailed; }
     // Adds one article to the current batch, starting one when none is under
     // way. An input that cannot be read takes its place in the batch's drawn
     // size but adds nothing to it, so later batches stay as they would be.
@@ -52,6 +59,7 @@ private:
     std::optional<Option> CheckedTitleMode() const;
     CWString CombineTitle(const CWString& main, const CWString& sub) const;
     void StartTitle(Option mode, const CWString& name, const CWString& folder, const CWString& sentence);
+    void TitleFromLastArticleRead();
     void CompleteTitle(Option mode, const CWString& name);
     CWString ArticleLabel(const CWString& file) const;
     // Aggregation batches: starting one (its size and title article drawn),
@@ -80,19 +88,22 @@ private:
     // waits until the next article comes, so that a batch closed early never
     // ends with it.
     void KeepMiddleFileUnlessLast();
+    // Stops the run, once, for a middle file that cannot be read.
+    void StopForMiddleFile(const CWString& path, int32_t error);
     void WritePendingMiddle();
     void WriteToBatch(std::span<const uint8_t> bytes);
     void FlushBatch();
     void FinishBatch(const CWString& outputName);
     // A batch whose file could not be written whole: the file goes, its
-    // inputs stay where they are, and the user learns why.
-    void DiscardBatch();
+    // inputs stay where they are, and the user learns why at the run's end.
+    // `titled` is the path its title took, if any.
+    void DiscardBatch(const CWString& titled);
     void MarkBatchFailed();
     void MarkBatchFailed(int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
-    // Gives the whole batch its visible name: its title, else its provisional
-    // name. False when it has neither.
-    [[nodiscard]] bool PlaceBatch();
+    // Gives the whole batch its visible name: the path its title took
+    // (`titled`, if any), else its provisional name. False when it has neither.
+    [[nodiscard]] bool PlaceBatch(const CWString& titled);
     // The path of the batch's title, taken for this run; nothing when the
     // title gives no name of its own.
     CWString TitledBatchPath();
@@ -103,12 +114,20 @@ private:
     int32_t m_batchInputsTaken = 0;
     // Whether this run has said that a batch file could not be opened.
     bool m_openFailureReported = false;
+    // Whether this run stopped for a middle file that could not be read.
+    bool m_middleFileFailed = false;
     // The visible name the batch takes when it has no title; the batch file
     // itself (`OutputPath`) is hidden until the batch is whole.
     CWString m_batchPlace;
     // The output encoding and the path of the batch's latest article, for a batch end.
     CWString m_batchOutputName;
     CWString m_batchLastArticle;
+    // The sentence drawn from the batch's latest article while it had no
+    // title, for a title that only that article can give.
+    CWString m_batchLastSentence;
+    // Whether the article that names the batch ("某个文件名") was read: the
+    // title is taken once, from it.
+    bool m_titleArticleRead = false;
     // False once a write into the batch file failed: the batch is not counted.
     bool m_batchWritten = false;
     UninitializedBytes m_articleBytes;
@@ -117,7 +136,8 @@ private:
     // Why the first failed write of the batch failed.
     int32_t m_batchError = 0;
     // The inputs of the open batch, each ending with a zero unit; they go to
-    // the backup once it is whole. A long list waits in a scratch file.
+    // the backup once it is whole, or are named to the user when it could
+    // not be written. A long list waits in a scratch file.
     SpooledText m_batchInputs;
     // The middle content that goes before the batch's next article.
     CByteBuffer m_pendingMiddle;

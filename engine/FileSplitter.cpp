@@ -125,6 +125,8 @@ PartText Utf8PartText(const BlockReader& reader, uint64_t offset, uint64_t lengt
 // Why a source could not be read, in the user's words.
 CWString ReadFailureText(ReadFailure failure)
 {
+    if (failure.changed)
+        return CWString(kSourceChangedText);
     return failure.error == 0 ? CWString(kSourceShrankText) : SystemErrorText(failure.error);
 }
 
@@ -625,38 +627,76 @@ void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32
 {
     CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
     m_partFailed = false;
+    m_failedPart.Clear();
+    m_partError = 0;
     m_readFailure.reset();
     m_partFolderBlocked = false;
-    m_placedParts.clear();
+    m_sourceGone = false;
+    m_staged.Drop();
     if (Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
         SplitTextFile(source, outputPath, fileCount, fileIndex);
+    FinishSource(source);
+}
+
+// Every part of a source not read to its end, or of one that changed while
+// it was read, holds less than, or other than, what the source would have
+// given, however whole it looks; so does a set of parts one of which could
+// not be written. None of them is placed or counted, and the source stays
+// where it is: the user learns why at the end of the run. A stopped run
+// leaves the source it was cutting as it found it.
+void FileSplitter::FinishSource(const CWString& source)
+{
     if (m_readFailure) {
-        GiveUpUnreadSource(source);
+        DropStagedParts();
+        // A source gone before it could be opened gave nothing and lost nothing.
+        if (m_readFailure->error != ENOENT)
+            m_context.NoteUnreadableInput(source, ReadFailureText(*m_readFailure));
         return;
     }
-    // A source whose parts are not all written stays where it is.
-    if (!m_partFailed)
+    if (m_partFailed) {
+        DropStagedParts();
+        m_context.NoteInputNotWritten(source, m_failedPart, m_partError);
+        return;
+    }
+    if (m_partFolderBlocked || RunStopped()) {
+        DropStagedParts();
+        return;
+    }
+    if (!m_staged.PlaceAll()) {
+        m_context.NoteInputNotWritten(source, m_staged.FailedTarget(), m_staged.Error());
+        DropStagedParts();
+        return;
+    }
+    // A source someone removed after it was read whole has its parts, and
+    // nothing is left to back up.
+    if (!m_sourceGone)
         m_context.BackUpInput(source);
 }
 
-// Every part of a source not read to its end holds less than, or other than,
-// what the source would have given, however whole it looks: none of them
-// stays or counts. The source stays where it is, and the user learns why at
-// the end of the run.
-void FileSplitter::GiveUpUnreadSource(const CWString& source)
+void FileSplitter::DropStagedParts()
 {
-    for (const CWString& part : m_placedParts) {
-        std::error_code error;
-        std::filesystem::remove(NativePath(part), error);
-        m_context.ReleaseOutputPath(part);
-        --m_progress.OutputCount;
+    for (size_t i = 0; i < m_staged.Count(); ++i)
+        m_context.ReleaseOutputPath(m_staged.Target(i));
+    m_progress.OutputCount -= static_cast<int32_t>(m_staged.Count());
+    m_staged.Drop();
+}
+
+void FileSplitter::CheckSourceKept(const BlockReader& reader, const CWString& source)
+{
+    if (m_readFailure || !reader.IsOpen())
+        return;
+    switch (reader.SinceOpened(source)) {
+    case FileSinceOpened::Same:
+        break;
+    case FileSinceOpened::Changed:
+        NoteReadFailure(ReadFailure { 0, true });
+        break;
+    case FileSinceOpened::Gone:
+        m_sourceGone = true;
+        break;
     }
-    m_placedParts.clear();
-    // A source gone before it could be opened gave nothing and lost nothing.
-    if (m_readFailure->error != ENOENT)
-        m_context.NoteUnreadableInput(source, ReadFailureText(*m_readFailure));
 }
 
 void FileSplitter::NoteReadFailure(std::optional<ReadFailure> failure)
@@ -673,8 +713,10 @@ void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputP
         NoteReadFailure(reader.Failure());
         return;
     }
-    if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex))
+    if (m_encodings.InputEncodingName.IsEmpty() && SplitDetecting(source, reader, outputPath, fileCount, fileIndex)) {
+        CheckSourceKept(reader, source);
         return;
+    }
     int32_t markLength = 0;
     bool clean = false;
     CWString encoding = m_encodings.InputEncodingName;
@@ -688,6 +730,7 @@ void FileSplitter::SplitTextFile(const CWString& source, const CWString& outputP
         return;
     SplitText(source, reader, NormalisedEncodingName(encoding), { markLength, clean, nullptr }, outputPath, fileCount,
         fileIndex);
+    CheckSourceKept(reader, source);
 }
 
 // Detection weighs the whole file, and reading it once more before the cut
@@ -811,7 +854,7 @@ void FileSplitter::CutOnce(BlockReader& reader, const CWString& encoding, const 
                     // A verdict may come late in a large file: the window
                     // stays responsive meanwhile, as it does between placed parts.
                     ProcessPendingMessages();
-                    return true;
+                    return !RunStopped();
                 }
                 if (guesses.Wrong() || !placeWaiting())
                     return false;
@@ -908,6 +951,7 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
     // Each cut point is found once, in order: a part begins where the one
     // before it ended. None after a point that could not be found.
     std::optional<uint64_t> cut = 0;
+    // Once a part is refused, the parts after it are neither cut nor copied.
     RunOrderedJobs(static_cast<size_t>(parts.count), kWindow,
         { [&](size_t index) {
              Copy& copy = copies[index % kWindow];
@@ -933,14 +977,14 @@ void FileSplitter::CopyUtf8Parts(const BlockReader& reader, const Utf8PartBounds
                 // A source that cannot be read again is not split whole, and stays.
                 if (!copy.found) {
                     NoteReadFailure(copy.failure);
-                    return;
+                    return false;
                 }
                 // A part's text is read only where its name is drawn from it.
                 PartText partText;
                 if (Options().IsChecked(Option::PartNameSentence))
                     partText = Utf8PartText(reader, text.markLength + copy.start, copy.end - copy.start);
                 NoteReadFailure(partText.failure);
-                (void)CommitPart(copy.file, partText.text, static_cast<int32_t>(index + 1), false, outputPath,
+                return CommitPart(copy.file, partText.text, static_cast<int32_t>(index + 1), false, outputPath,
                     fileCount, fileIndex);
             } });
 }
@@ -1007,39 +1051,45 @@ void FileSplitter::SplitRawFile(const CWString& source, const CWString& outputPa
     Cut(RawSource(reader), cutter, part);
     // A source that could not be read to its end is not split whole, and stays.
     NoteReadFailure(reader.Failure());
+    CheckSourceKept(reader, source);
 }
 
 bool FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
-    // A source found unreadable gives nothing more: what it gave is taken back.
-    if (m_readFailure) {
+    // A source that failed gives nothing more: what it gave is dropped.
+    if (m_readFailure || m_partFailed || m_partFolderBlocked) {
         file.Abandon();
         return false;
     }
     m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
-    const bool placed = file.Commit(path);
-    const std::optional<StagedFault> fault
-        = placed ? std::nullopt : std::optional(file.Fault().value_or(StagedFault::Write));
-    if (fault == StagedFault::Source) {
+    const bool staged = m_staged.Add(file, path);
+    if (!staged)
+        m_context.ReleaseOutputPath(path);
+    const StagedFault fault = file.Fault().value_or(StagedFault::Write);
+    if (staged) {
+        // Counted as it waits, for the count the window shows; taken back
+        // should the source give no parts after all.
+    } else if (fault == StagedFault::Source) {
         NoteReadFailure(ReadFailure { file.Error() });
     } else if (fault == StagedFault::Folder) {
         // Every part after it would meet the same folder. The folder of one
         // source's parts fails that source only; a result folder, or one
         // that mirrors an input folder, fails every source below it, and
         // the run stops.
-        m_partFailed = true;
         m_partFolderBlocked = true;
         if (Options().IsChecked(Option::FolderPerFile) && file.BlockedFolder() == PartFolder(outputPath))
-            m_context.ReportWriteFailure(file.BlockedFolder(), file.Error(), PartialOutput::NoneLeft);
+            NotePartFailure(file.BlockedFolder(), file.Error());
         else
             m_context.StopForBlockedResultFolder(file.BlockedFolder(), file.Error());
-    } else if (placed) {
-        m_placedParts.push_back(path);
+    } else {
+        NotePartFailure(path, file.Error());
     }
-    FinishPart(path, fault, file.Error(), fileCount, fileIndex);
-    return !m_readFailure && !m_partFolderBlocked;
+    FinishPart(staged, fileCount, fileIndex);
+    // A stop ends the source at once: a cut of a million parts must not
+    // keep the window waiting.
+    return !m_readFailure && !m_partFailed && !m_partFolderBlocked && !RunStopped();
 }
 
 void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -1049,8 +1099,9 @@ void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     CWString name = encoding;
     const bool written = WriteTextFile(text, path, name, mark ? 1 : 0) != 0;
-    FinishPart(path, written ? std::nullopt : std::optional(StagedFault::Write), LastSystemError(), fileCount,
-        fileIndex);
+    if (!written)
+        NotePartFailure(path, LastSystemError());
+    FinishPart(written, fileCount, fileIndex);
 }
 
 void FileSplitter::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
@@ -1065,8 +1116,9 @@ void FileSplitter::WritePartBytes(std::span<const uint8_t> bytes, const CWString
     m_titles.BatchTitle = title;
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
     const bool written = WriteBytesToFile(path, bytes) != 0;
-    FinishPart(path, written ? std::nullopt : std::optional(StagedFault::Write), LastSystemError(), fileCount,
-        fileIndex);
+    if (!written)
+        NotePartFailure(path, LastSystemError());
+    FinishPart(written, fileCount, fileIndex);
 }
 
 CWString FileSplitter::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)
@@ -1105,18 +1157,18 @@ CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outp
     return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
-void FileSplitter::FinishPart(const CWString& path, std::optional<StagedFault> fault, int32_t error,
-    int32_t fileCount, int32_t fileIndex)
+void FileSplitter::NotePartFailure(const CWString& path, int32_t error)
 {
-    if (!fault) {
+    if (std::exchange(m_partFailed, true))
+        return;
+    m_failedPart = path;
+    m_partError = error;
+}
+
+void FileSplitter::FinishPart(bool written, int32_t fileCount, int32_t fileIndex)
+{
+    if (written)
         ++m_progress.OutputCount;
-    } else if (fault == StagedFault::Write || fault == StagedFault::Place) {
-        m_partFailed = true;
-        // Only a part that failed part-way left something to drop: a folder
-        // that holds a part's name stays as it is.
-        m_context.ReportWriteFailure(path, error,
-            fault == StagedFault::Write ? PartialOutput::Removed : PartialOutput::NoneLeft);
-    }
     ProcessPendingMessages();
     ShowTitleHint(u"(" + CWString::FromInt(fileCount) + u":" + CWString::FromInt(fileIndex) + u") 已分割 "
             + CWString::FromInt(m_progress.OutputCount) + u" 个",

@@ -5,6 +5,7 @@
 #include "platform/BlockReader.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/PlacedTogether.h"
 #include "platform/StagedFile.h"
 
 #include <cstddef>
@@ -28,10 +29,12 @@ struct CutLineEnds {
 
 // The split of a run: cuts each of its files into parts by the split options.
 // Sources are read in blocks and every part is written as it fills, so
-// neither a whole source nor a whole part is ever held; every written part is
-// counted and reported. A source whose parts are not all written stays where
-// it is; the others go to the backup when "删除原文件" is checked. A source
-// that cannot be read to its end gives no part at all, and stays.
+// neither a whole source nor a whole part is ever held. A source's parts wait
+// under hidden names and are put in place together once the whole source was
+// read, unchanged, and every part written: all of them or none, so a failure
+// never takes away what the result folder held. A source that gives no parts
+// for a failure stays where it is, and the user learns why at the run's end;
+// the others go to the backup when "删除原文件" is checked.
 class FileSplitter {
 public:
     explicit FileSplitter(RunContext& context)
@@ -93,8 +96,9 @@ private:
     [[nodiscard]] bool KeepsUtf8(const CWString& encoding) const;
     [[nodiscard]] bool GuessesLineEnds() const;
     void SplitRawFile(const CWString& source, const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    // Names a complete part and puts it in place; false when the cut is to
-    // stop: its source could not be read, or its folder cannot be made.
+    // Names a complete part and sets it to wait for the others; false when
+    // the cut is to stop: its source could not be read, a part could not be
+    // written, its folder cannot be made, or the run was stopped.
     [[nodiscard]] bool CommitPart(StagedFile& file, const CWString& text, int32_t partNumber, bool raw,
         const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
     // The title of a part by the naming mode; `text` is null for raw bytes.
@@ -105,13 +109,19 @@ private:
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
     void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
         int32_t fileCount, int32_t fileIndex);
-    // Counts a placed part, or tells why a part was not written (a fault
-    // of the part itself; `error` is the system's).
-    void FinishPart(const CWString& path, std::optional<StagedFault> fault, int32_t error, int32_t fileCount,
-        int32_t fileIndex);
+    // Counts a written part and shows the count; the window stays responsive.
+    void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
+    // Keeps the first part that could not be written, and why.
+    void NotePartFailure(const CWString& path, int32_t error);
     // Keeps the first reason why the source could not be read.
     void NoteReadFailure(std::optional<ReadFailure> failure);
-    void GiveUpUnreadSource(const CWString& source);
+    // Once the cut has read the source to its end: whether it is still what was read.
+    void CheckSourceKept(const BlockReader& reader, const CWString& source);
+    [[nodiscard]] bool RunStopped() const { return m_progress.StopRequested == 1; }
+    // Puts the source's parts in place and backs it up, or, after a
+    // failure or a stop, drops them all and tells why it stays.
+    void FinishSource(const CWString& source);
+    void DropStagedParts();
 
 
     RunContext& m_context;
@@ -119,12 +129,18 @@ private:
     RunEncodings& m_encodings;
     RunTitles& m_titles;
     size_t m_blockBytes = BlockReader::kDefaultBlockBytes;
-    // Whether a part of the file being split could not be written.
+    // Whether a part of the file being split could not be written, which
+    // one was the first, and why.
     bool m_partFailed = false;
+    CWString m_failedPart;
+    int32_t m_partError = 0;
     // Why the file being split could not be read to its end, if it could not.
     std::optional<ReadFailure> m_readFailure;
     // Whether the folder of its parts could not be made.
     bool m_partFolderBlocked = false;
-    // The parts of it placed so far, taken back should its reading fail.
-    std::vector<CWString> m_placedParts;
+    // Whether the source's path named nothing once it was read: it was
+    // read whole, but there is nothing left to back up.
+    bool m_sourceGone = false;
+    // Its complete parts, waiting to be put in place together.
+    FilesPlacedTogether m_staged;
 };

@@ -39,17 +39,14 @@ CWString RelativePart(const CWString& folder, const CWString& path)
 
 // The mirrored path, none of whose names is hidden: an input dropped from a
 // hidden folder must not put its results and backup where the user does not
-// look. Names that lose their dots may meet another; the places that take
-// them number a taken name, so nothing is replaced.
+// look.
 CWString WithVisibleNames(const CWString& relative)
 {
     CWString visible;
     for (const auto range : std::views::split(relative.Units(), kPathSeparator)) {
-        std::u16string name(range.begin(), range.end());
-        DropLeadingDots(name);
         if (!visible.IsEmpty())
             visible += kPathSeparator;
-        visible += name.empty() ? std::u16string_view(u"_") : std::u16string_view(name);
+        visible += VisibleName(CWString(std::u16string(range.begin(), range.end())));
     }
     return visible;
 }
@@ -78,4 +75,11 @@ CWString SafePathComponent(const CWString& text)
 {
     CWString safe = ToSafeFileName(text);
     return safe.IsEmpty() ? CWString(u"_") : safe;
+}
+
+CWString VisibleName(const CWString& name)
+{
+    std::u16string visible = name.Units();
+    DropLeadingDots(visible);
+    return visible.empty() ? CWString(u"_") : CWString(std::move(visible));
 }

@@ -26,3 +26,9 @@ bool LiesInResultFolder(const CWString& folder);
 // A user text (a keyword, a title) made into one safe path component: never
 // empty, ".", ".." or holding a separator or a control character.
 CWString SafePathComponent(const CWString& text);
+
+// The name of an input as an output or a backup takes it: without the
+// leading dots that would hide it where the user does not look, "_" when
+// nothing else is left. Names that lose their dots may meet another; the
+// places that take them number a taken name, so nothing is replaced.
+CWString VisibleName(const CWString& name);

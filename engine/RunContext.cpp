@@ -10,7 +10,7 @@ void RunContext::BeginRun()
 {
     m_outputsOfRun.clear();
     m_inputsOfRun.clear();
-    m_writeFailureReported = false;
+    m_inputsNotWritten.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
     m_resultFolderBlocked = false;
@@ -47,20 +47,6 @@ CWString RunContext::ClaimOutputPath(const CWString& path)
     return claimed;
 }
 
-void RunContext::ReportWriteFailure(const CWString& path, int32_t error, PartialOutput partial)
-{
-    // On a full disk every later output fails too: one message says it all.
-    if (m_writeFailureReported)
-        return;
-    m_writeFailureReported = true;
-    // Say only what was done: where nothing was written, nothing was deleted.
-    const CWString done = partial == PartialOutput::Removed ? CWString(u"无法完整写入输出文件，已将其删除：")
-                                                            : CWString(u"无法写入输出文件：");
-    ShowMessageBox(done + u"\r\n" + path + u"\r\n原因：" + SystemErrorText(error)
-            + u"\r\n\r\n它的原文件仍在原处。",
-        u"信息:", MessageStyle::IconInformation);
-}
-
 namespace {
 
 // How many inputs a message names; the count tells the rest.
@@ -88,6 +74,15 @@ CWString InputsToName::Message(const Wording& wording) const
     return text + CWString(wording.tailOfMany);
 }
 
+void InputsToName::Tell(const Wording& wording)
+{
+    if (IsEmpty())
+        return;
+    const CWString text = Message(wording);
+    Clear();
+    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
+}
+
 void InputsToName::Clear()
 {
     m_named.clear();
@@ -101,23 +96,25 @@ void RunContext::NoteUnreadableInput(const CWString& path, const CWString& reaso
 
 void RunContext::ReportUnreadableInputs()
 {
-    if (m_unreadableInputs.IsEmpty())
-        return;
-    const CWString text = m_unreadableInputs.Message({ u"无法完整读取输入文件，未作处理：",
-        u"\r\n\r\n它的原文件仍在原处。", u"输入文件无法完整读取，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" });
-    m_unreadableInputs.Clear();
-    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
+    m_unreadableInputs.Tell({ u"无法完整读取输入文件，未作处理：", u"\r\n\r\n它的原文件仍在原处。",
+        u"输入文件无法完整读取，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" });
+}
+
+void RunContext::NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error)
+{
+    m_inputsNotWritten.Note(input, SystemErrorText(error) + u"，输出文件：" + output);
+}
+
+void RunContext::ReportInputsNotWritten()
+{
+    m_inputsNotWritten.Tell({ u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。",
+        u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。" });
 }
 
 void RunContext::ReportBackupFailures()
 {
-    if (m_inputsNotBackedUp.IsEmpty())
-        return;
-    const CWString text = m_inputsNotBackedUp.Message({ u"已处理的原文件无法移到“原文件备份”：",
-        u"\r\n\r\n它仍在原处，再次运行时会被再次处理。", u"已处理的原文件无法移到“原文件备份”：",
-        u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
-    m_inputsNotBackedUp.Clear();
-    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
+    m_inputsNotBackedUp.Tell({ u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它仍在原处，再次运行时会被再次处理。",
+        u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
 }
 
 void RunContext::StopForBlockedResultFolder(const CWString& folder, int32_t error)

@@ -14,14 +14,9 @@
 // The reason given for a source that ended before the size it had when its
 // reading began: it was cut short by someone else while it was being read.
 inline constexpr std::u16string_view kSourceShrankText = u"文件在读取期间变短了";
-
-// Whether an output that could not be written left something that was removed.
-enum class PartialOutput {
-    // It failed part-way: what was written of it is gone.
-    Removed,
-    // Nothing of it was written (a folder holds its name).
-    NoneLeft,
-};
+// The reason given for a source that someone wrote anew, or replaced, while
+// it was being read: its parts could join pieces of two versions.
+inline constexpr std::u16string_view kSourceChangedText = u"文件在读取期间被改动了";
 
 // Inputs that one message at the end of a run names: the first few, each
 // with its reason, and how many in all. A dying disk fails thousands, and
@@ -39,6 +34,8 @@ public:
     };
     // The only input with its reason, or the count and the named inputs, one a line.
     CWString Message(const Wording& wording) const;
+    // Shows the message, if any input was noted, and forgets them.
+    void Tell(const Wording& wording);
     void Clear();
 
 private:
@@ -53,7 +50,8 @@ private:
 // What every unit of a run shares: the option controls, read at the moment
 // of use, the run state, and the paths the run has taken. No output, backup
 // or batch start of a run can land on another output of it or on one of its
-// inputs, and the user learns of a failed write once per run.
+// inputs, and the user learns at its end of every input whose output could
+// not be written.
 class RunContext {
 public:
     RunContext(EngineOptions& options, RunState& state) : m_options(options), m_state(state) { }
@@ -75,8 +73,14 @@ public:
     // A taken path that the run no longer uses is free again.
     void ReleaseOutputPath(const CWString& path) { m_outputsOfRun.erase(path); }
 
-    // Tells the user, once per run, which output could not be written and why.
-    void ReportWriteFailure(const CWString& path, int32_t error, PartialOutput partial = PartialOutput::Removed);
+    // An input whose output could not be written whole: nothing of that
+    // output was placed, so what the result folder held stays, and so does
+    // the input. `output` is where it was to go; `error` is the system's.
+    void NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error);
+    // Tells the user, in one message, which inputs gave no output for a
+    // failed write; a full disk fails every input after the first, and each
+    // of them must be named. Nothing when every output was written.
+    void ReportInputsNotWritten();
     // Moves the input into the backup folder when "删除原文件" is checked.
     // One that cannot be moved stays in place, done: a later run would take
     // it again, so the user learns of it at the run's end.
@@ -107,9 +111,9 @@ private:
     // Paths of the outputs written in this run, and of its inputs so far.
     std::set<CWString> m_outputsOfRun;
     PathHashSet m_inputsOfRun;
-    bool m_writeFailureReported = false;
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
+    InputsToName m_inputsNotWritten;
     InputsToName m_inputsNotBackedUp;
     bool m_resultFolderBlocked = false;
 };

@@ -140,6 +140,9 @@ void ArticleEngine::PrepareRun(StartButton button)
             m_navigation.FrontParagraphs.Clear();
             m_navigation.BackParagraphs.Clear();
         }
+        // Before any input is chosen: a run whose batches would go without
+        // their middle content stops here, with nothing written.
+        m_aggregation.CheckMiddleFile();
     } else if (Options().IsChecked(Option::PartNameCustom)) {
         PrepareTitles(Option::SplitMainTitles, Option::SplitSubTitles, buttonOption, running);
     }
@@ -256,13 +259,14 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     // stop: they stay where they are, and the user must know why.
     if (!m_ownerClosing) {
         m_context.ReportUnreadableInputs();
+        m_context.ReportInputsNotWritten();
         m_context.ReportBackupFailures();
     }
     m_progress.StopRequested = 0;
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
-    if (summary && !m_ownerClosing && !m_context.ResultFolderBlocked()) {
+    if (summary && !m_ownerClosing && !m_context.ResultFolderBlocked() && !m_aggregation.MiddleFileFailed()) {
         const CWString resultFolder = AddTrailingBackslash(m_progress.BaseFolder) + word + u"结果";
         CWString text = u"已" + word + u" " + CWString::FromInt(m_progress.OutputCount) + u" 个！"
             + m_progress.RunTimer.ElapsedText(CWString())

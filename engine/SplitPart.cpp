@@ -14,8 +14,12 @@ void SplitPart::Configure(std::vector<uint8_t> mark, std::optional<TextBlockEnco
     m_keepsText = std::move(keepText);
 }
 
+// Once a part was refused, the cut has nothing more to write: what it still
+// hands over costs nothing, and no further part is made.
 void SplitPart::Open()
 {
+    if (m_stopped)
+        return;
     m_pending = {};
     m_file->Begin(m_folder());
     m_file->Write(m_mark);
@@ -26,7 +30,7 @@ void SplitPart::Open()
 
 void SplitPart::Append(std::span<const char16_t> units)
 {
-    if (units.empty())
+    if (units.empty() || m_stopped)
         return;
     if (m_keepText)
         m_text.insert(m_text.end(), units.begin(), units.end());
@@ -38,7 +42,7 @@ void SplitPart::Append(std::span<const char16_t> units)
 
 void SplitPart::Append(std::span<const uint8_t> bytes)
 {
-    if (bytes.empty())
+    if (bytes.empty() || m_stopped)
         return;
     if (m_keepText) {
         // Bytes come in whole characters, so each piece decodes on its own.
@@ -75,9 +79,13 @@ void SplitPart::RollBack(Point point)
 
 void SplitPart::Finish()
 {
+    if (m_stopped) {
+        m_open = false;
+        return;
+    }
     Flush();
     m_open = false;
-    m_stopped = m_stopped || !m_finish(*this);
+    m_stopped = !m_finish(*this);
     m_file->Abandon();
 }
 

@@ -25,7 +25,8 @@
 //
 // A sink offers Open(), IsOpen(), Append(units), Here() (a point to go back
 // to), RollBack(point), Flush() (units appended may be held on to until
-// then), Finish() (the part is complete) and Discard().
+// then), Finish() (the part is complete) and Discard(); a sink that ends a
+// cut by number of parts also offers Stopped() (a part was refused).
 
 struct Utf16Text {
     using Unit = char16_t;
@@ -239,7 +240,9 @@ public:
     {
         if (m_sink.IsOpen())
             m_sink.Finish();
-        while (m_count && ++m_part < *m_count) {
+        // Parts the text did not reach are empty; none of them after a
+        // part was refused, however many were asked for.
+        while (m_count && !m_sink.Stopped() && ++m_part < *m_count) {
             m_sink.Open();
             m_sink.Finish();
         }

@@ -117,8 +117,11 @@ void AggregationBatch::StartTitle(Option mode, const CWString& name, const CWStr
     switch (mode) {
     case Option::TitleFileName:
     case Option::TitleFileNameSentence:
-        if (m_batch.BatchArticleIndex != m_titles.TitleArticleIndex)
+        // The title article is drawn among the batch's inputs; when that one
+        // cannot be read, the next article read gives the title.
+        if (m_titleArticleRead || m_batchInputsTaken < m_titles.TitleArticleIndex)
             return;
+        m_titleArticleRead = true;
         m_titles.BatchTitle = name;
         if (mode == Option::TitleFileNameSentence) {
             m_titles.MainTitlePart = m_titles.BatchTitle;
@@ -164,6 +167,21 @@ void AggregationBatch::StartTitle(Option mode, const CWString& name, const CWStr
     default:
         return;
     }
+}
+
+void AggregationBatch::TitleFromLastArticleRead()
+{
+    // The drawn input and every one after it could not be read: the last
+    // article read before them gives the title, so that a batch with any
+    // article is never left untitled for an input it does not hold. A batch
+    // stopped before its drawn input stays untitled, as it would without
+    // the unreadable ones.
+    const std::optional<Option> mode = CheckedTitleMode();
+    const bool fromOneArticle = mode == Option::TitleFileName || mode == Option::TitleFileNameSentence;
+    if (!fromOneArticle || m_titleArticleRead || m_batch.BatchArticleIndex == 0
+        || m_batchInputsTaken < m_titles.TitleArticleIndex)
+        return;
+    StartTitle(*mode, GetPathBaseName(m_batchLastArticle), CWString(), m_batchLastSentence);
 }
 
 void AggregationBatch::CompleteTitle(Option mode, const CWString& name)

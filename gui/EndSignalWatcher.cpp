@@ -70,6 +70,8 @@ void EndSignalWatcher::EndAsAsked()
     for (const QPointer<QWidget>& window : WindowsInFront(mainWidget))
         if (window && window->isVisible())
             CloseInFront(*window);
-    if (m_mainWindow.HasWindow())
+    // A close under way (its handler saving the settings behind a box
+    // answered just now) is not asked again: it goes on when the box is gone.
+    if (m_mainWindow.HasWindow() && !m_mainWindow.IsClosing())
         m_mainWindow.Close();
 }

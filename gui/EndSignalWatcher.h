@@ -15,8 +15,9 @@ class ScopedEndSignals;
 // window holds; and whatever waits in front of it is answered as its Esc
 // key answers it, so that no question nor dialog holds the end up (nobody
 // is there to answer). A run finishing its file keeps the window until it
-// has stopped, and a box may open meanwhile: the watcher asks again, at a
-// short interval, until the main window is gone.
+// has stopped, and a box may open meanwhile: the watcher answers it and asks
+// again, at a short interval, until the main window is gone; a close whose
+// handler is still running is not asked again.
 class EndSignalWatcher : public QObject {
 public:
     EndSignalWatcher(const ScopedEndSignals& endSignals, CWinForm& mainWindow);

@@ -1,5 +1,6 @@
 #include "gui/Form.h"
 
+#include "platform/ScopeExit.h"
 #include "gui/NestedLoop.h"
 
 #include <QApplication>
@@ -102,7 +103,14 @@ bool CWinForm::Close(int32_t result)
 {
     if (!HasWindow())
         return true;
+    if (m_closing)
+        return false;
     const std::shared_ptr<bool> alive = AliveFlag();
+    m_closing = true;
+    const ScopeExit closingDone([this, alive] {
+        if (*alive)
+            m_closing = false;
+    });
     const int32_t veto = Closing.Fire(*this);
     if (!*alive)
         return true;

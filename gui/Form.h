@@ -26,8 +26,13 @@ public:
     // no window) and returns once it closed, with the result given to Close.
     int32_t RunModal(CWinControl* owner, int32_t x = kDefaultControlSize, int32_t y = kDefaultControlSize,
         int32_t width = kDefaultControlSize, int32_t height = kDefaultControlSize);
-    // True when the form closed (or had no window); false when Closing vetoed.
+    // True when the form closed (or had no window); false when Closing vetoed,
+    // and when a close is under way already: a loop that the closing handler
+    // runs (a box it shows) may deliver another request, which would run the
+    // handler inside itself. The close under way decides.
     bool Close(int32_t result = 0);
+    // True while the Closing handlers run.
+    bool IsClosing() const { return m_closing; }
     // Set before the window is created.
     void SetBorderStyle(FormBorder border) { m_border = border; }
     // Above all windows that are not on top themselves; set before the window is created.
@@ -52,6 +57,7 @@ private:
     FormBorder m_border = FormBorder::Sizable;
     QEventLoop* m_modalLoop = nullptr;
     int32_t m_result = 0;
+    bool m_closing = false;
 };
 
 // The program's message loop: runs until the main window's window has gone

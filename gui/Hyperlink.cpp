@@ -7,6 +7,7 @@
 #include "gui/QtText.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -40,11 +41,40 @@ protected:
     }
 };
 
+// Shift+Tab stops at the same two places as Tab, in the reverse order: the
+// link, then the label, then what lies before. Qt's label, going back from a
+// link at the very start of its text (ours is nothing else), finds that link
+// again and keeps the focus there for ever.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (next)
+            return QLabel::focusNextPrevChild(true);
+        if (!hasSelectedText())
+            return QFrame::focusNextPrevChild(false);
+        // From the link back to the label, which keeps the focus.
+        setSelection(0, 0);
+        return true;
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLabel::focusInEvent(event);
+        // Reached backwards: the last stop, the link, comes first.
+        if (event->reason() == Qt::BacktabFocusReason)
+            QLabel::focusNextPrevChild(false);
+    }
+};
+
 }
 
 QWidget* rg_ChaoJiLianJieKuang::MakeWidget(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new LinkLabel(parent);
     label->installEventFilter(new LinkStopAnnouncer(label));
     // Before anything asks the tools' question of the label: Qt keeps the first answer.
     AccessibleStandardControls::ShowAsLink(*label, ToQString(GetCaption()));

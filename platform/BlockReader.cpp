@@ -140,6 +140,16 @@ private:
     std::thread m_thread;
 };
 
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info)
+{
+    return { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+        static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec) };
+}
+
+}
+
 BlockReader::BlockReader(size_t blockBytes)
     : m_single(new uint8_t[std::max<size_t>(blockBytes, 1)])
     , m_buffer(m_single.get())
@@ -163,8 +173,10 @@ bool BlockReader::Open(const CWString& path)
         return false;
     }
     struct stat info {};
-    if (::fstat(m_file.Descriptor(), &info) == 0)
+    if (::fstat(m_file.Descriptor(), &info) == 0) {
         m_size = info.st_size;
+        m_identity = IdentityOf(info);
+    }
     ::posix_fadvise(m_file.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // A file of one or two blocks is read at once: a thread would cost more
     // than it saves, and a run may split thousands of small files.
@@ -223,6 +235,28 @@ BytesRead BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
     if (filled.ended)
         return { filled.bytes, ReadFailure { filled.error } };
     return { filled.bytes, std::nullopt };
+}
+
+// An editor that saves by cutting the file and writing it anew may do so
+// between two reads of equal size: nothing reads short, and only the time of
+// change tells. One that saves by renaming a new file over it leaves another
+// file at the path.
+FileSinceOpened BlockReader::SinceOpened(const CWString& path) const
+{
+    struct stat now {};
+    if (!IsOpen() || ::fstat(m_file.Descriptor(), &now) != 0)
+        return FileSinceOpened::Changed;
+    const FileIdentity held = IdentityOf(now);
+    const bool same = now.st_size == m_size && held.changedSeconds == m_identity.changedSeconds
+        && held.changedNanoseconds == m_identity.changedNanoseconds;
+    if (!same)
+        return FileSinceOpened::Changed;
+    struct stat atPath {};
+    if (::stat(NativePath(path).c_str(), &atPath) != 0)
+        return errno == ENOENT ? FileSinceOpened::Gone : FileSinceOpened::Changed;
+    const FileIdentity there = IdentityOf(atPath);
+    return there.device == m_identity.device && there.inode == m_identity.inode ? FileSinceOpened::Same
+                                                                                  : FileSinceOpened::Changed;
 }
 
 std::span<const uint8_t> BlockReader::Next()

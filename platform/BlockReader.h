@@ -18,6 +18,29 @@ struct ReadFailure {
     // The system's error; 0 when the file ended sooner: someone cut it short
     // while it was being read.
     int error = 0;
+    // Someone wrote it anew while it was being read (with `error` 0): what
+    // was read may join parts of two versions.
+    bool changed = false;
+};
+
+// Which file a path named, and when it was last changed.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+};
+
+// What a file read to its end has become since it was opened.
+enum class FileSinceOpened {
+    // The same file at the same path, of the same size and time of change:
+    // what was read is what it holds.
+    Same,
+    // Written anew, or another file in its place.
+    Changed,
+    // Its path names nothing now, and it was not changed before it went:
+    // what was read is what it held.
+    Gone,
 };
 
 // What a read at an offset gave: how many bytes came, or why they did not all come.
@@ -69,6 +92,8 @@ public:
     // it was opened, into `into`, leaving the blocks alone. Fewer bytes than
     // that only with a failure: a file that ended sooner was cut short.
     [[nodiscard]] BytesRead ReadAt(uint64_t offset, std::span<uint8_t> into) const;
+    // Whether the file opened from `path` is still what was read.
+    [[nodiscard]] FileSinceOpened SinceOpened(const CWString& path) const;
     // The open file, for copying from it.
     const FileHandleHolder& File() const { return m_file; }
 
@@ -89,6 +114,8 @@ private:
     std::unique_ptr<BlockReadAhead> m_ahead;
     size_t m_blockBytes;
     int64_t m_size = 0;
+    // Which file was opened, and when it was last changed then.
+    FileIdentity m_identity;
     int64_t m_position = 0;
     bool m_atEnd = false;
     bool m_failed = false;

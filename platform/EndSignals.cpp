@@ -26,6 +26,10 @@ void OnEndSignal(int)
     errno = savedErrno;
 }
 
+// What a signal does once the pipe has gone: nothing. Caught rather than
+// ignored, so that a program this process starts gets the default again.
+void OnEndSignalAfterTheEnd(int) { }
+
 bool IgnoredAtStart(int signal)
 {
     struct sigaction current {};
@@ -57,10 +61,14 @@ ScopedEndSignals::~ScopedEndSignals()
 {
     if (m_read < 0)
         return;
+    struct sigaction dropped {};
+    dropped.sa_handler = OnEndSignalAfterTheEnd;
+    ::sigemptyset(&dropped.sa_mask);
+    dropped.sa_flags = SA_RESTART;
     for (int signal : kEndSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnEndSignal)
-            ::signal(signal, SIG_DFL);
+            ::sigaction(signal, &dropped, nullptr);
     }
     g_writeEnd = -1;
     ::close(m_write);

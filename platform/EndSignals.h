@@ -14,7 +14,10 @@ public:
     // Catches the signals from now on. A signal the program was started
     // with ignored (nohup ignores SIGHUP) stays ignored: the starter chose so.
     ScopedEndSignals();
-    // The signals are the system's again, and the pipe is closed.
+    // The pipe is closed, and a signal that comes later is dropped: never
+    // given back to the system, whose default would kill a program that is
+    // ending already (a second SIGTERM while the settings are saved) with
+    // a status of its own.
     ~ScopedEndSignals();
     ScopedEndSignals(const ScopedEndSignals&) = delete;
     ScopedEndSignals& operator=(const ScopedEndSignals&) = delete;

@@ -77,15 +77,20 @@ bool WriteAndRename(FileHandleHolder& file, const fs::path& temp, const fs::path
 bool FileHandleHolder::Open(const CWString& path, FileOpenMode mode)
 {
     Close();
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
+        errno = ENOENT;
         return false;
+    }
     int fd = ::open(NativePath(path).c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0)
         return false;
     m_fd = fd;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : NotRegularFileError(info.st_mode);
+    if (error != 0) {
+        // The caller learns why the file was refused, not how the close went.
         Close();
+        errno = error;
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -151,8 +156,12 @@ bool rg_WenJianDouXieLei::SeekTo(int64_t offset)
 
 CByteBuffer rg_WenJianDouXieLei::Read(int64_t count)
 {
+    if (!IsOpen()) {
+        errno = EBADF;
+        return {};
+    }
     int64_t size = GetSize();
-    off_t position = IsOpen() ? ::lseek(m_holder->Descriptor(), 0, SEEK_CUR) : -1;
+    off_t position = ::lseek(m_holder->Descriptor(), 0, SEEK_CUR);
     if (count <= 0 || size < 0 || position < 0)
         return {};
     int64_t wanted = std::min({ count, size - position, int64_t { std::numeric_limits<int32_t>::max() } });
@@ -162,7 +171,10 @@ CByteBuffer rg_WenJianDouXieLei::Read(int64_t count)
         ssize_t n = ::read(m_holder->Descriptor(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        // What came before a failed read would pass for the whole rest of the file.
+        if (n < 0)
+            return {};
+        if (n == 0)
             break;
         done += static_cast<size_t>(n);
     }

@@ -30,6 +30,7 @@ public:
     FileHandleHolder& operator=(const FileHandleHolder&) = delete;
 
     // Only regular files open: a FIFO or a device must never block a run.
+    // False with errno telling why (NotRegularFileError for anything else).
     bool Open(const CWString& path, FileOpenMode mode);
     // Closes the file held so far and takes over an open descriptor.
     void Adopt(int fd)
@@ -76,8 +77,10 @@ public:
     // Moves the position to a byte offset from the start.
     bool SeekTo(int64_t offset);
     // Up to `count` bytes from the position, which advances past them; fewer
-    // at the end of the file, none for a count of 0 or less or on failure.
-    // One call reads at most INT32_MAX bytes, the most a buffer holds.
+    // at the end of the file, none for a count of 0 or less. A read that
+    // fails gives none at all, with errno telling why: a caller that needs
+    // a number of bytes checks that it got them. One call reads at most
+    // INT32_MAX bytes, the most a buffer holds.
     CByteBuffer Read(int64_t count);
     // Writes at the position, which advances; false unless every byte was written.
     [[nodiscard]] bool Write(std::span<const uint8_t> bytes);

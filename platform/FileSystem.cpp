@@ -180,7 +180,7 @@ bool ReadWholeFileInto(const CWString& path, Bytes& read)
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0)
         return false;
     if (!S_ISREG(info.st_mode)) {
-        errno = EINVAL;
+        errno = NotRegularFileError(info.st_mode);
         return false;
     }
     if (read.capacity() < static_cast<size_t>(info.st_size))
@@ -245,13 +245,29 @@ bool CreateDirectoryPath(const CWString& folder)
     return false;
 }
 
+namespace {
+
+// Why the source is not moved, or 0 when it is a regular file.
+int32_t RefusalToMove(const fs::path& from)
+{
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0)
+        return errno;
+    if (S_ISLNK(info.st_mode))
+        return kErrorLinkNotMoved;
+    return S_ISREG(info.st_mode) ? 0 : NotRegularFileError(info.st_mode);
+}
+
+}
+
 MoveResult MoveFileTo(const CWString& source, const CWString& target)
 {
     fs::path from = NativePath(source);
     fs::path to = NativePath(target);
-    std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(from, error)))
+    if (const int32_t refusal = RefusalToMove(from); refusal != 0) {
+        errno = refusal;
         return MoveResult::Failed;
+    }
     MoveResult renamed = RenameWithoutReplacing(from, to);
     if (renamed != MoveResult::Failed || errno != EXDEV)
         return renamed;
@@ -301,8 +317,15 @@ constexpr std::array kErrorTexts {
     ErrorText { ELOOP, u"符号链接层次太多" },
     ErrorText { EXDEV, u"不能跨设备移动" },
     ErrorText { EINTR, u"操作被中断" },
+    ErrorText { kErrorNotRegularFile, u"不是普通文件（管道、设备等不作为输入读取）" },
+    ErrorText { kErrorLinkNotMoved, u"是符号链接，链接不会被移走" },
 };
 
+}
+
+int32_t NotRegularFileError(uint32_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : kErrorNotRegularFile;
 }
 
 CWString SystemErrorText(int32_t error)

@@ -42,6 +42,7 @@ enum class MoveResult {
 // only copy of an earlier original. When a rename is impossible (another
 // file system), copies into a target it creates itself and deletes the source
 // only once the copy is complete: whatever fails, the source is never lost.
+// Only a regular file moves: a link fails with kErrorLinkNotMoved.
 [[nodiscard]] MoveResult MoveFileTo(const CWString& source, const CWString& target);
 // Renames a file within its folder, replacing an older file of the new name.
 [[nodiscard]] bool RenameFileOver(const CWString& source, const CWString& target);
@@ -60,3 +61,16 @@ enum class MoveResult {
 // what it means in words the user reads.
 [[nodiscard]] int32_t LastSystemError();
 CWString SystemErrorText(int32_t error);
+
+// Reasons of our own, for refusals that the system does not make: errno
+// carries them as it carries the system's, and they lie above every number
+// the system uses, so that the user is never told a reason left by an
+// earlier call.
+// A pipe, socket or device: only regular files are read, since such a file
+// may never end or may wait for a writer that never comes.
+inline constexpr int32_t kErrorNotRegularFile = 0x10001;
+// A symbolic link: moving it would move the link and leave its file.
+inline constexpr int32_t kErrorLinkNotMoved = 0x10002;
+// Why a path that opened as no regular file is not read: EISDIR for a
+// folder, kErrorNotRegularFile for anything else. `mode` is its st_mode.
+[[nodiscard]] int32_t NotRegularFileError(uint32_t mode);

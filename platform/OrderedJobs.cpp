@@ -17,7 +17,8 @@ void RunOrderedJobs(size_t count, size_t window, const OrderedJobs& jobs)
         for (size_t i = 0; i < count; ++i) {
             jobs.begin(i);
             jobs.work(i);
-            jobs.finish(i);
+            if (!jobs.finish(i))
+                return;
         }
         return;
     }
@@ -27,12 +28,13 @@ void RunOrderedJobs(size_t count, size_t window, const OrderedJobs& jobs)
     std::vector<char> done(window, 0);
     size_t next = 0;
     size_t finished = 0;
+    bool ended = false;
     auto worker = [&] {
         std::unique_lock lock(mutex);
         while (true) {
             // A work starts only within the window past the first unfinished one.
-            changed.wait(lock, [&] { return next == count || next < finished + window; });
-            if (next == count)
+            changed.wait(lock, [&] { return ended || next == count || next < finished + window; });
+            if (ended || next == count)
                 return;
             const size_t job = next++;
             jobs.begin(job);
@@ -53,12 +55,15 @@ void RunOrderedJobs(size_t count, size_t window, const OrderedJobs& jobs)
             changed.wait(lock, [&] { return done[i % window] != 0; });
             done[i % window] = 0;
         }
-        jobs.finish(i);
+        const bool more = jobs.finish(i);
         {
             std::lock_guard lock(mutex);
             finished = i + 1;
+            ended = !more;
         }
         changed.notify_all();
+        if (!more)
+            break;
     }
     for (std::thread& thread : pool)
         thread.join();

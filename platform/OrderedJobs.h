@@ -9,10 +9,11 @@
 // a time in order of i, so that each may take on where the one before ended.
 // At most `window` works run or wait to be finished at a time, so that what a
 // work holds until it is finished stays bounded. Works must not touch what
-// `finish` touches.
+// `finish` touches. A finish that returns false ends the jobs: none after it
+// is begun or finished, and those under way are only let run to their end.
 struct OrderedJobs {
     std::function<void(size_t)> begin;
     std::function<void(size_t)> work;
-    std::function<void(size_t)> finish;
+    std::function<bool(size_t)> finish;
 };
 void RunOrderedJobs(size_t count, size_t window, const OrderedJobs& jobs);

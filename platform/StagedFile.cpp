@@ -1,6 +1,7 @@
 #include "platform/StagedFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/SafeRename.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,16 +38,6 @@ fs::path FirstFolderNotMade(const fs::path& folder)
             return made;
     }
     return folder;
-}
-
-// Writing through a link to a file replaces the file and keeps the link.
-fs::path ResolvedTarget(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_symlink(path, error))
-        return path;
-    fs::path resolved = fs::canonical(path, error);
-    return error ? path : resolved;
 }
 
 }
@@ -190,6 +181,24 @@ bool StagedFile::Commit(const CWString& target)
     return done;
 }
 
+std::optional<uint32_t> StagedFile::Release()
+{
+    if (!m_started || !Close()) {
+        Abandon();
+        return std::nullopt;
+    }
+    m_temporary.clear();
+    Abandon();
+    return m_number;
+}
+
+fs::path StagedFile::TemporaryPath(const fs::path& folder, uint32_t number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, ".lumaset-%08x.tmp", static_cast<unsigned>(number));
+    return folder / name;
+}
+
 void StagedFile::Fail(StagedFault fault)
 {
     if (m_healthy) {
@@ -251,13 +260,13 @@ bool StagedFile::CreateTemporary()
     }
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".lumaset-%08x.tmp", static_cast<unsigned>(random()));
-        fs::path candidate = m_folder / name;
+        const auto number = static_cast<uint32_t>(random());
+        fs::path candidate = TemporaryPath(m_folder, number);
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             m_file = std::make_unique<FileHandleHolder>(fd);
             m_temporary = candidate;
+            m_number = number;
             return true;
         }
         if (errno != EEXIST)

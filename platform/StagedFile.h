@@ -63,6 +63,14 @@ public:
     // the permissions of the file it replaces); false, and nothing replaced,
     // when the file could not be written whole, with errno telling why.
     [[nodiscard]] bool Commit(const CWString& target);
+    // Closes the complete file and hands it over: it stays in its folder at
+    // TemporaryPath(Folder(), number), the caller's to put in place or
+    // remove. Nothing, with the file dropped, when it could not be written
+    // whole (Fault tells why). A number is all that is kept of each of a
+    // million waiting parts.
+    [[nodiscard]] std::optional<uint32_t> Release();
+    const std::filesystem::path& Folder() const { return m_folder; }
+    static std::filesystem::path TemporaryPath(const std::filesystem::path& folder, uint32_t number);
     // Writes out what is buffered and lets go of the buffer and the open
     // file: a complete file that waits to be put in place holds nothing but
     // its name. False when it could not be written whole.
@@ -81,6 +89,8 @@ private:
 
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
+    // The number in its hidden name.
+    uint32_t m_number = 0;
     std::unique_ptr<FileHandleHolder> m_file;
     // Bytes not yet written to the file; only their room is ever allocated.
     std::unique_ptr<uint8_t[]> m_buffer;

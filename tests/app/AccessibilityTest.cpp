@@ -1,11 +1,16 @@
 #include "tests/app/MainWindowFixture.h"
 
+#include "gui/AccessibleLook.h"
 #include "gui/QtText.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -150,6 +155,67 @@ TEST_F(AccessibilityTest, EveryTabStopIsANamedControl)
         EXPECT_TRUE(controls.contains(stop->role())) << "role " << stop->role();
         EXPECT_TRUE(stop->state().focused);
     }
+}
+
+// Where the focus is: the window that has it and, in a link's label,
+// whether it is at the link (its second stop) or at the label itself.
+struct FocusStop {
+    QWidget* window = nullptr;
+    bool atLink = false;
+
+    bool operator==(const FocusStop&) const = default;
+};
+
+FocusStop CurrentStop()
+{
+    QWidget* focus = QApplication::focusWidget();
+    const auto* label = qobject_cast<QLabel*>(focus);
+    return { focus, label != nullptr && label->hasSelectedText() };
+}
+
+// Shift+Tab goes the way of Tab backwards, stop by stop, and never keeps the
+// focus where it is; a press that stays in a label is heard as its focus.
+TEST_F(AccessibilityTest, ShiftTabVisitsTheStopsOfTabInTheReverseOrderEachOneAnnounced)
+{
+    rg_my_main_window& window = Start();
+    window.Widget()->show();
+    QApplication::setActiveWindow(window.Widget());
+    QTest::keyClick(window.Widget(), Qt::Key_Tab);
+    const FocusStop start = CurrentStop();
+    if (start.window == nullptr)
+        GTEST_SKIP() << "the platform gives no focus here";
+    std::vector<QWidget*> heard;
+    ScopedAccessibleListener listener([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus)
+            heard.push_back(qobject_cast<QWidget*>(event.object()));
+    });
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        const FocusStop from = CurrentStop();
+        heard.clear();
+        QTest::keyClick(from.window, Qt::Key_Tab, modifiers);
+        QCoreApplication::processEvents();
+        const FocusStop to = CurrentStop();
+        EXPECT_NE(to, from) << "the focus stayed where it was";
+        if (to.window == from.window) {
+            EXPECT_EQ(heard, std::vector<QWidget*>({ to.window })) << "a stop inside the label was not announced";
+        }
+        return to;
+    };
+
+    std::vector<FocusStop> forward;
+    do
+        forward.push_back(press(Qt::NoModifier));
+    while (forward.back() != start && forward.size() < 200);
+    ASSERT_EQ(forward.back(), start) << "Tab never came back to where it began";
+    const auto links = std::count_if(forward.begin(), forward.end(), [](const FocusStop& stop) { return stop.atLink; });
+    EXPECT_GE(links, 3) << "the banner's links are stops of their own";
+
+    std::vector<FocusStop> backward;
+    for (size_t i = 0; i < forward.size(); ++i)
+        backward.push_back(press(Qt::ShiftModifier));
+    std::vector<FocusStop> reversed(forward.rbegin() + 1, forward.rend());
+    reversed.push_back(start);
+    EXPECT_EQ(backward, reversed);
 }
 
 TEST_F(AccessibilityTest, EveryListReadsItsCurrentItemAndFollowsAChange)

@@ -11,6 +11,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 // Screen readers and UI automation tools see the owner-drawn controls as the
 // controls they look like, named by their captions.
@@ -54,6 +59,26 @@ protected:
         const QPoint screen = box.DisplaySurface().Widget()->mapToGlobal(QPoint(20, 10));
         input.SetCursor({ screen.x(), screen.y() });
         InputEvents::MoveTo(box.DisplaySurface(), 20, 10);
+    }
+
+    // A click at (x, y) of the box's client area, with the cursor there.
+    void ClickOn(const rg_TavenorZuGeKuang1& box, int32_t x, int32_t y)
+    {
+        const QPoint screen = box.DisplaySurface().Widget()->mapToGlobal(QPoint(x, y));
+        input.SetCursor({ screen.x(), screen.y() });
+        InputEvents::MoveTo(box.DisplaySurface(), x, y);
+        InputEvents::Click(box.DisplaySurface(), x, y);
+    }
+
+    // Opens the list with a click on the face, then clicks the row.
+    void ChooseWithTheMouse(const rg_TavenorZuGeKuang1& box, int32_t row)
+    {
+        ClickOn(box, 20, box.FaceHeight() / 2);
+        ASSERT_TRUE(box.IsListOpen());
+        const int32_t top = box.IsListAbove() ? 0 : box.FaceHeight();
+        ClickOn(box, 20,
+            top + box.Margin() / 2 + (row - box.FirstVisibleRow()) * box.GetRowHeight() + box.GetRowHeight() / 2);
+        ASSERT_FALSE(box.IsListOpen());
     }
 
     // A start button, a check mark and an encoding list with GBK among its items.
@@ -315,4 +340,61 @@ TEST_F(Accessibility, AChangedSelectionIsAnnouncedByBothRowsAndThenTheValueOnlyO
                                { QAccessible::Selection, QAccessible::ListItem, "UTF-8", false, {} },
                                { QAccessible::ValueChanged, QAccessible::ComboBox, "", false, "" },
                            }));
+}
+
+// However a row is chosen, the box's text and value and its selected row are
+// the chosen one's, and a change is announced once, with the new text: by
+// the mouse on a list that opens on the main window (as the encoding lists
+// of the banner do), by the box's own operation, and by typing into a box
+// that takes it.
+TEST_F(Accessibility, TheTextValueAndSelectedRowFollowEveryChoiceAnnouncedOnce)
+{
+    rg_ZuJianBuJuQi panel;
+    panel.Create(&form, 100, 50, 400, 80);
+    list.SetCaption(u"输出");
+    list.SetItems(u"自动识别\n0\nANSI\n0\nUTF-8\n0\nUnicode\n0\nUnicode Be\n0");
+    list.Create(&panel, 10, 10, 200, 26);
+    list.SetSelectedIndex(0);
+    rg_TavenorZuGeKuang1 editable;
+    editable.type = ComboType::Editable;
+    editable.SetItems(u"3\r\n5");
+    editable.Create(&form, 200, 300, 300, 30);
+    editable.SetSelectedIndex(0);
+    form.Widget()->show();
+    AccessibleEvents events;
+
+    const struct {
+        const char* how;
+        rg_TavenorZuGeKuang1* box;
+        std::function<void()> choose;
+        QString text;
+        // The selected row, where the choice is a row.
+        std::optional<int> row;
+        bool changes;
+    } cases[] = {
+        { "a click on the row", &list, [&] { ChooseWithTheMouse(list, 3); }, QStringLiteral("Unicode"), 3, true },
+        { "a click on the row already chosen", &list, [&] { ChooseWithTheMouse(list, 3); }, QStringLiteral("Unicode"), 3,
+            false },
+        { "another row by the mouse", &list, [&] { ChooseWithTheMouse(list, 4); }, QStringLiteral("Unicode Be"), 4,
+            true },
+        { "the box's own operation", &list, [&] { list.SetSelectedIndex(1); }, QStringLiteral("ANSI"), 1, true },
+        { "typed", &editable,
+            [&] { QTest::keyClicks(editable.TextWindow().Widget(), QStringLiteral("0")); },
+            QStringLiteral("30"), std::nullopt, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        events.Take();
+        c.choose();
+        EXPECT_EQ(Of(*c.box)->text(QAccessible::Value), c.text);
+        EXPECT_EQ(TextOf(*c.box), c.text);
+        if (c.row) {
+            EXPECT_EQ(SelectedRows(*c.box), QList<int>({ *c.row }));
+        }
+        std::vector<QString> values;
+        for (const AccessibleEvents::Event& event : events.Take())
+            if (event.type == QAccessible::ValueChanged)
+                values.push_back(event.value);
+        EXPECT_EQ(values, c.changes ? std::vector<QString>({ c.text }) : std::vector<QString>());
+    }
 }

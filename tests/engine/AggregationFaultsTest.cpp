@@ -1,6 +1,9 @@
 #include "engine/ArticleEngine.h"
+#include "platform/FileReadWrite.h"
+#include "platform/Random.h"
 #include "tests/engine/ReadFaults.h"
 #include "tests/support/HeadlessHost.h"
+#include "text/Random.h"
 
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"
@@ -14,9 +17,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -426,4 +431,244 @@ TEST_F(AggregationFaults, ALargeInputFailingInAShareReadByAnotherThreadIsToldWhy
     EXPECT_EQ(host.messages[0].text, OneUnreadable("b.txt", u"设备读写出错"));
     EXPECT_EQ(fs::file_size(NativePath(In("b.txt"))), kLarge) << "it stays whole where it was";
     EXPECT_TRUE(fs::exists(temp.Native() / "in" / "原文件备份" / "f" / "a.txt"));
+}
+
+TEST_F(AggregationFaults, AMiddleFileThatCannotBeReadStopsTheRunBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        // The middle file as the user chose it, below the temporary folder; none when empty.
+        std::u16string_view middle;
+        std::optional<ReadFault> fault;
+        CWString told;
+    } cases[] = {
+        { "a file that is gone", u"中间.txt", std::nullopt, u"无法读取中间内容文件：\r\n" + temp.Path(u"中间.txt")
+                + u"\r\n原因：文件或文件夹不存在\r\n\r\n运行已停止，原文件仍在原处。" },
+        { "a failing disk", u"中间.txt", ReadFault::FromOffset, u"无法读取中间内容文件：\r\n" + temp.Path(u"中间.txt")
+                + u"\r\n原因：设备读写出错\r\n\r\n运行已停止，原文件仍在原处。" },
+        { "no read permission", u"中间.txt", ReadFault::Open, u"无法读取中间内容文件：\r\n" + temp.Path(u"中间.txt")
+                + u"\r\n原因：没有访问权限\r\n\r\n运行已停止，原文件仍在原处。" },
+        { "a pipe", u"管道", std::nullopt, u"无法读取中间内容文件：\r\n" + temp.Path(u"管道")
+                + u"\r\n原因：不是普通文件（管道、设备等不作为输入读取）\r\n\r\n运行已停止，原文件仍在原处。" },
+        { "none chosen", u"", std::nullopt, u"没有选择中间内容文件。\r\n\r\n运行已停止，原文件仍在原处。" },
+    };
+    engine.options.Choose(Option::MiddleUseFile, { Option::NoMiddleContent, Option::MiddleUseString, Option::MiddleUseFile });
+    LetterInputs(4);
+    ASSERT_EQ(::mkfifo(NativePath(temp.Path(u"管道")).c_str(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CWString middle = c.middle.empty() ? CWString() : temp.Path(c.middle);
+        fs::remove(NativePath(temp.Path(u"中间.txt")));
+        if (c.fault)
+            TempFolder::WriteBytes(middle, ToBytes("——"));
+        engine.options.SetDataText(Option::MiddleFile, middle);
+        {
+            std::optional<ScopedReadFault> fault;
+            if (c.fault)
+                fault.emplace(middle, *c.fault, 0);
+            Run();
+        }
+
+        ASSERT_EQ(host.messages.size(), 1u) << "one message, and no summary";
+        EXPECT_EQ(host.messages[0].text, c.told);
+        EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果")) << "nothing is written";
+        ExpectInputsKept({ "a.txt", "b.txt", "c.txt", "d.txt" });
+        EXPECT_EQ(engine.State().progress.OutputCount, 0);
+        EXPECT_FALSE(engine.ActiveRun());
+        EXPECT_EQ(engine.options.Caption(Option::StartAggregate), CWString(u"开始聚合"));
+    }
+
+    // An empty middle file is middle content of no bytes.
+    TempFolder::WriteBytes(temp.Path(u"中间.txt"), {});
+    engine.options.SetDataText(Option::MiddleFile, temp.Path(u"中间.txt"));
+    Run();
+    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "<a><b><c>" }, { "f/f2.txt", "<d>" } }));
+    ASSERT_EQ(host.messages.size(), 1u);
+    ExpectSummary(0, 2);
+}
+
+TEST_F(AggregationFaults, AMiddleFileThatBecomesUnreadableFailsItsBatchAndStopsTheRun)
+{
+    const CWString middle = temp.Path(u"中间.txt");
+    TempFolder::WriteBytes(middle, ToBytes("——"));
+    engine.options.Choose(Option::MiddleUseFile, { Option::NoMiddleContent, Option::MiddleUseString, Option::MiddleUseFile });
+    engine.options.SetDataText(Option::MiddleFile, middle);
+    LetterInputs(6);
+    // The disk fails once the first batch is placed, before the second takes its middle content.
+    std::optional<ScopedReadFault> fault;
+    host.onPump = [&] {
+        if (!fault && fs::exists(temp.Native() / "in" / "聚合结果" / "f" / "f1.txt"))
+            fault.emplace(middle, ReadFault::FromOffset, 0);
+    };
+    Run();
+    host.onPump = nullptr;
+    fault.reset();
+
+    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "<a>——<b>——<c>" } }));
+    ASSERT_EQ(host.messages.size(), 2u) << "the stop, the input held back, and no summary";
+    EXPECT_EQ(host.messages[0].text,
+        u"无法读取中间内容文件：\r\n" + middle + u"\r\n原因：设备读写出错\r\n\r\n运行已停止，原文件仍在原处。");
+    EXPECT_EQ(host.messages[1].text, u"无法写入输出文件，未作处理：\r\n" + In("d.txt") + u"\r\n原因：设备读写出错，输出文件："
+            + temp.Path(u"in/聚合结果/f/f2.txt") + u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。");
+    ExpectInputsKept({ "d.txt", "e.txt", "f.txt" });
+    EXPECT_EQ(engine.State().progress.OutputCount, 1);
+}
+
+TEST_F(AggregationFaults, ABatchThatCannotBeReadBackForItsFinalParagraphsIsNotPlaced)
+{
+    engine.options.Check(Option::FinalParagraphCount);
+    engine.options.Set(Option::FinalParagraphs, u"2");
+    Input("a.txt", "春眠不觉晓。\r\n");
+    Input("b.txt", "处处闻啼鸟。\r\n");
+    Input("c.txt", "夜来风雨声。\r\n");
+    // The batch's own hidden file fails to be read from its eighth byte on.
+    std::optional<ScopedReadFault> fault;
+    host.onPump = [&] {
+        for (const auto& [path, text] : Below(u"in/聚合结果")) {
+            if (!fault && fs::path(path).filename().string().starts_with("."))
+                fault.emplace(PathFromNative(temp.Native() / "in" / "聚合结果" / path), ReadFault::FromOffset, 8);
+        }
+    };
+    Run();
+    host.onPump = nullptr;
+    ASSERT_TRUE(fault);
+    EXPECT_GT(ScopedReadFault::Failures(), 0);
+    fault.reset();
+
+    EXPECT_EQ(Below(u"in/聚合结果"), Files {}) << "neither a shortened batch nor its hidden file";
+    ExpectInputsKept({ "a.txt", "b.txt", "c.txt" });
+    ASSERT_EQ(host.messages.size(), 2u);
+    CWString named;
+    for (const char* input : { "a.txt", "b.txt", "c.txt" })
+        named += u"\r\n" + In(input) + u"（原因：设备读写出错，输出文件：" + temp.Path(u"in/聚合结果/f/f1.txt") + u"）";
+    EXPECT_EQ(host.messages[0].text,
+        u"有 3 个输入文件的输出无法写入，未作处理：" + named + u"\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。");
+    ExpectSummary(1, 0);
+
+    // Read back whole, the same batch keeps its first two paragraphs, rewritten with their mark.
+    Run();
+    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "\xEF\xBB\xBF春眠不觉晓。\r\n处处闻啼鸟。" } }));
+    ExpectSummary(0, 1);
+}
+
+// Here, where a read can be made to fail: what a file object read before a
+// failed read would pass for all there is, so it gives nothing at all.
+TEST_F(AggregationFaults, AFileObjectReadThatFailsPartWayGivesNothing)
+{
+    const CWString path = Input("a.txt", "春眠不觉晓，处处闻啼鸟。");
+    rg_WenJianDouXieLei file;
+    ASSERT_TRUE(file.Open(path, FileOpenMode::ReadOnly));
+    ScopedReadFault fault(path, ReadFault::FromOffset, 8);
+    errno = 0;
+    EXPECT_TRUE(file.Read(100).IsEmpty());
+    EXPECT_EQ(errno, EIO);
+    ASSERT_TRUE(file.SeekTo(0));
+    EXPECT_EQ(file.Read(8).Size(), 8) << "a read that ends before the fault is whole";
+}
+
+TEST_F(AggregationFaults, ABatchTakesItsTitleFromAnArticleThatWasRead)
+{
+    // Each article one sentence, long enough to be drawn as the sub title.
+    const std::vector<std::pair<std::string, std::string>> articles {
+        { "a.txt", "春眠不觉晓处处闻啼鸟夜来风雨声花落知多少" },
+        { "b.txt", "床前明月光疑是地上霜举头望明月低头思故乡" },
+        { "c.txt", "白日依山尽黄河入海流欲穷千里目更上一层楼" },
+    };
+    engine.options.Choose(Option::TitleFileNameSentence, kTitleModes);
+    std::set<int32_t> drawn;
+    for (size_t faulty = 0; faulty < articles.size(); ++faulty) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(articles[faulty].first + " unreadable, seed " + std::to_string(seed));
+            fs::remove_all(temp.Native() / "in");
+            inputs.clear();
+            std::string batch;
+            for (size_t i = 0; i < articles.size(); ++i) {
+                Input(articles[i].first, articles[i].second);
+                if (i != faulty)
+                    batch += articles[i].second;
+            }
+            EnsureRandomSeeded();
+            PlatformSrand(seed);
+            {
+                ScopedReadFault fault(In(articles[faulty].first), ReadFault::Open);
+                Run();
+            }
+
+            // The drawn input, else the next one read, else the last one read before it.
+            const auto draw = static_cast<size_t>(engine.State().titles.TitleArticleIndex);
+            drawn.insert(static_cast<int32_t>(draw));
+            size_t title = draw - 1;
+            if (title == faulty)
+                title = title + 1 < articles.size() ? title + 1 : title - 1;
+            const std::string name = articles[title].first.substr(0, 1) + "(" + articles[title].second + ").txt";
+            EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/" + name, batch } }));
+            ExpectSummary(1, 1);
+        }
+    }
+    EXPECT_EQ(drawn, (std::set<int32_t> { 1, 2, 3 })) << "every input was drawn";
+}
+
+TEST_F(AggregationFaults, AnInputWithAHiddenNameGivesAVisibleBatchInEveryFolderMode)
+{
+    struct Case {
+        const char* name;
+        bool commonFolder;
+        bool byKeyword;
+        // Below the result folder of the dropped file's folder.
+        std::string batch;
+    } cases[] = {
+        { "mirrored", false, false, "a.txt" },
+        { "the common folder", true, false, "a.txt" },
+        { "a keyword folder", false, true, "正文/a.txt" },
+    };
+    // A title of dots alone gives no name: the batch keeps its input's.
+    engine.options.Choose(Option::WholeFolder, kBatchModes);
+    engine.options.Choose(Option::TitleCustom, kTitleModes);
+    engine.options.Set(Option::TitleFormat, u"[主标题]");
+    engine.options.SetDataText(Option::MainTitles, u"...");
+    engine.options.SetDataText(Option::Keywords, u"正文");
+    engine.options.Check(Option::SearchContent);
+    engine.options.Check(Option::DeleteOriginals, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.Native() / "in");
+        engine.options.Check(Option::CommonOutputFolder, c.commonFolder);
+        engine.options.Check(Option::KeywordAggregation, c.byKeyword);
+        // Dropped as a file: a folder's listing shows no hidden file.
+        Input(".a.txt", "正文：隐藏的文章");
+        host.messages.clear();
+        host.answers = { MessageAnswer::Ok };
+        engine.OnFilesDropped(StartButton::Aggregate, 1, 0, In(".a.txt"));
+
+        EXPECT_EQ(Below(u"in/f/聚合结果"), (Files { { c.batch, "正文：隐藏的文章" } }));
+        ExpectSummary(host.messages.size() - 1, 1);
+    }
+}
+
+TEST_F(AggregationFaults, InputsThatAreNoRegularFilesAreNamedWithWhyInBothModes)
+{
+    const CWString pipe = In("管道.txt");
+    const CWString device = In("设备.txt");
+    fs::create_directories(NativePath(pipe).parent_path());
+    ASSERT_EQ(::mkfifo(NativePath(pipe).c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", NativePath(device));
+    for (StartButton mode : { StartButton::Aggregate, StartButton::Split }) {
+        SCOPED_TRACE(mode == StartButton::Aggregate ? "aggregation" : "splitting");
+        host.messages.clear();
+        // A pipe without a writer would block a run that waited for it.
+        engine.OnFilesDropped(mode, 2, 0, pipe);
+        engine.OnFilesDropped(mode, 2, 1, device);
+
+        ASSERT_EQ(host.messages.size(), 2u);
+        const CWString told = host.messages[0].text;
+        EXPECT_TRUE(told.StartsWith(u"有 2 个输入文件无法完整读取，未作处理：")) << told.ToUtf8();
+        for (const CWString& input : { pipe, device }) {
+            const CWString line = u"\r\n" + input + u"（原因：不是普通文件（管道、设备等不作为输入读取））";
+            EXPECT_NE(told.Units().find(line.Units()), std::u16string::npos) << told.ToUtf8();
+        }
+        EXPECT_TRUE(host.messages[1].text.StartsWith(mode == StartButton::Aggregate ? u"已聚合 0 个！" : u"已分割 0 个！"));
+        EXPECT_TRUE(fs::is_fifo(NativePath(pipe)));
+        EXPECT_TRUE(fs::is_symlink(NativePath(device)));
+        EXPECT_FALSE(fs::exists(temp.Native() / "in" / "f" / "原文件备份"));
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,5 +106,34 @@ TEST_F(Backup, InputsOfOneRunThatMirrorToOneBackupPathAreBothKept)
         EXPECT_EQ(TempFolder::ReadBytes(GetPathDirectory(backup) + u"/a (2).txt"), Utf8("里面的\r\n"));
         EXPECT_FALSE(FileExists(outside));
         EXPECT_FALSE(FileExists(inside));
+    }
+}
+
+TEST_F(Backup, ALinkedInputStaysAndTheUserLearnsThatLinksAreNotMoved)
+{
+    for (StartButton mode : { StartButton::Aggregate, StartButton::Split }) {
+        SCOPED_TRACE(mode == StartButton::Aggregate ? "aggregation" : "splitting");
+        fs::remove_all(temp.Native() / "in");
+        fs::remove_all(temp.Native() / "elsewhere");
+        Write(u"elsewhere/原文.txt", Utf8("链接指向的原文\r\n"));
+        const CWString link = Path(u"in/f/链接.txt");
+        fs::create_directories(NativePath(link).parent_path());
+        fs::create_symlink(NativePath(Path(u"elsewhere/原文.txt")), NativePath(link));
+        host.messages.clear();
+        auto engine = NewRun(mode);
+        engine->OnFilesDropped(mode, 1, 0, link);
+
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[0].text, u"已处理的原文件无法移到“原文件备份”：\r\n" + link
+                + u"\r\n原因：是符号链接，链接不会被移走\r\n\r\n它仍在原处，再次运行时会被再次处理。");
+        EXPECT_TRUE(host.messages[1].text.StartsWith(mode == StartButton::Aggregate ? u"已聚合 1 个！" : u"已分割 1 个！"))
+            << host.messages[1].text.ToUtf8();
+        EXPECT_TRUE(fs::is_symlink(NativePath(link)));
+        EXPECT_EQ(Read(u"in/f/链接.txt"), Utf8("链接指向的原文\r\n"));
+        std::error_code error;
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(temp.Native() / "in" / "f" / "原文件备份", error),
+                      fs::recursive_directory_iterator()),
+            0)
+            << "neither the link nor its file in the backup";
     }
 }

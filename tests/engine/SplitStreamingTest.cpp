@@ -582,11 +582,13 @@ TEST_F(SplitStreaming, APartShowsUnderItsNameOnlyOnceItIsWhole)
     EXPECT_EQ(checks, expected.size());
 }
 
-TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
+TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitGivesNoPartAndStays)
 {
-    // Another program appends to the source after the first part is placed;
-    // the last block read would take the start of what it appends, cut
-    // inside a character or a surrogate pair by the block's edge.
+    // Another program appends to the source after the first part is
+    // written; the last block read would take the start of what it appends,
+    // cut inside a character or a surrogate pair by the block's edge. Nor
+    // can a source that changed be told from one written anew: none of its
+    // parts is placed, and it stays as the other program left it.
     struct Case {
         const char* label;
         std::u16string text;
@@ -607,7 +609,6 @@ TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
             Apply(CutNamed("size 7 B"), engine->options);
             engine->State().encodings.InputEncodingName = c.inputEncoding;
             engine->State().encodings.OutputEncodingName = output;
-            const std::vector<Bytes> expected = ReferenceParts(path, c.inputEncoding, output, engine->options);
             const Bytes appended = Encoded(c.text.substr(1, 4), c.encoding, false);
             bool grown = false;
             host.onPump = [&] {
@@ -616,8 +617,12 @@ TEST_F(SplitStreaming, ASourceThatGrowsWhileItIsSplitIsCutAsItWasAtTheStart)
                 std::ofstream(temp.Native() / "in" / "source.txt", std::ios::binary | std::ios::app)
                     .write(reinterpret_cast<const char*>(appended.data()), static_cast<std::streamsize>(appended.size()));
             };
-            EXPECT_EQ(SplitParts(path), expected) << c.label << ", written as \"" << CWString(output).ToUtf8() << "\"";
+            EXPECT_EQ(SplitParts(path), std::vector<Bytes> {})
+                << c.label << ", written as \"" << CWString(output).ToUtf8() << "\"";
             EXPECT_TRUE(grown) << c.label;
+            Bytes grownBytes = original;
+            grownBytes.insert(grownBytes.end(), appended.begin(), appended.end());
+            EXPECT_EQ(TempFolder::ReadBytes(path), grownBytes) << c.label;
             host.onPump = nullptr;
         }
     }
@@ -635,16 +640,19 @@ TEST_F(SplitStreaming, PartsWaitingForDetectionStayFewInAManyPartSplit)
     const std::vector<Bytes> expected = ReferenceParts(path, u"", u"", engine->options);
     const std::filesystem::path folder = temp.Native() / "in" / "分割结果";
     // The window's messages are still processed while parts wait, so a
-    // late verdict leaves no long stretch without them.
+    // late verdict leaves no long stretch without them. Every part is
+    // hidden until the source is done; those the count has not taken wait
+    // for the verdict.
     size_t mostWaiting = 0;
     size_t pumpsWhileWaiting = 0;
     host.onPump = [&] {
-        size_t waiting = 0;
-        size_t placed = 0;
+        size_t hidden = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            ++(entry.path().filename().string().starts_with(".") ? waiting : placed);
+            hidden += entry.path().filename().string().starts_with(".") ? 1 : 0;
+        const auto taken = static_cast<size_t>(engine->State().progress.OutputCount);
+        const size_t waiting = hidden - std::min(hidden, taken);
         mostWaiting = std::max(mostWaiting, waiting);
-        if (waiting > 0 && placed == 0)
+        if (waiting > 0 && taken == 0)
             ++pumpsWhileWaiting;
     };
     EXPECT_EQ(SplitParts(path), expected);

@@ -583,9 +583,10 @@ TEST_F(Splitting, OutputsFromEarlierRunsAreReplaced)
     EXPECT_EQ(Written(), (Outputs { { "sub/report1.txt", Utf8("new") } }));
 }
 
-TEST_F(Splitting, OnlyWrittenPartsCountAndTheHintShowsTheCount)
+TEST_F(Splitting, OnlyPlacedPartsCountAndTheHintShowsTheCount)
 {
-    // A folder in the way of the second part: that part cannot be written.
+    // A folder in the way of the second part: the hint counts the parts as
+    // they are written, and no part of the source is placed in the end.
     std::filesystem::create_directories(temp.Native() / "in" / "分割结果" / "sub" / "report2.txt");
     engine->State().progress.OutputCount = 30;
     engine->options.Set(Option::PartCount, u"3");
@@ -593,11 +594,12 @@ TEST_F(Splitting, OnlyWrittenPartsCountAndTheHintShowsTheCount)
     engine->options.Choose(Option::SplitByParts, kSplitModes);
     int64_t pumpsBefore = host.pumpCount;
     engine->SplitOneFile(Source(), 5, 2);
-    EXPECT_EQ(engine->State().progress.OutputCount, 32);
+    EXPECT_EQ(engine->State().progress.OutputCount, 30);
+    EXPECT_EQ(Written(), Outputs {});
     EXPECT_EQ(host.pumpCount - pumpsBefore, 3);
     ASSERT_EQ(host.titleHints.size(), 3u);
     EXPECT_EQ(host.titleHints[0].hint, CWString(u"(5:2) 已分割 31 个"));
-    EXPECT_EQ(host.titleHints[2].hint, CWString(u"(5:2) 已分割 32 个"));
+    EXPECT_EQ(host.titleHints[2].hint, CWString(u"(5:2) 已分割 33 个"));
     EXPECT_TRUE(host.titleHints[2].wait.IsEmpty());
 }
 

@@ -110,3 +110,35 @@ TEST(Form, AnOwnedWindowGoesWithItsOwnerAndAWindowClosedInANestedLoopOutlivesThe
     DeleteClosedWindows();
     EXPECT_TRUE(ownerWindow.isNull()) << "freed once the loop has ended";
 }
+
+TEST(Form, ACloseAskedWhileTheClosingHandlerRunsIsNotRunInsideIt)
+{
+    CWinForm window;
+    window.SetVisible(true);
+    window.CreateMainWindow(0, 0, 300, 200);
+    CEventTarget receiver;
+    int closings = 0;
+    int closed = 0;
+    int vetoes = 1;
+    std::vector<bool> askedAgain;
+    window.Closing.Bind(receiver, 0, [&](CWinForm&, int32_t) {
+        ++closings;
+        // From a loop the handler runs (a box it shows): the code, then the close box.
+        askedAgain.push_back(window.Close());
+        QCloseEvent event;
+        QApplication::sendEvent(window.Widget(), &event);
+        return vetoes-- > 0 ? 1 : 0;
+    });
+    window.Closed.Bind(receiver, 0, [&](CWinForm&, int32_t) { return ++closed, 0; });
+
+    EXPECT_FALSE(window.Close()) << "vetoed";
+    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(window.HasWindow());
+    // Once the handler has returned, a close is asked anew.
+    EXPECT_TRUE(window.Close());
+    EXPECT_EQ(closings, 2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(askedAgain, (std::vector<bool> { false, false }));
+    EXPECT_FALSE(window.HasWindow());
+    DeleteClosedWindows();
+}

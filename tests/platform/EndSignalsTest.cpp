@@ -13,7 +13,7 @@ sighandler_t HandlerOf(int signal)
     return current.sa_handler;
 }
 
-TEST(EndSignals, EachEndSignalWaitsInThePipeInsteadOfKillingAndTheSystemGetsItBack)
+TEST(EndSignals, EachEndSignalWaitsInThePipeInsteadOfKillingAndOneAfterTheEndIsDropped)
 {
     for (const int signal : { SIGTERM, SIGHUP, SIGINT }) {
         SCOPED_TRACE(strsignal(signal));
@@ -28,7 +28,18 @@ TEST(EndSignals, EachEndSignalWaitsInThePipeInsteadOfKillingAndTheSystemGetsItBa
             EXPECT_TRUE(ends.TakeArrived());
             EXPECT_FALSE(ends.TakeArrived());
         }
-        EXPECT_EQ(HandlerOf(signal), SIG_DFL);
+        // The program is ending by then: the signal's default would kill it
+        // before its exit status. Caught, not ignored, so that a program it
+        // starts meanwhile is not started with the signal ignored.
+        raise(signal);
+        EXPECT_NE(HandlerOf(signal), SIG_DFL);
+        EXPECT_NE(HandlerOf(signal), SIG_IGN);
+        {
+            ScopedEndSignals again;
+            raise(signal);
+            EXPECT_TRUE(again.TakeArrived()) << "caught again by the next";
+        }
+        ::signal(signal, SIG_DFL);
     }
 }
 

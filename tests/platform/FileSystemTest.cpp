@@ -1,4 +1,5 @@
 #include "platform/CByteBuffer.h"
+#include "platform/FileReadWrite.h"
 #include "platform/FileSystem.h"
 
 #include "tests/support/TempFolder.h"
@@ -112,6 +113,52 @@ TEST(FileSystem, ReadingAFifoFailsAtOnce)
     EXPECT_FALSE(buffer.ReadFromFile(temp.Path()));
 }
 
+TEST(FileSystem, WhatIsNoRegularFileIsNeitherReadNorMovedAndSaysWhy)
+{
+    TempFolder temp;
+    ASSERT_EQ(::mkfifo(NativePath(temp.Path(u"管道")).c_str(), 0600), 0);
+    fs::create_directory(temp.Native() / "文件夹");
+    fs::create_symlink("/dev/null", temp.Native() / "设备");
+    TempFolder::WriteBytes(temp.Path(u"原文.txt"), { 'x' });
+    fs::create_symlink(temp.Native() / "原文.txt", temp.Native() / "链接.txt");
+    struct Case {
+        const char16_t* name;
+        // What reading it and moving it fail with; 0 for a success.
+        int read;
+        int move;
+    } cases[] = {
+        { u"管道", kErrorNotRegularFile, kErrorNotRegularFile },
+        { u"文件夹", EISDIR, EISDIR },
+        // A link to a device is read as the device; moved, it is a link.
+        { u"设备", kErrorNotRegularFile, kErrorLinkNotMoved },
+        { u"链接.txt", 0, kErrorLinkNotMoved },
+        { u"不存在", ENOENT, ENOENT },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CWString(c.name).ToUtf8());
+        const CWString path = temp.Path(c.name);
+        std::vector<uint8_t> bytes;
+        errno = 0;
+        EXPECT_EQ(ReadWholeFile(path, bytes), c.read == 0);
+        if (c.read != 0) {
+            EXPECT_EQ(errno, c.read);
+        }
+        rg_WenJianDouXieLei file;
+        errno = 0;
+        EXPECT_EQ(file.Open(path, FileOpenMode::ReadOnly), c.read == 0);
+        if (c.read != 0) {
+            EXPECT_EQ(errno, c.read);
+        }
+        file.Close();
+        errno = 0;
+        EXPECT_EQ(MoveFileTo(path, temp.Path(u"moved")), MoveResult::Failed);
+        EXPECT_EQ(errno, c.move);
+        EXPECT_FALSE(FileExists(temp.Path(u"moved")));
+    }
+    EXPECT_TRUE(fs::is_symlink(temp.Native() / "链接.txt"));
+    EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"原文.txt")), std::vector<uint8_t> { 'x' });
+}
+
 TEST(FileSystem, AFileLongerThanItsMeasuredSizeIsReadToItsEnd)
 {
     // Files of the proc file system measure 0 bytes and hold many more,
@@ -154,7 +201,7 @@ TEST(FileSystem, ReasonsAreInTheUsersLanguageAndAnUnknownOneCarriesItsNumber)
     // The errors of files and folders a user meets: a reason in English would
     // be the one line of the message the user cannot read.
     for (const int error : { ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR, ENOTDIR, ENAMETOOLONG,
-             EMFILE, ENFILE, EBUSY, EEXIST, ELOOP, EXDEV, EINTR, 9999 }) {
+             EMFILE, ENFILE, EBUSY, EEXIST, ELOOP, EXDEV, EINTR, kErrorNotRegularFile, kErrorLinkNotMoved, 9999 }) {
         const std::string text = SystemErrorText(error).ToUtf8();
         SCOPED_TRACE(text);
         EXPECT_FALSE(text.empty());
@@ -162,4 +209,6 @@ TEST(FileSystem, ReasonsAreInTheUsersLanguageAndAnUnknownOneCarriesItsNumber)
     }
     EXPECT_EQ(SystemErrorText(9999), u"系统错误（错误号 9999）");
     EXPECT_EQ(SystemErrorText(EISDIR), u"同名的文件夹已存在");
+    EXPECT_EQ(SystemErrorText(kErrorNotRegularFile), u"不是普通文件（管道、设备等不作为输入读取）");
+    EXPECT_EQ(SystemErrorText(kErrorLinkNotMoved), u"是符号链接，链接不会被移走");
 }

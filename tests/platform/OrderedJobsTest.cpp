@@ -37,6 +37,7 @@ TEST(OrderedJobs, BeginsAndFinishesEveryJobInOrderWithFewUnderWayAtATime)
             [&](size_t i) {
                 EXPECT_EQ(worked[i], 1) << "a work is done before it is finished";
                 finishedOrder.push_back(i);
+                return true;
             } });
         std::vector<size_t> expected(c.count);
         for (size_t i = 0; i < c.count; ++i)
@@ -46,5 +47,21 @@ TEST(OrderedJobs, BeginsAndFinishesEveryJobInOrderWithFewUnderWayAtATime)
         EXPECT_LE(mostUnderWay.load(), std::max<size_t>(c.window, 1)) << c.count << " jobs";
         for (int times : worked)
             EXPECT_EQ(times, 1);
+    }
+}
+
+TEST(OrderedJobs, AFinishThatRefusesEndsTheJobs)
+{
+    for (const size_t window : { size_t { 1 }, size_t { 6 } }) {
+        std::atomic<size_t> begins { 0 };
+        std::vector<size_t> finished;
+        RunOrderedJobs(100000, window,
+            { [&](size_t) { ++begins; }, [](size_t) { },
+                [&](size_t i) {
+                    finished.push_back(i);
+                    return i < 4;
+                } });
+        EXPECT_EQ(finished, (std::vector<size_t> { 0, 1, 2, 3, 4 })) << "window " << window;
+        EXPECT_LE(begins.load(), 5 + window) << "only those under way when it refused";
     }
 }

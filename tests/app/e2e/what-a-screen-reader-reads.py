@@ -5,9 +5,11 @@ Starts the program (its copy in a folder of its own) with accessibility
 published, finds it on the AT-SPI bus and reads, as a screen reader does:
 the names of the controls that show no caption, and a combo box's current
 item (its text and its selected row) before and after the user turns the
-mouse wheel over it, with the announcements of that change. Then the user
-presses Tab from the start: every control the focus stops at is announced
-with its name and the role of what it is; radio buttons are radio buttons.
+mouse wheel over it, with the announcements of that change, and after the
+user chooses a row with the mouse. Then the user presses Tab from the start:
+every control the focus stops at is announced with its name and the role of
+what it is; radio buttons are radio buttons. Shift+Tab then goes back over
+the same stops, each announced again.
 
 Usage: what-a-screen-reader-reads.py LUMASET LOG
 Run inside a session bus of its own (dbus-run-session) on a display with
@@ -39,6 +41,8 @@ NAMED = [
 UNITS = "按大小分割的单位"
 UNITS_AT_START = "KB"
 TURNED = "输出"
+# The row of that box the user then clicks.
+CLICKED = "Unicode"
 # What a screen reader listens to; Qt announces only what someone listens to.
 EVENTS = [
     "object:selection-changed",
@@ -191,6 +195,25 @@ def turn_wheel_over(box, before):
     return before
 
 
+def choose_with_the_mouse(box, rows, row):
+    """Opens the box's list with a click on its face, then clicks the row."""
+    closed = Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN)
+    x, y = centre_on_screen(box)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+    def opened():
+        return Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN).height > closed.height
+
+    if not pump(EVENT_SECONDS, opened):
+        raise Failure(f"a click on \"{box.get_name()}\" did not open its list")
+    extents = Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN)
+    # The rows share the list's height; their middles lie well inside it.
+    list_top = extents.y if extents.y < closed.y else closed.y + closed.height
+    row_height = (extents.height - closed.height) / len(rows)
+    row_y = int(list_top + (rows.index(row) + 0.5) * row_height)
+    subprocess.run(["xdotool", "mousemove", str(x), str(row_y), "click", "1"], check=True)
+
+
 def read(program):
     app = find_application(program.pid, program)
     found = controls_by_role_and_name(app)
@@ -225,17 +248,29 @@ def read(program):
     print(f"read over the bus: \"{TURNED}\" read \"{before}\" of {rows}, then \"{after}\" after the wheel,"
           f" announced by the box and its row")
 
+    HEARD.clear()
+    choose_with_the_mouse(box, rows, CLICKED)
+    if not pump(EVENT_SECONDS, lambda: current_item(box)[0] == CLICKED):
+        raise Failure(f"\"{TURNED}\" reads \"{current_item(box)[0]}\" after a click on \"{CLICKED}\"")
+    expect_reads(box, f"{TURNED} after the click")
+    if not pump(EVENT_SECONDS, lambda: announced(CLICKED)):
+        raise Failure(f"the choice of \"{CLICKED}\" was not announced; heard: {HEARD}")
+    print(f"read over the bus: \"{TURNED}\" reads \"{CLICKED}\" after a click on it, announced by the box and its row")
 
-def focus_stops(app):
-    """The control each Tab press from the start moves the focus to, as announced."""
+
+def focus_the_window():
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Lumaset v"], check=True,
                             capture_output=True, text=True).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     pump(1.0)
+
+
+def focus_stops(app, key, presses):
+    """The control each press of the key moves the focus to, as announced."""
     stops = []
-    for press in range(1, TAB_PRESSES + 1):
+    for press in range(1, presses + 1):
         HEARD.clear()
-        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        subprocess.run(["xdotool", "key", key], check=True)
 
         def gained():
             return [(role, name) for kind, role, name, detail in HEARD if kind == FOCUSED and detail]
@@ -243,7 +278,7 @@ def focus_stops(app):
         # A label's link takes a Tab press of its own without the focus
         # leaving the label: that stop too is announced, as the link's focus.
         if not pump(STAY_SECONDS, gained):
-            raise Failure(f"Tab press {press} announced nothing; focused: {focused_objects(app)}")
+            raise Failure(f"{key} press {press} announced nothing; focused: {focused_objects(app)}")
         stops.append(gained()[-1])
     return stops
 
@@ -260,13 +295,20 @@ def focused_objects(app):
 
 
 def read_focus_stops(app):
+    focus_the_window()
+    forward = focus_stops(app, "Tab", TAB_PRESSES)
     silent = []
-    for press, (role, name) in enumerate(focus_stops(app), start=1):
+    for press, (role, name) in enumerate(forward, start=1):
         print(f"read over the bus: Tab {press} moves to {role.value_nick} \"{name}\"")
         if not name or role not in CONTROL_ROLES:
             silent.append((press, role.value_nick, name))
     if silent:
         raise Failure(f"focus stops that a screen reader cannot name: {silent}")
+    # Back over the same stops, the last one first, never kept on one.
+    backward = focus_stops(app, "shift+Tab", TAB_PRESSES - 1)
+    if backward != forward[-2::-1]:
+        raise Failure(f"Shift+Tab went {backward}, not back over {forward[-2::-1]}")
+    print(f"read over the bus: Shift+Tab goes back over the {len(backward)} stops before, each announced")
     radios = [accessible for accessible in walk(app) if accessible.get_role() == Atspi.Role.RADIO_BUTTON]
     if len(radios) != RADIO_BUTTONS:
         raise Failure(f"{len(radios)} radio buttons on the bus, not {RADIO_BUTTONS}")

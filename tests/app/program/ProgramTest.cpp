@@ -74,6 +74,9 @@ struct Ending {
 struct EndSignal {
     int signal = 0;
     std::function<bool()> when;
+    // The same signal once more this long after the first, as an impatient
+    // user or a session manager sends it; zero sends one.
+    std::chrono::milliseconds again { 0 };
 };
 
 Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp, EndSignal end = {})
@@ -107,6 +110,11 @@ Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> wh
         }
         if (end.signal != 0 && end.when()) {
             kill(child, end.signal);
+            // Until it is waited for, the child's number stays its own.
+            if (end.again.count() > 0) {
+                std::this_thread::sleep_for(end.again);
+                kill(child, end.signal);
+            }
             end.signal = 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -144,12 +152,13 @@ void DropFiles(QWidget* target, const std::vector<fs::path>& files)
     QCoreApplication::sendEvent(target, &drop);
 }
 
+// The files in sight: a part still waiting for the rest of its source is hidden.
 size_t FilesIn(const fs::path& folder)
 {
     std::error_code error;
     size_t count = 0;
     for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
-        count += it->is_regular_file() ? 1 : 0;
+        count += it->is_regular_file() && !it->path().filename().string().starts_with(".") ? 1 : 0;
     return count;
 }
 
@@ -432,6 +441,29 @@ TEST(ProgramExit, AnEndSignalOfTheDesktopEndsTheProgramWithZeroAsTheCloseBoxDoes
         EXPECT_TRUE(fs::exists(folder.Native() / "tavenor.svgs"));
         std::ifstream in(outcome, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.outcome);
+    }
+}
+
+TEST(ProgramExit, ASecondEndSignalWhileTheProgramEndsEndsItWithZeroAllTheSame)
+{
+    // The second signal lands at some moment of the ending, the last moments
+    // before the exit only now and then: many endings.
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE(run);
+        TempFolder folder;
+        const fs::path ready = folder.Native() / "ready";
+        const Ending ending = RunProgramInChild(
+            folder.Native(),
+            [ready] {
+                ChangeTheFileFilter();
+                std::ofstream(ready) << "yes";
+            },
+            { SIGTERM, [ready] { return fs::exists(ready); }, std::chrono::milliseconds(50) });
+        ASSERT_TRUE(ending.ended) << "the program was still running";
+        EXPECT_TRUE(ending.exited) << "the process died of the second signal";
+        EXPECT_EQ(ending.status, 0);
+        EXPECT_NE(SettingsText(folder.Native()).find(u"编辑框文件过滤=*.htm\r\n"), std::u16string::npos)
+            << "the changed option was not saved";
     }
 }
 

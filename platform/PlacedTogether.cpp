@@ -1,0 +1,138 @@
+#include "platform/PlacedTogether.h"
+
+#include "platform/FileSystem.h"
+#include "platform/SafeRename.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path SetAsidePath(const fs::path& target, uint32_t number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, ".lumaset-%08x.old", static_cast<unsigned>(number));
+    return target.parent_path() / name;
+}
+
+// Moves the file at `target` to a fresh hidden name beside it; false, with
+// errno set, when it could not be moved.
+bool SetAside(const fs::path& target, uint32_t& number)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        number = static_cast<uint32_t>(random());
+        if (RenameNoReplace(target, SetAsidePath(target, number)))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+}
+
+bool FilesPlacedTogether::Add(StagedFile& file, const CWString& target)
+{
+    const fs::path folder = file.Folder();
+    const std::optional<uint32_t> number = file.Release();
+    if (!number)
+        return false;
+    const fs::path native = NativePath(target);
+    // A whole path joined to the folder gives that path.
+    std::string kept = native.parent_path() == folder ? native.filename().string() : native.string();
+    m_waiting.push_back({ std::move(kept), FolderIndex(folder), *number });
+    return true;
+}
+
+uint32_t FilesPlacedTogether::FolderIndex(const fs::path& folder)
+{
+    for (size_t i = m_folders.size(); i > 0; --i) {
+        if (m_folders[i - 1] == folder)
+            return static_cast<uint32_t>(i - 1);
+    }
+    m_folders.push_back(folder);
+    return static_cast<uint32_t>(m_folders.size() - 1);
+}
+
+fs::path FilesPlacedTogether::TargetPath(const Waiting& waiting) const
+{
+    return m_folders[waiting.folder] / waiting.target;
+}
+
+fs::path FilesPlacedTogether::TemporaryPath(const Waiting& waiting) const
+{
+    return StagedFile::TemporaryPath(m_folders[waiting.folder], waiting.temporary);
+}
+
+bool FilesPlacedTogether::PlaceAll()
+{
+    m_failedTarget.Clear();
+    m_error = 0;
+    for (size_t i = 0; i < m_waiting.size(); ++i) {
+        if (!PlaceOne(m_waiting[i])) {
+            m_error = errno;
+            m_failedTarget = Target(i);
+            Undo(i);
+            return false;
+        }
+    }
+    // Only now is what the targets held no longer needed.
+    for (const Waiting& waiting : m_waiting) {
+        if (waiting.hasSetAside)
+            ::unlink(SetAsidePath(ResolvedTarget(TargetPath(waiting)), waiting.setAside).c_str());
+    }
+    m_waiting.clear();
+    m_folders.clear();
+    return true;
+}
+
+bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
+{
+    const fs::path target = ResolvedTarget(TargetPath(waiting));
+    const fs::path temporary = TemporaryPath(waiting);
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode)) {
+        // The new file takes the permissions of the one it replaces.
+        if (S_ISREG(old.st_mode))
+            (void)::chmod(temporary.c_str(), old.st_mode & 07777);
+        if (!SetAside(target, waiting.setAside))
+            return false;
+        waiting.hasSetAside = true;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    const int error = errno;
+    if (std::exchange(waiting.hasSetAside, false))
+        (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
+    errno = error;
+    return false;
+}
+
+// Latest first, so that a target met twice gets back what it first held;
+// each placed file goes back to its hidden name, to wait or be dropped.
+void FilesPlacedTogether::Undo(size_t placed)
+{
+    for (size_t i = placed; i > 0; --i) {
+        Waiting& waiting = m_waiting[i - 1];
+        const fs::path target = ResolvedTarget(TargetPath(waiting));
+        (void)::rename(target.c_str(), TemporaryPath(waiting).c_str());
+        if (std::exchange(waiting.hasSetAside, false))
+            (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
+    }
+}
+
+void FilesPlacedTogether::Drop()
+{
+    for (const Waiting& waiting : m_waiting)
+        ::unlink(TemporaryPath(waiting).c_str());
+    m_waiting.clear();
+    m_folders.clear();
+}

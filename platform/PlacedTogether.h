@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/CWString.h"
+#include "platform/StagedFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Complete files that wait under hidden names to be put in place together:
+// all of them, or none. Until then their targets hold what they held; a
+// target that held a file has it set aside under a hidden name of its own
+// while the others are placed, and gets it back should one of them fail. So
+// a run that fails part-way never takes away what an earlier one left, and
+// placing costs renames only, never copies. A split may leave a million
+// parts waiting: each costs a few dozen bytes here.
+class FilesPlacedTogether {
+public:
+    FilesPlacedTogether() = default;
+    ~FilesPlacedTogether() { Drop(); }
+    FilesPlacedTogether(const FilesPlacedTogether&) = delete;
+    FilesPlacedTogether& operator=(const FilesPlacedTogether&) = delete;
+
+    // Takes over the complete file, to go to `target`. False, with the file
+    // dropped and its fault kept by it, when it could not be written whole.
+    [[nodiscard]] bool Add(StagedFile& file, const CWString& target);
+    size_t Count() const { return m_waiting.size(); }
+    CWString Target(size_t index) const { return PathFromNative(TargetPath(m_waiting[index])); }
+
+    // Puts every file in place, each replacing what its target held, and
+    // forgets them. False when one of them could not take its place: every
+    // target then holds what it held before, and the files still wait.
+    [[nodiscard]] bool PlaceAll();
+    // After a failed PlaceAll: the target that refused its file, and why.
+    const CWString& FailedTarget() const { return m_failedTarget; }
+    int Error() const { return m_error; }
+
+    // Removes every waiting file; no target is touched.
+    void Drop();
+
+private:
+    struct Waiting {
+        // Relative to its folder where it lies there, as a rule; else whole.
+        std::string target;
+        uint32_t folder = 0;
+        // The numbers of the hidden names of the file and, while placing,
+        // of what its target held.
+        uint32_t temporary = 0;
+        uint32_t setAside = 0;
+        bool hasSetAside = false;
+    };
+    uint32_t FolderIndex(const std::filesystem::path& folder);
+    std::filesystem::path TargetPath(const Waiting& waiting) const;
+    std::filesystem::path TemporaryPath(const Waiting& waiting) const;
+    [[nodiscard]] bool PlaceOne(Waiting& waiting);
+    void Undo(size_t placed);
+
+    // The folders the files wait in: one, as a rule.
+    std::vector<std::filesystem::path> m_folders;
+    std::vector<Waiting> m_waiting;
+    CWString m_failedTarget;
+    int m_error = 0;
+};

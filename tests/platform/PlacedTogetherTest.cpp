@@ -1,0 +1,113 @@
+#include "platform/PlacedTogether.h"
+
+#include "tests/support/Printers.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Every entry of the folder, hidden ones too: a file with its bytes, a
+// link with what it links to, a folder as "/".
+std::map<std::string, std::string> Entries(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) {
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            entries[name] = "/";
+        } else {
+            const Bytes bytes = TempFolder::ReadBytes(PathFromNative(entry.path()));
+            entries[name] = std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return entries;
+}
+
+// Stages each named text as a complete file in the folder.
+void Stage(FilesPlacedTogether& files, const fs::path& folder, const std::map<std::string, std::string>& texts)
+{
+    for (const auto& [name, text] : texts) {
+        StagedFile file;
+        file.Begin(PathFromNative(folder));
+        file.Write(Text(text));
+        ASSERT_TRUE(files.Add(file, PathFromNative(folder / name)));
+    }
+}
+
+}
+
+TEST(FilesPlacedTogether, AllOrNone)
+{
+    // What the folder held before: a file, a read-only one, a link to a
+    // file outside it, and a folder in the way of one target or none.
+    TempFolder temp;
+    const fs::path out = temp.Native() / "out";
+    for (const bool folderInTheWay : { false, true }) {
+        SCOPED_TRACE(folderInTheWay ? "a folder in the way" : "every target free");
+        fs::remove_all(out);
+        fs::create_directories(out);
+        TempFolder::WriteBytes(PathFromNative(out / "a.txt"), Text("old a"));
+        TempFolder::WriteBytes(PathFromNative(out / "r.txt"), Text("old r"));
+        ::chmod((out / "r.txt").c_str(), 0444);
+        TempFolder::WriteBytes(temp.Path(u"mine.txt"), Text("mine"));
+        fs::create_symlink(temp.Native() / "mine.txt", out / "l.txt");
+        if (folderInTheWay)
+            fs::create_directories(out / "z.txt" / "kept");
+        const auto before = Entries(out);
+
+        FilesPlacedTogether files;
+        Stage(files, out, { { "a.txt", "new a" }, { "b.txt", "new b" }, { "l.txt", "new l" }, { "r.txt", "new r" },
+                              { "z.txt", "new z" } });
+        EXPECT_EQ(files.Count(), 5u);
+        EXPECT_EQ(Entries(out).size(), before.size() + 5) << "the new files wait hidden";
+
+        if (folderInTheWay) {
+            EXPECT_FALSE(files.PlaceAll());
+            EXPECT_EQ(files.FailedTarget(), PathFromNative(out / "z.txt"));
+            EXPECT_EQ(files.Error(), EISDIR);
+            EXPECT_EQ(files.Count(), 5u) << "the files still wait";
+            files.Drop();
+            EXPECT_EQ(Entries(out), before) << "every target holds what it held, and nothing hidden is left";
+            EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"mine.txt")), Text("mine"));
+            continue;
+        }
+        ASSERT_TRUE(files.PlaceAll());
+        EXPECT_EQ(Entries(out), (std::map<std::string, std::string> { { "a.txt", "new a" }, { "b.txt", "new b" },
+                                    { "l.txt", "-> " + (temp.Native() / "mine.txt").string() }, { "r.txt", "new r" },
+                                    { "z.txt", "new z" } }));
+        EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"mine.txt")), Text("new l")) << "written through the link";
+        struct stat info {};
+        ASSERT_EQ(::stat((out / "r.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0444u) << "the permissions of the file it replaced";
+        EXPECT_EQ(files.Count(), 0u);
+    }
+}
+
+TEST(FilesPlacedTogether, DroppedFilesLeaveNothing)
+{
+    TempFolder temp;
+    const fs::path out = temp.Native() / "out";
+    fs::create_directories(out);
+    TempFolder::WriteBytes(PathFromNative(out / "a.txt"), Text("old a"));
+    {
+        FilesPlacedTogether files;
+        Stage(files, out, { { "a.txt", "new a" }, { "b.txt", "new b" } });
+    }
+    EXPECT_EQ(Entries(out), (std::map<std::string, std::string> { { "a.txt", "old a" } }));
+}
