@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/SafeRename.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,7 +87,9 @@ bool FilesPlacedTogether::PlaceAll()
     }
     // Only now is what the targets held no longer needed.
     for (const Waiting& waiting : m_waiting) {
-        if (waiting.hasSetAside)
+        if (waiting.held == Held::Exchanged)
+            ::unlink(TemporaryPath(waiting).c_str());
+        else if (waiting.held == Held::SetAside)
             ::unlink(SetAsidePath(ResolvedTarget(TargetPath(waiting)), waiting.setAside).c_str());
     }
     m_waiting.clear();
@@ -94,6 +97,9 @@ bool FilesPlacedTogether::PlaceAll()
     return true;
 }
 
+// A file that takes the place of another swaps names with it, so that the
+// target is never without a file, and what it held waits under the hidden
+// name. A file system that cannot swap has it set aside first.
 bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
 {
     const fs::path target = ResolvedTarget(TargetPath(waiting));
@@ -103,14 +109,20 @@ bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
         // The new file takes the permissions of the one it replaces.
         if (S_ISREG(old.st_mode))
             (void)::chmod(temporary.c_str(), old.st_mode & 07777);
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            waiting.held = Held::Exchanged;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
         if (!SetAside(target, waiting.setAside))
             return false;
-        waiting.hasSetAside = true;
+        waiting.held = Held::SetAside;
     }
     if (::rename(temporary.c_str(), target.c_str()) == 0)
         return true;
     const int error = errno;
-    if (std::exchange(waiting.hasSetAside, false))
+    if (std::exchange(waiting.held, Held::Nothing) == Held::SetAside)
         (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
     errno = error;
     return false;
@@ -123,9 +135,19 @@ void FilesPlacedTogether::Undo(size_t placed)
     for (size_t i = placed; i > 0; --i) {
         Waiting& waiting = m_waiting[i - 1];
         const fs::path target = ResolvedTarget(TargetPath(waiting));
-        (void)::rename(target.c_str(), TemporaryPath(waiting).c_str());
-        if (std::exchange(waiting.hasSetAside, false))
+        const fs::path temporary = TemporaryPath(waiting);
+        switch (std::exchange(waiting.held, Held::Nothing)) {
+        case Held::Exchanged:
+            (void)::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+            break;
+        case Held::SetAside:
+            (void)::rename(target.c_str(), temporary.c_str());
             (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
+            break;
+        case Held::Nothing:
+            (void)::rename(target.c_str(), temporary.c_str());
+            break;
+        }
     }
 }
 

@@ -11,8 +11,8 @@
 
 // Complete files that wait under hidden names to be put in place together:
 // all of them, or none. Until then their targets hold what they held; a
-// target that held a file has it set aside under a hidden name of its own
-// while the others are placed, and gets it back should one of them fail. So
+// target that held a file keeps it under a hidden name while the others are
+// placed, and gets it back should one of them fail. So
 // a run that fails part-way never takes away what an earlier one left, and
 // placing costs renames only, never copies. A split may leave a million
 // parts waiting: each costs a few dozen bytes here.
@@ -41,15 +41,24 @@ public:
     void Drop();
 
 private:
+    // Where what a target held waits while the files are placed.
+    enum class Held : uint8_t {
+        // The target held nothing, or nothing is placed yet.
+        Nothing,
+        // Under the file's own hidden name: the two swapped names.
+        Exchanged,
+        // Under a hidden name of its own, on a file system that cannot swap.
+        SetAside,
+    };
     struct Waiting {
         // Relative to its folder where it lies there, as a rule; else whole.
         std::string target;
         uint32_t folder = 0;
         // The numbers of the hidden names of the file and, while placing,
-        // of what its target held.
+        // of what its target held where it was set aside.
         uint32_t temporary = 0;
         uint32_t setAside = 0;
-        bool hasSetAside = false;
+        Held held = Held::Nothing;
     };
     uint32_t FolderIndex(const std::filesystem::path& folder);
     std::filesystem::path TargetPath(const Waiting& waiting) const;

@@ -1,5 +1,7 @@
 #include "platform/PlacedTogether.h"
 
+#include "tests/platform/NoExchange.h"
+
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"
 
@@ -9,7 +11,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -58,8 +62,13 @@ TEST(FilesPlacedTogether, AllOrNone)
     // file outside it, and a folder in the way of one target or none.
     TempFolder temp;
     const fs::path out = temp.Native() / "out";
-    for (const bool folderInTheWay : { false, true }) {
+    // Whether the file system swaps names, and whether a folder is in the way.
+    const std::pair<bool, bool> cases[] = { { true, false }, { true, true }, { false, false }, { false, true } };
+    for (const auto& [swaps, folderInTheWay] : cases) {
         SCOPED_TRACE(folderInTheWay ? "a folder in the way" : "every target free");
+        SCOPED_TRACE(swaps ? "a file system that swaps names" : "one that cannot");
+        const int refusedBefore = ScopedNoExchange::Refused();
+        std::unique_ptr<ScopedNoExchange> noExchange = swaps ? nullptr : std::make_unique<ScopedNoExchange>();
         fs::remove_all(out);
         fs::create_directories(out);
         TempFolder::WriteBytes(PathFromNative(out / "a.txt"), Text("old a"));
@@ -79,6 +88,7 @@ TEST(FilesPlacedTogether, AllOrNone)
 
         if (folderInTheWay) {
             EXPECT_FALSE(files.PlaceAll());
+            EXPECT_EQ(ScopedNoExchange::Refused() > refusedBefore, !swaps);
             EXPECT_EQ(files.FailedTarget(), PathFromNative(out / "z.txt"));
             EXPECT_EQ(files.Error(), EISDIR);
             EXPECT_EQ(files.Count(), 5u) << "the files still wait";
@@ -88,6 +98,7 @@ TEST(FilesPlacedTogether, AllOrNone)
             continue;
         }
         ASSERT_TRUE(files.PlaceAll());
+        EXPECT_EQ(ScopedNoExchange::Refused() > refusedBefore, !swaps);
         EXPECT_EQ(Entries(out), (std::map<std::string, std::string> { { "a.txt", "new a" }, { "b.txt", "new b" },
                                     { "l.txt", "-> " + (temp.Native() / "mine.txt").string() }, { "r.txt", "new r" },
                                     { "z.txt", "new z" } }));
