@@ -119,8 +119,10 @@ void AggregationBatch::StopForMiddleFile(const CWString& path, int32_t error)
     if (std::exchange(m_middleFileFailed, true))
         return;
     m_progress.StopRequested = 1;
+    // A folder chosen as the file is no clash of names, as the table's text of its error says.
+    const CWString reason = error == EISDIR ? CWString(u"这是一个文件夹，不是文件") : SystemErrorText(error);
     const CWString what = path.IsEmpty() ? CWString(u"没有选择中间内容文件。")
-                                         : u"无法读取中间内容文件：\r\n" + path + u"\r\n原因：" + SystemErrorText(error);
+                                         : u"无法读取中间内容文件：\r\n" + path + u"\r\n原因：" + reason;
     ShowMessageBox(what + u"\r\n\r\n运行已停止，原文件仍在原处。", u"信息:", MessageStyle::IconInformation);
 }
 
@@ -216,6 +218,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
 {
     const CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
     const CWString folder = GetPathDirectory(path);
+    m_batchFolders.Note(folder, m_progress.BaseFolder);
     // Every later batch would meet the same folder: the run stops at once,
     // with one message, rather than one box per input.
     if (!CreateDirectoryPath(folder)) {
@@ -502,9 +505,11 @@ void AggregationBatch::FinishBatch(const CWString& outputName)
 
 void AggregationBatch::DiscardBatch(const CWString& titled)
 {
-    // A batch cut short must not pass for a finished one.
+    // A batch cut short must not pass for a finished one, nor leave a
+    // folder behind that only it made.
     std::error_code error;
     std::filesystem::remove(NativePath(m_batch.OutputPath), error);
+    m_batchFolders.RemoveEmpty();
     // Its inputs are named with the path it was to take; neither that path
     // nor its provisional one stays taken.
     const CWString intended = titled.IsEmpty() ? m_batchPlace : titled;

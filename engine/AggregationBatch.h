@@ -4,6 +4,7 @@
 #include "engine/SpooledText.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/FoldersMade.h"
 #include "platform/UninitializedVector.h"
 
 #include <cstdint>
@@ -141,6 +142,8 @@ private:
     SpooledText m_batchInputs;
     // The middle content that goes before the batch's next article.
     CByteBuffer m_pendingMiddle;
+    // The folders the open batch made, which go again with a batch that fails.
+    FoldersMadeOnTheWay m_batchFolders;
 
     RunContext& m_context;
     RunProgress& m_progress;

@@ -633,6 +633,7 @@ void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32
     m_partFolderBlocked = false;
     m_sourceGone = false;
     m_staged.Drop();
+    m_partFolders.Note(PartFolder(outputPath), m_progress.BaseFolder);
     if (Options().SelectedIndex(Option::InputEncoding) == m_encodings.RawInputIndex)
         SplitRawFile(source, outputPath, fileCount, fileIndex);
     else
@@ -681,6 +682,7 @@ void FileSplitter::DropStagedParts()
         m_context.ReleaseOutputPath(m_staged.Target(i));
     m_progress.OutputCount -= static_cast<int32_t>(m_staged.Count());
     m_staged.Drop();
+    m_partFolders.RemoveEmpty();
 }
 
 void FileSplitter::CheckSourceKept(const BlockReader& reader, const CWString& source)

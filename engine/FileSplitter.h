@@ -5,6 +5,7 @@
 #include "platform/BlockReader.h"
 #include "platform/CByteBuffer.h"
 #include "platform/CWString.h"
+#include "platform/FoldersMade.h"
 #include "platform/PlacedTogether.h"
 #include "platform/StagedFile.h"
 
@@ -141,6 +142,8 @@ private:
     // Whether the source's path named nothing once it was read: it was
     // read whole, but there is nothing left to back up.
     bool m_sourceGone = false;
-    // Its complete parts, waiting to be put in place together.
+    // Its complete parts, waiting to be put in place together, and the
+    // folders they made, which go again with them.
     FilesPlacedTogether m_staged;
+    FoldersMadeOnTheWay m_partFolders;
 };

@@ -536,6 +536,7 @@ TEST_F(AggregationFaults, ABatchThatCannotBeReadBackForItsFinalParagraphsIsNotPl
     fault.reset();
 
     EXPECT_EQ(Below(u"in/聚合结果"), Files {}) << "neither a shortened batch nor its hidden file";
+    EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果")) << "nor the folders only the batch made";
     ExpectInputsKept({ "a.txt", "b.txt", "c.txt" });
     ASSERT_EQ(host.messages.size(), 2u);
     CWString named;

@@ -488,3 +488,36 @@ TEST_F(SplitReadFailure, AStopOrABlockedFolderEndsTheFileAtOnce)
         EXPECT_EQ(FilesIn(u"原文件备份").size(), 0u);
     }
 }
+
+TEST_F(SplitReadFailure, AFailedSplitLeavesNoFolderThatOnlyItMade)
+{
+    // The result folder and the folder of a source's parts are made for its
+    // parts; a source that gives none takes them away again. A folder that
+    // was there before stays, empty or not.
+    const Bytes bytes = Lines(16 * kKiB);
+    for (const bool folderPerFile : { false, true }) {
+        for (const bool resultFolderThere : { false, true }) {
+            SCOPED_TRACE(std::string(folderPerFile ? "a folder per file" : "one folder") + ", result folder "
+                + (resultFolderThere ? "there before" : "new"));
+            StartAfresh();
+            const CWString source = Input(u"sub/a.txt", bytes);
+            if (resultFolderThere)
+                fs::create_directories(temp.Native() / "in" / "分割结果" / "mine");
+            engine.options.Check(Option::FolderPerFile, folderPerFile);
+            engine.options.Choose(Option::SplitBySize, kSplitModes);
+            engine.options.Set(Option::PartSize, u"4");
+            engine.options.Set(Option::SizeUnit, u"1");
+            engine.State().progress.BaseFolder = temp.Path(u"in");
+            {
+                ScopedReadFault fault(source, ReadFault::FromOffset, bytes.size() - 1);
+                engine.ProcessFileList(FolderEntries::FromPaths({ source }), CWString(), CWString());
+            }
+            EXPECT_EQ(fs::exists(temp.Native() / "in" / "分割结果"), resultFolderThere);
+            if (resultFolderThere) {
+                EXPECT_TRUE(fs::is_directory(temp.Native() / "in" / "分割结果" / "mine"));
+                EXPECT_FALSE(fs::exists(temp.Native() / "in" / "分割结果" / "sub"));
+            }
+            EXPECT_EQ(TempFolder::ReadBytes(source), bytes);
+        }
+    }
+}
