@@ -99,7 +99,6 @@ void AggregationBatch::BeginRun()
     m_batchStarted = false;
     m_batchInputsTaken = 0;
     m_openFailureReported = false;
-    m_middleFileFailed = false;
 }
 
 void AggregationBatch::CheckMiddleFile()
@@ -114,16 +113,12 @@ void AggregationBatch::CheckMiddleFile()
 
 void AggregationBatch::StopForMiddleFile(const CWString& path, int32_t error)
 {
-    // Every later batch would go without it too: the run stops, and the
-    // user learns of it once.
-    if (std::exchange(m_middleFileFailed, true))
-        return;
-    m_progress.StopRequested = 1;
-    // A folder chosen as the file is no clash of names, as the table's text of its error says.
+    // Every later batch would go without it too. A folder chosen as the
+    // file is no clash of names, as the table's text of its error says.
     const CWString reason = error == EISDIR ? CWString(u"这是一个文件夹，不是文件") : SystemErrorText(error);
     const CWString what = path.IsEmpty() ? CWString(u"没有选择中间内容文件。")
                                          : u"无法读取中间内容文件：\r\n" + path + u"\r\n原因：" + reason;
-    ShowMessageBox(what + u"\r\n\r\n运行已停止，原文件仍在原处。", u"信息:", MessageStyle::IconInformation);
+    m_context.StopForFailure(what + u"\r\n\r\n运行已停止，原文件仍在原处。");
 }
 
 void AggregationBatch::AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword)

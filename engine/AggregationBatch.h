@@ -34,9 +34,6 @@ public:
     // file that cannot be read stops the run with one message, before
     // anything is written.
     void CheckMiddleFile();
-    // Whether the run stopped because its middle file could not be read: it
-    // ends without a summary, whose count would mislead.
-    bool MiddleFileFailed() const { return m_middleFileFailed; }
     // Adds one article to the current batch, starting one when none is under
     // way. An input that cannot be read takes its place in the batch's drawn
     // size but adds nothing to it, so later batches stay as they would be.
@@ -115,8 +112,6 @@ private:
     int32_t m_batchInputsTaken = 0;
     // Whether this run has said that a batch file could not be opened.
     bool m_openFailureReported = false;
-    // Whether this run stopped for a middle file that could not be read.
-    bool m_middleFileFailed = false;
     // The visible name the batch takes when it has no title; the batch file
     // itself (`OutputPath`) is hidden until the batch is whole.
     CWString m_batchPlace;

@@ -626,9 +626,7 @@ CWString PartFileName(const CWString& title, const CWString& extension)
 void FileSplitter::SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex)
 {
     CWString outputPath = MirroredPath(m_progress.BaseFolder, source, kSplitResultFolder);
-    m_partFailed = false;
-    m_failedPart.Clear();
-    m_partError = 0;
+    m_partFailure.reset();
     m_readFailure.reset();
     m_partFolderBlocked = false;
     m_sourceGone = false;
@@ -656,9 +654,9 @@ void FileSplitter::FinishSource(const CWString& source)
             m_context.NoteUnreadableInput(source, ReadFailureText(*m_readFailure));
         return;
     }
-    if (m_partFailed) {
+    if (m_partFailure) {
         DropStagedParts();
-        m_context.NoteInputNotWritten(source, m_failedPart, m_partError);
+        m_context.NoteInputNotWritten(source, m_partFailure->path, m_partFailure->error);
         return;
     }
     if (m_partFolderBlocked || RunStopped()) {
@@ -1060,20 +1058,28 @@ bool FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t pa
     const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
 {
     // A source that failed gives nothing more: what it gave is dropped.
-    if (m_readFailure || m_partFailed || m_partFolderBlocked) {
+    if (m_readFailure || m_partFailure || m_partFolderBlocked) {
         file.Abandon();
         return false;
     }
     m_titles.BatchTitle = PartTitle(raw ? nullptr : &text, partNumber, outputPath);
     CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
+    // Counted as it waits, for the count the window shows; taken back
+    // should the source give no parts after all.
     const bool staged = m_staged.Add(file, path);
     if (!staged)
-        m_context.ReleaseOutputPath(path);
+        NoteUnstagedPart(file, path, outputPath);
+    FinishPart(staged, fileCount, fileIndex);
+    // A stop ends the source at once: a cut of a million parts must not
+    // keep the window waiting.
+    return !m_readFailure && !m_partFailure && !m_partFolderBlocked && !RunStopped();
+}
+
+void FileSplitter::NoteUnstagedPart(const StagedFile& file, const CWString& path, const CWString& outputPath)
+{
+    m_context.ReleaseOutputPath(path);
     const StagedFault fault = file.Fault().value_or(StagedFault::Write);
-    if (staged) {
-        // Counted as it waits, for the count the window shows; taken back
-        // should the source give no parts after all.
-    } else if (fault == StagedFault::Source) {
+    if (fault == StagedFault::Source) {
         NoteReadFailure(ReadFailure { file.Error() });
     } else if (fault == StagedFault::Folder) {
         // Every part after it would meet the same folder. The folder of one
@@ -1088,10 +1094,6 @@ bool FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t pa
     } else {
         NotePartFailure(path, file.Error());
     }
-    FinishPart(staged, fileCount, fileIndex);
-    // A stop ends the source at once: a cut of a million parts must not
-    // keep the window waiting.
-    return !m_readFailure && !m_partFailed && !m_partFolderBlocked && !RunStopped();
 }
 
 void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
@@ -1161,10 +1163,8 @@ CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outp
 
 void FileSplitter::NotePartFailure(const CWString& path, int32_t error)
 {
-    if (std::exchange(m_partFailed, true))
-        return;
-    m_failedPart = path;
-    m_partError = error;
+    if (!m_partFailure)
+        m_partFailure = PartFailure { path, error };
 }
 
 void FileSplitter::FinishPart(bool written, int32_t fileCount, int32_t fileIndex)

@@ -114,6 +114,9 @@ private:
     void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
     // Keeps the first part that could not be written, and why.
     void NotePartFailure(const CWString& path, int32_t error);
+    // Tells why a complete part could not be set to wait (`path` is its
+    // claimed path): its source, its folder, or its own writing failed.
+    void NoteUnstagedPart(const StagedFile& file, const CWString& path, const CWString& outputPath);
     // Keeps the first reason why the source could not be read.
     void NoteReadFailure(std::optional<ReadFailure> failure);
     // Once the cut has read the source to its end: whether it is still what was read.
@@ -130,11 +133,12 @@ private:
     RunEncodings& m_encodings;
     RunTitles& m_titles;
     size_t m_blockBytes = BlockReader::kDefaultBlockBytes;
-    // Whether a part of the file being split could not be written, which
-    // one was the first, and why.
-    bool m_partFailed = false;
-    CWString m_failedPart;
-    int32_t m_partError = 0;
+    // The first part of the file being split that could not be written, and why.
+    struct PartFailure {
+        CWString path;
+        int32_t error = 0;
+    };
+    std::optional<PartFailure> m_partFailure;
     // Why the file being split could not be read to its end, if it could not.
     std::optional<ReadFailure> m_readFailure;
     // Whether the folder of its parts could not be made.

@@ -13,7 +13,7 @@ void RunContext::BeginRun()
     m_inputsNotWritten.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
-    m_resultFolderBlocked = false;
+    m_stoppedForFailure = false;
 }
 
 void RunContext::AddInputs(const FolderEntries& files)
@@ -117,14 +117,17 @@ void RunContext::ReportBackupFailures()
         u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
 }
 
-void RunContext::StopForBlockedResultFolder(const CWString& folder, int32_t error)
+void RunContext::StopForFailure(const CWString& message)
 {
-    // Every input after this one would meet the same folder.
     if (m_state.progress.StopRequested == 1)
         return;
     m_state.progress.StopRequested = 1;
-    m_resultFolderBlocked = true;
-    ShowMessageBox(u"无法创建结果文件夹：\r\n" + folder + u"\r\n原因：" + SystemErrorText(error)
-            + u"\r\n\r\n运行已停止，未处理的原文件仍在原处。",
-        u"信息:", MessageStyle::IconInformation);
+    m_stoppedForFailure = true;
+    ShowMessageBox(message, u"信息:", MessageStyle::IconInformation);
+}
+
+void RunContext::StopForBlockedResultFolder(const CWString& folder, int32_t error)
+{
+    StopForFailure(u"无法创建结果文件夹：\r\n" + folder + u"\r\n原因：" + SystemErrorText(error)
+        + u"\r\n\r\n运行已停止，未处理的原文件仍在原处。");
 }

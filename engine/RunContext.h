@@ -98,12 +98,15 @@ public:
     // read; a dying disk fails many, and one box each would bury the window.
     // Nothing when every input was read.
     void ReportUnreadableInputs();
-    // A result folder that cannot be made fails every output below it: the
-    // user learns of it once, and the run stops as at the stop button.
+    // A failure that every later input would meet (a result folder that
+    // cannot be made, a middle file that cannot be read): the user learns of
+    // it once, in `message`, and the run stops as at the stop button.
+    void StopForFailure(const CWString& message);
+    // A result folder that cannot be made fails every output below it.
     void StopForBlockedResultFolder(const CWString& folder, int32_t error);
-    // Whether the run was stopped so: it ends with no summary, whose count
-    // and offer to open the result folder would mislead.
-    bool ResultFolderBlocked() const { return m_resultFolderBlocked; }
+    // Whether the run was stopped for a failure: it ends with no summary,
+    // whose count and offer to open the result folder would mislead.
+    bool StoppedForFailure() const { return m_stoppedForFailure; }
 
 private:
     EngineOptions& m_options;
@@ -115,5 +118,5 @@ private:
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;
     InputsToName m_inputsNotBackedUp;
-    bool m_resultFolderBlocked = false;
+    bool m_stoppedForFailure = false;
 };

@@ -266,7 +266,7 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     Walk.StopFlag = 0;
     Options().SetCaption(ButtonOption(button), u"开始" + word);
     SetTopmost(true);
-    if (summary && !m_ownerClosing && !m_context.ResultFolderBlocked() && !m_aggregation.MiddleFileFailed()) {
+    if (summary && !m_ownerClosing && !m_context.StoppedForFailure()) {
         const CWString resultFolder = AddTrailingBackslash(m_progress.BaseFolder) + word + u"结果";
         CWString text = u"已" + word + u" " + CWString::FromInt(m_progress.OutputCount) + u" 个！"
             + m_progress.RunTimer.ElapsedText(CWString())

@@ -12,9 +12,9 @@
 // Complete files that wait under hidden names to be put in place together:
 // all of them, or none. Until then their targets hold what they held; a
 // target that held a file keeps it under a hidden name while the others are
-// placed, and gets it back should one of them fail. So
-// a run that fails part-way never takes away what an earlier one left, and
-// placing costs renames only, never copies. A split may leave a million
+// placed, and gets it back should one of them fail. So a run that fails
+// part-way never takes away what an earlier one left, and placing costs
+// renames only, never copies. A split may leave a million
 // parts waiting: each costs a few dozen bytes here.
 class FilesPlacedTogether {
 public:

@@ -1,7 +1,6 @@
 #include "platform/StagedFile.h"
 
 #include "platform/FileSystem.h"
-#include "platform/SafeRename.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,27 +157,6 @@ bool StagedFile::Close()
         Fail();
     m_sealed = true;
     return m_healthy;
-}
-
-bool StagedFile::Commit(const CWString& target)
-{
-    if (!m_started || !Close()) {
-        Abandon();
-        errno = m_error;
-        return false;
-    }
-    fs::path placed = ResolvedTarget(NativePath(target));
-    struct stat old {};
-    if (::stat(placed.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::chmod(m_temporary.c_str(), old.st_mode & 07777);
-    const bool done = ::rename(m_temporary.c_str(), placed.c_str()) == 0;
-    if (done)
-        m_temporary.clear();
-    else
-        Fail(StagedFault::Place);
-    Abandon();
-    errno = m_error;
-    return done;
 }
 
 std::optional<uint32_t> StagedFile::Release()

@@ -15,8 +15,7 @@
 enum class StagedFault {
     // Writing it failed part-way (a full disk): what was written is dropped.
     Write,
-    // It could not be started in its folder, or, whole, could not take its
-    // name (a folder holds it): nothing of it was left anywhere.
+    // It could not be started in its folder: nothing of it was left anywhere.
     Place,
     // Its folder could not be made: a file holds the name of a folder on the
     // way, or the folder above may not be written.
@@ -26,8 +25,10 @@ enum class StagedFault {
 };
 
 // A file written piece by piece under a hidden temporary name in its folder
-// and put in place under its final name only once it is complete, so that
-// no reader ever finds it half written under that name. What was written
+// and handed over (Release) only once it is complete, to be put in place
+// under its final name with the files that belong with it
+// (FilesPlacedTogether), so that no reader ever finds it half written under
+// that name. What was written
 // can be taken back to an earlier size while the file is open. A file that
 // is never put in place leaves nothing behind; its folder is made only when
 // the first bytes must reach the disk.
@@ -59,10 +60,6 @@ public:
     void CopyFrom(const FileHandleHolder& from, uint64_t offset, uint64_t length);
     // Takes back everything written after the first `size` bytes.
     void TruncateTo(uint64_t size);
-    // Puts the complete file in place at `target` (which it replaces, with
-    // the permissions of the file it replaces); false, and nothing replaced,
-    // when the file could not be written whole, with errno telling why.
-    [[nodiscard]] bool Commit(const CWString& target);
     // Closes the complete file and hands it over: it stays in its folder at
     // TemporaryPath(Folder(), number), the caller's to put in place or
     // remove. Nothing, with the file dropped, when it could not be written

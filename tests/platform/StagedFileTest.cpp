@@ -1,4 +1,5 @@
 #include "platform/BlockReader.h"
+#include "platform/PlacedTogether.h"
 #include "platform/StagedFile.h"
 
 #include "tests/support/Printers.h"
@@ -29,6 +30,13 @@ Bytes Counting(size_t size, size_t from = 0)
     return bytes;
 }
 
+// Puts the complete file in place at `target`, as a set of one.
+bool Place(StagedFile& file, const CWString& target)
+{
+    FilesPlacedTogether placed;
+    return placed.Add(file, target) && placed.PlaceAll();
+}
+
 size_t EntriesIn(const fs::path& folder)
 {
     return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -56,7 +64,7 @@ TEST(StagedFile, TakesBackWhatWasWrittenWhetherItReachedTheDiskOrNot)
         file.TruncateTo(c.keep);
         const Bytes tail = Counting(5, 1000);
         file.Write(tail);
-        ASSERT_TRUE(file.Commit(temp.Path(u"out/part.txt")));
+        ASSERT_TRUE(Place(file, temp.Path(u"out/part.txt")));
         Bytes expected(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.keep));
         expected.insert(expected.end(), tail.begin(), tail.end());
         EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"out/part.txt")), expected) << c.written << " " << c.keep;
@@ -88,7 +96,7 @@ TEST(StagedFile, ReplacesAnExistingFileAndKeepsItsPermissions)
     StagedFile file;
     file.Begin(temp.Path());
     file.Write(Counting(3));
-    ASSERT_TRUE(file.Commit(target));
+    ASSERT_TRUE(Place(file, target));
     EXPECT_EQ(TempFolder::ReadBytes(target), Counting(3));
     struct stat info {};
     ASSERT_EQ(::stat(NativePath(target).c_str(), &info), 0);
@@ -122,7 +130,7 @@ TEST(StagedFile, CopiesARangeOfAnotherFileAfterWhatWasWritten)
             file.Write(head);
             file.CopyFrom(reader.File(), c.offset, c.length);
             EXPECT_EQ(file.Size(), head.size() + c.length);
-            ASSERT_TRUE(file.Commit(temp.Path(u"out/part.bin")));
+            ASSERT_TRUE(Place(file, temp.Path(u"out/part.bin")));
             Bytes expected = head;
             expected.insert(expected.end(), content.begin() + static_cast<std::ptrdiff_t>(c.offset),
                 content.begin() + static_cast<std::ptrdiff_t>(c.offset + c.length));
@@ -134,7 +142,7 @@ TEST(StagedFile, CopiesARangeOfAnotherFileAfterWhatWasWritten)
         file.Begin(temp.Path(u"out"));
         file.CopyFrom(reader.File(), content.size() - 10, 20);
         EXPECT_FALSE(file.Healthy());
-        EXPECT_FALSE(file.Commit(temp.Path(u"out/short.bin")));
+        EXPECT_FALSE(Place(file, temp.Path(u"out/short.bin")));
         EXPECT_FALSE(fs::exists(temp.Native() / "out" / "short.bin"));
         EXPECT_EQ(EntriesIn(temp.Native() / "out"), 1u) << "no temporary file is left";
         fs::remove(NativePath(source), error);
