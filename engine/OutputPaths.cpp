@@ -62,15 +62,6 @@ CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16
     return root + u"/" + WithVisibleNames(relative);
 }
 
-bool LiesInResultFolder(const CWString& folder)
-{
-    for (const std::u16string_view component : std::views::split(folder.Units(), kPathSeparator)
-            | std::views::transform([](auto range) { return std::u16string_view(range.begin(), range.end()); }))
-        if (component == kAggregateResultFolder || component == kSplitResultFolder)
-            return true;
-    return false;
-}
-
 CWString SafePathComponent(const CWString& text)
 {
     CWString safe = ToSafeFileName(text);

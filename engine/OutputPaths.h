@@ -19,10 +19,6 @@ inline constexpr std::u16string_view kBackupFolder = u"原文件备份";
 // gets a place of its own.
 CWString MirroredPath(const CWString& baseFolder, const CWString& path, std::u16string_view resultFolder);
 
-// Whether a folder is a result folder or lies in one: where every output of
-// a run lies, and so the only place where an input can share an output's path.
-bool LiesInResultFolder(const CWString& folder);
-
 // A user text (a keyword, a title) made into one safe path component: never
 // empty, ".", ".." or holding a separator or a control character.
 CWString SafePathComponent(const CWString& text);

@@ -9,41 +9,66 @@
 void RunContext::BeginRun()
 {
     m_outputsOfRun.clear();
-    m_inputsOfRun.clear();
+    m_inputFolders.clear();
+    m_realFolders.clear();
     m_inputsNotWritten.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
     m_stoppedForFailure = false;
 }
 
+const CWString& RunContext::RealFolder(const CWString& folder)
+{
+    const auto known = m_realFolders.find(folder);
+    if (known != m_realFolders.end())
+        return known->second;
+    return m_realFolders.emplace(folder, RealFolderPath(folder)).first->second;
+}
+
+CWString RunContext::RealPlace(const CWString& path)
+{
+    return RealFolder(GetPathDirectory(path)) + u"/" + GetPathFileName(path);
+}
+
 void RunContext::AddInputs(const FolderEntries& files)
 {
-    // Every output lies in a result folder, so only inputs there can be
-    // landed on: the others are not held, and a run of a hundred thousand
-    // files in ordinary folders keeps nothing of them here.
+    // A folder at a time: a hundred thousand inputs in one folder cost one
+    // look at the file system, and nothing of their names is kept here.
     if (!files.Base().IsEmpty()) {
-        if (LiesInResultFolder(files.Base()))
-            m_inputsOfRun.insert(files);
+        m_inputFolders.insert(RealFolder(RemoveTrailingBackslash(files.Base())));
         return;
     }
-    FolderEntries held;
+    CWString lastFolder;
     for (int32_t i = 0; i < files.Count(); ++i) {
-        const CWString path = files.Path(i);
-        if (LiesInResultFolder(GetPathDirectory(path)))
-            held.Add(path.Units());
+        CWString folder = GetPathDirectory(files.Path(i));
+        if (i > 0 && folder == lastFolder)
+            continue;
+        m_inputFolders.insert(RealFolder(folder));
+        lastFolder = std::move(folder);
     }
-    if (!held.IsEmpty())
-        m_inputsOfRun.insert(held);
+}
+
+bool RunContext::IsInputFolder(const CWString& folder)
+{
+    return m_inputFolders.contains(RealFolder(RemoveTrailingBackslash(folder)));
+}
+
+// A place in a folder of inputs is taken by whatever is there: an input read
+// or still to come, or a file that is no input but the user's all the same.
+// Elsewhere an earlier output of the name is replaced, as a new run's result.
+bool RunContext::IsTaken(const CWString& path)
+{
+    if (m_outputsOfRun.contains(RealPlace(path)))
+        return true;
+    return m_inputFolders.contains(RealFolder(GetPathDirectory(path))) && FileExists(path);
 }
 
 CWString RunContext::ClaimOutputPath(const CWString& path)
 {
     const CWString claimed = ClaimFirstFreePath(path, PathNumbering::BeforeExtension, kNoLastNumber,
-        [this](const CWString& candidate) {
-            const bool taken = m_outputsOfRun.contains(candidate) || m_inputsOfRun.contains(candidate);
-            return taken ? PathClaim::Taken : PathClaim::Claimed;
-        }).value();
-    m_outputsOfRun.insert(claimed);
+        [this](const CWString& candidate) { return IsTaken(candidate) ? PathClaim::Taken : PathClaim::Claimed; })
+                                 .value();
+    m_outputsOfRun.insert(RealPlace(claimed));
     return claimed;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
-#include "engine/PathHashSet.h"
 #include "engine/RunState.h"
 #include "platform/CWString.h"
 #include "platform/FolderEntries.h"
@@ -9,6 +8,8 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The reason given for a source that ended before the size it had when its
@@ -48,10 +49,11 @@ private:
 };
 
 // What every unit of a run shares: the option controls, read at the moment
-// of use, the run state, and the paths the run has taken. No output, backup
+// of use, the run state, and the places the run has taken. No output, backup
 // or batch start of a run can land on another output of it or on one of its
-// inputs, and the user learns at its end of every input whose output could
-// not be written.
+// inputs, whatever links lie on the way: places are told apart by the
+// folders they really lie in, not by the text of their paths. The user
+// learns at the run's end of every input whose output could not be written.
 class RunContext {
 public:
     RunContext(EngineOptions& options, RunState& state) : m_options(options), m_state(state) { }
@@ -65,13 +67,15 @@ public:
     void BeginRun();
     // Inputs of the run, known before any output of them is placed.
     void AddInputs(const FolderEntries& files);
+    // Whether the folder really is one that holds inputs of the run.
+    [[nodiscard]] bool IsInputFolder(const CWString& folder);
 
     // A path that no output of this run has taken yet and that is none of
     // its inputs: the path itself, or a numbered variant of it. The path is
     // then taken. So no output, backup or batch start can touch an input.
     CWString ClaimOutputPath(const CWString& path);
     // A taken path that the run no longer uses is free again.
-    void ReleaseOutputPath(const CWString& path) { m_outputsOfRun.erase(path); }
+    void ReleaseOutputPath(const CWString& path) { m_outputsOfRun.erase(RealPlace(path)); }
 
     // An input whose output could not be written whole: nothing of that
     // output was placed, so what the result folder held stays, and so does
@@ -109,11 +113,21 @@ public:
     bool StoppedForFailure() const { return m_stoppedForFailure; }
 
 private:
+    // The folder as it really lies, looked up once a run: a split of a
+    // million parts asks for one folder a million times.
+    const CWString& RealFolder(const CWString& folder);
+    // The real folder of the path and its name.
+    CWString RealPlace(const CWString& path);
+    [[nodiscard]] bool IsTaken(const CWString& path);
+
     EngineOptions& m_options;
     RunState& m_state;
-    // Paths of the outputs written in this run, and of its inputs so far.
-    std::set<CWString> m_outputsOfRun;
-    PathHashSet m_inputsOfRun;
+    // Where the outputs of this run lie, as real places.
+    std::unordered_set<CWString> m_outputsOfRun;
+    // The real folders that hold inputs of the run: every name in them may
+    // be an input, read or still to come, and none is taken by an output.
+    std::unordered_set<CWString> m_inputFolders;
+    std::unordered_map<CWString, CWString> m_realFolders;
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;

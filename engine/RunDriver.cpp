@@ -33,6 +33,27 @@ rg_WenBenShuZuLei Lines(const CWString& text)
     return SplitTextByString(text, u"\r\n", true, true);
 }
 
+// While a run walks its inputs, the folders it writes to are closed to the
+// walk by what they are, not only by their names: a link among the inputs
+// that leads to the results would bring the run's own outputs back to it.
+class ClosedToWalk {
+public:
+    ClosedToWalk(rg_TavenorBianLiZiMuLuLei& walk, const CWString& baseFolder) : m_walk(walk)
+    {
+        if (baseFolder.IsEmpty())
+            return;
+        const CWString base = AddTrailingBackslash(baseFolder);
+        for (std::u16string_view folder : { kAggregateResultFolder, kSplitResultFolder, kBackupFolder })
+            m_walk.ClosedFolders.push_back(RealFolderPath(base + folder));
+    }
+    ~ClosedToWalk() { m_walk.ClosedFolders.clear(); }
+    ClosedToWalk(const ClosedToWalk&) = delete;
+    ClosedToWalk& operator=(const ClosedToWalk&) = delete;
+
+private:
+    rg_TavenorBianLiZiMuLuLei& m_walk;
+};
+
 bool IsFolder(const CWString& path)
 {
     std::error_code error;
@@ -188,6 +209,7 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         if (!folders.IsEmpty())
             m_progress.BaseFolder = GetPathDirectory(folders[0]);
         m_progress.RunTimer.StartTick = GetTickCount();
+        const ClosedToWalk closed(Walk, m_progress.BaseFolder);
         Walk.WalkInputs(files, folders, filter, recurse, CWString(kExcludedFolders));
         return true;
     }
@@ -220,6 +242,8 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
     }
     Options().SetDataText(buttonOption, folder);
     m_progress.RunTimer.StartTick = GetTickCount();
+    // The folder is the base of the run's results, as its first list sets it.
+    const ClosedToWalk closed(Walk, RemoveTrailingBackslash(folder));
     Walk.WalkFolder(folder, filter, recurse, CWString(kExcludedFolders));
     return true;
 }

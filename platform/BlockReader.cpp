@@ -145,7 +145,8 @@ namespace {
 FileIdentity IdentityOf(const struct stat& info)
 {
     return { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-        static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec) };
+        { static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec) },
+        { static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec) } };
 }
 
 }
@@ -238,25 +239,26 @@ BytesRead BlockReader::ReadAt(uint64_t offset, std::span<uint8_t> into) const
 }
 
 // An editor that saves by cutting the file and writing it anew may do so
-// between two reads of equal size: nothing reads short, and only the time of
-// change tells. One that saves by renaming a new file over it leaves another
-// file at the path.
+// between two reads of equal size: nothing reads short, and only the times
+// of change tell, the time its status changed even where a copy put back the
+// time of its content. One that saves by renaming a new file over it leaves
+// another file at the path. Removing the file moves its status time too, so
+// a file gone from its path is judged by its size and content time alone.
 FileSinceOpened BlockReader::SinceOpened(const CWString& path) const
 {
     struct stat now {};
     if (!IsOpen() || ::fstat(m_file.Descriptor(), &now) != 0)
         return FileSinceOpened::Changed;
     const FileIdentity held = IdentityOf(now);
-    const bool same = now.st_size == m_size && held.changedSeconds == m_identity.changedSeconds
-        && held.changedNanoseconds == m_identity.changedNanoseconds;
-    if (!same)
+    if (now.st_size != m_size || held.modified != m_identity.modified)
         return FileSinceOpened::Changed;
     struct stat atPath {};
     if (::stat(NativePath(path).c_str(), &atPath) != 0)
         return errno == ENOENT ? FileSinceOpened::Gone : FileSinceOpened::Changed;
     const FileIdentity there = IdentityOf(atPath);
-    return there.device == m_identity.device && there.inode == m_identity.inode ? FileSinceOpened::Same
-                                                                                  : FileSinceOpened::Changed;
+    const bool same = there.device == m_identity.device && there.inode == m_identity.inode
+        && held.statusChanged == m_identity.statusChanged;
+    return same ? FileSinceOpened::Same : FileSinceOpened::Changed;
 }
 
 std::span<const uint8_t> BlockReader::Next()

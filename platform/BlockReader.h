@@ -23,12 +23,19 @@ struct ReadFailure {
     bool changed = false;
 };
 
-// Which file a path named, and when it was last changed.
+// Which file a path named, and when it was last changed. A copy that keeps
+// times puts back the time its content changed, but no program can set the
+// time its status changed: a file written anew always moves that one.
+struct FileTime {
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    bool operator==(const FileTime&) const = default;
+};
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
-    int64_t changedSeconds = 0;
-    int64_t changedNanoseconds = 0;
+    FileTime modified;
+    FileTime statusChanged;
 };
 
 // What a file read to its end has become since it was opened.

@@ -213,6 +213,21 @@ bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes)
     return false;
 }
 
+CWString RealFolderPath(const CWString& folder)
+{
+    std::error_code error;
+    const fs::path native = NativePath(folder);
+    fs::path real = fs::weakly_canonical(native, error);
+    if (error)
+        real = native.lexically_normal();
+    // The root and a folder that exists give no trailing separator; a made-up
+    // rest may keep one.
+    std::string text = real.native();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return PathFromNative(text);
+}
+
 bool FileExists(const CWString& path)
 {
     if (path.IsEmpty())

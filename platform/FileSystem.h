@@ -24,6 +24,13 @@ bool ReadWholeFile(const CWString& path, std::vector<uint8_t>& bytes);
 // over; they are left empty when the file cannot be read.
 bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes);
 
+// Where a folder really lies, told by the file system rather than by the
+// text of its path: every link on the way followed for the part that exists,
+// the names below it as they are. Two paths that lead to one folder give one
+// text, also before the folder is made. The path made plain when the file
+// system cannot tell (a folder that may not be searched).
+CWString RealFolderPath(const CWString& folder);
+
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);
 // Whether the path names a folder, or a link to one.

@@ -66,6 +66,13 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkGivenFolder(const CWString& folder, const
     CWString resolved = ResolvedFolder(folder);
     if (!resolved.IsEmpty())
         visited.insert(resolved);
+    // Results kept beside the inputs, in or above the folder given, close
+    // nothing below it: every folder of the walk lies there.
+    m_barring.clear();
+    for (const CWString& closed : ClosedFolders) {
+        if (!IsSameOrAncestor(closed, resolved))
+            m_barring.push_back(closed);
+    }
     return WalkTree(folder, resolved, filter, recurse, excluded, visited);
 }
 
@@ -94,12 +101,16 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkTree(const CWString& folder, const CWStri
 }
 
 bool rg_TavenorBianLiZiMuLuLei::EnterOnce(const CWString& resolvedSubFolder, const CWString& resolvedFolder,
-    VisitedFolders& visited)
+    VisitedFolders& visited) const
 {
     // Unresolved: gone or out of reach. An ancestor holds the folder being
     // walked, so entering it would loop; one already entered was reached
     // again through a link.
     if (resolvedSubFolder.IsEmpty() || IsSameOrAncestor(resolvedSubFolder, resolvedFolder))
         return false;
+    for (const CWString& closed : m_barring) {
+        if (IsSameOrAncestor(closed, resolvedSubFolder))
+            return false;
+    }
     return visited.insert(resolvedSubFolder).second;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 // Collects the input files of a run folder by folder: depth first, each
 // folder's matching files reported through FolderFilesFound before any of its
@@ -42,6 +43,12 @@ public:
 
     // Nonzero: the walk enters no further folder. Its owner sets and clears it.
     int32_t StopFlag = 0;
+    // Folders, each as RealFolderPath gives it, that the walk never enters
+    // from above, nor any folder below them, whatever a link to them is
+    // called: where a run puts what it writes, which must not come back to it
+    // as input. One that holds a given folder is no bar to walking that one.
+    // Its owner sets and clears them.
+    std::vector<CWString> ClosedFolders;
     FolderFilesEvent FolderFilesFound;
 
     FRAME_FIELDS(StopFlag)
@@ -55,5 +62,8 @@ private:
     int32_t WalkTree(const CWString& folder, const CWString& resolvedFolder, const CWString& filter, int32_t recurse,
         const CWString& excluded, VisitedFolders& visited);
     // Whether a sub-folder leads somewhere new; it is then recorded as entered.
-    static bool EnterOnce(const CWString& resolvedSubFolder, const CWString& resolvedFolder, VisitedFolders& visited);
+    bool EnterOnce(const CWString& resolvedSubFolder, const CWString& resolvedFolder, VisitedFolders& visited) const;
+
+    // The closed folders that bar the walk of the given folder being walked.
+    std::vector<CWString> m_barring;
 };

@@ -35,28 +35,6 @@ TEST(OutputPaths, MirroredPathNeverEqualsTheInput)
         EXPECT_NE(MirroredPath(u"/d/in", path, kAggregateResultFolder), CWString(path));
 }
 
-TEST(OutputPaths, OnlyAResultFolderOrOneBelowItCanHoldAnOutput)
-{
-    struct Case {
-        const char16_t* folder;
-        bool inResultFolder;
-    } cases[] = {
-        { u"/d/in/聚合结果", true },
-        { u"/d/in/分割结果/", true },
-        { u"/d/in/聚合结果/a/b", true },
-        { u"/d/in", false },
-        { u"/d/in/聚合结果x", false },
-        { u"/d/in/x聚合结果/a", false },
-        { u"/d/in/原文件备份", false },
-        { u"", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LiesInResultFolder(c.folder), c.inResultFolder) << CWString(c.folder).ToUtf8();
-    // Every output path lies in one, wherever its input is.
-    for (const char16_t* path : { u"/d/in/x.txt", u"/d/in/聚合结果/x.txt", u"/elsewhere/x.txt" })
-        EXPECT_TRUE(LiesInResultFolder(GetPathDirectory(MirroredPath(u"/d/in", path, kSplitResultFolder))));
-}
-
 TEST(OutputPaths, UserTextsBecomeOneSafeComponent)
 {
     for (const char16_t* text : { u"..", u".", u"", u"a/b", u"/etc/passwd", u"a\x01" u"b", u".hidden", u". . ." }) {

@@ -374,14 +374,16 @@ TEST_F(SplitReadFailure, ASourceChangedWhileItIsSplitGivesNoPart)
 {
     // Once its first part is written, someone saves the source anew, as
     // editors do: in place at the same size, or by renaming a new file over
-    // it. Nothing of it is placed and it stays, as saved. One that is
-    // removed was read whole: its parts are placed, and nothing is backed up.
-    enum class Change { InPlace, Renamed, Removed };
+    // it, or in place by a copy that puts its old time back. Nothing of it
+    // is placed and it stays, as saved. One that is removed was read whole:
+    // its parts are placed, and nothing is backed up.
+    enum class Change { InPlace, InPlaceTimeKept, Renamed, Removed };
     const struct {
         const char* label;
         Change change;
-    } cases[] = { { "written anew in place", Change::InPlace }, { "replaced by a rename", Change::Renamed },
-        { "removed", Change::Removed } };
+    } cases[] = { { "written anew in place", Change::InPlace },
+        { "written anew in place, its time put back", Change::InPlaceTimeKept },
+        { "replaced by a rename", Change::Renamed }, { "removed", Change::Removed } };
     const Bytes original = Lines(64 * kKiB);
     Bytes saved = original;
     std::reverse(saved.begin(), saved.end());
@@ -401,9 +403,12 @@ TEST_F(SplitReadFailure, ASourceChangedWhileItIsSplitGivesNoPart)
             changed = true;
             // Past the coarse clock that stamps files, so that the time of change differs.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (c.change == Change::InPlace) {
+            if (c.change == Change::InPlace || c.change == Change::InPlaceTimeKept) {
+                const auto time = fs::last_write_time(NativePath(source));
                 std::ofstream(NativePath(source), std::ios::binary | std::ios::trunc)
                     .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+                if (c.change == Change::InPlaceTimeKept)
+                    fs::last_write_time(NativePath(source), time);
             } else if (c.change == Change::Renamed) {
                 TempFolder::WriteBytes(temp.Path(u"in/new.tmp"), saved);
                 fs::rename(temp.Native() / "in" / "new.tmp", NativePath(source));
