@@ -158,6 +158,8 @@ TEST_F(LinkedPlaces, AnOutputNeverLandsOnAnInputThroughAFolderLink)
         std::vector<std::string> dropped;
         int32_t count;
         Outcome outcome;
+        // The summary, after the question of the keyword stage where there is one.
+        size_t messages = 1;
     };
     const std::vector<Case> cases = {
         { "parts beside their inputs: 分割结果 -> .",
@@ -206,6 +208,16 @@ TEST_F(LinkedPlaces, AnOutputNeverLandsOnAnInputThroughAFolderLink)
             },
             StartButton::Aggregate, { "in/d" }, 2,
             { { { "in/聚合结果/d/a (2).txt", a }, { "in/聚合结果/d/b (2).txt", b } }, {} } },
+        { "a keyword folder that is the input folder: 聚合结果/春 -> ..",
+            [&] {
+                engine.options.Check(Option::KeywordAggregation);
+                engine.options.Set(Option::Keywords, u"春");
+                Write("in/a.txt", a);
+                Write("in/b.txt", b);
+                Link("in/聚合结果/春", "..");
+            },
+            StartButton::Aggregate, { "in/a.txt", "in/b.txt" }, 2,
+            { { { "in/a (2).txt", a }, { "in/b (2).txt", b } }, {} }, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -216,10 +228,11 @@ TEST_F(LinkedPlaces, AnOutputNeverLandsOnAnInputThroughAFolderLink)
         engine.options.Check(Option::WinLineBreaks, false);
         engine.options.Check(Option::CommonOutputFolder, false);
         engine.options.Check(Option::Recurse, false);
+        engine.options.Check(Option::KeywordAggregation, false);
         c.setUp();
         const Tree before = Snapshot();
         Drop(c.button, c.dropped);
-        EXPECT_EQ(host.messages.size(), 1u) << "nothing but the summary";
+        EXPECT_EQ(host.messages.size(), c.messages) << "nothing but the summary";
         ExpectSummaryCounting(c.button, c.count);
         ExpectOutcome(before, Snapshot(), c.outcome);
     }
