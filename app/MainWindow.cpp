@@ -161,7 +161,7 @@ int32_t rg_my_main_window::OnClosing()
         m_run.StopWithoutSummary();
         return 1;
     }
-    BindSettings(1);
+    TellIfNotSaved(BindSettings(1));
     SaveSvgImageCache();
     return 0;
 }
@@ -225,5 +225,7 @@ void rg_my_main_window::SetCaption(Option option, const CWString& caption)
 
 void rg_my_main_window::SaveSettings()
 {
-    BindSettings(1);
+    // A run's own save says nothing: what it could not write is written, or
+    // told, when the window closes.
+    (void)BindSettings(1);
 }

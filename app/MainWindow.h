@@ -13,6 +13,7 @@
 #include "gui/EditBox.h"
 #include "gui/Form.h"
 #include "gui/Label13.h"
+#include "services/SettingsSaveResult.h"
 
 #include <array>
 #include <cstdint>
@@ -67,8 +68,9 @@ public:
         return m_run.ProcessFileList(files, folder, keyword);
     }
 
-    // Mode 0 loads every option from the settings, any other mode saves them.
-    void BindSettings(int32_t mode);
+    // Mode 0 loads every option from the settings, any other mode saves them
+    // and tells what the save came to (a load has nothing to tell).
+    SettingsSaveResult BindSettings(int32_t mode);
 
     // EngineOptions over the real controls.
     bool IsChecked(Option option) const override;
@@ -119,6 +121,7 @@ private:
     void BindOption(const OptionInfo& info);
     void ApplyRulesAfterLoad();
     void KeepOneRadioPerGroup();
+    static void TellIfNotSaved(const SettingsSaveResult& result);
 
     // Enabling rules.
     void Enable(int32_t id, bool enabled);

@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
+#include "platform/EndSignals.h"
+#include "platform/Host.h"
 #include "services/ControlBinder.h"
 #include "services/SettingsStore.h"
 
 #include <map>
 #include <vector>
 
-void rg_my_main_window::BindSettings(int32_t mode)
+SettingsSaveResult rg_my_main_window::BindSettings(int32_t mode)
 {
     rg_TavenorMFCZuJianPeiZhiLei& store = SettingsStore();
     store.Mode = mode;
@@ -18,15 +20,29 @@ void rg_my_main_window::BindSettings(int32_t mode)
             store.CurrentSection = CWString(info.section);
         BindOption(info);
     }
-    if (mode != 0) {
-        store.Save(CWString());
-        return;
-    }
+    if (mode != 0)
+        return store.TrySave(CWString());
     KeepOneRadioPerGroup();
     ApplyRulesAfterLoad();
     // The numbers that a radio box's name reads were loaded without an edit.
     for (const ControlDef& def : kControls)
         NameAfterWholeCaption(def);
+    return {};
+}
+
+// Settings that could not be saved are gone at the next start: the user
+// learns which file and why before the window goes. When an end signal
+// ends the program nobody reads a box (it would be answered as Esc at
+// once): the error stream, which a session log keeps, says it instead.
+void rg_my_main_window::TellIfNotSaved(const SettingsSaveResult& result)
+{
+    if (result.Saved())
+        return;
+    if (EndSignalArrived()) {
+        WriteErrorLine(u"lumaset: " + result.OneLine());
+        return;
+    }
+    ShowMessageBox(result.BoxText(), u"信息:", MessageStyle::IconInformation);
 }
 
 void rg_my_main_window::BindOption(const OptionInfo& info)

@@ -85,7 +85,9 @@ bool SvgImageCache::Save()
     const int32_t hash = m_buffer.Hash();
     if (hash == m_recordedHash)
         return false;
-    if (!CreateParentFolder(m_filePath) || !ReplaceFileContent(m_filePath, m_buffer.Bytes()))
+    // The cache is the program's own: a link at its name, made by whoever,
+    // must not get the cache written into the file it points to.
+    if (!CreateParentFolder(m_filePath) || !ReplaceFileAtName(m_filePath, m_buffer.Bytes()))
         return false;
     // Only a file that holds the buffer may stop the next save: a failed
     // write is tried again.

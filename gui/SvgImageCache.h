@@ -41,7 +41,11 @@ public:
     CByteBuffer GetImage(int32_t resourceId, CByteBuffer& svg, int32_t width, int32_t height, SvgImageFormat format,
         SvgScaling scaling, uint32_t background);
     // Writes the file when records were added (or a damaged tail dropped) since
-    // it was read or last written. True when the file was written.
+    // it was read or last written, whole, under a hidden name that is then
+    // renamed to the file's: a link at that name is replaced by the cache and
+    // the file behind it left alone (it is read, though: reading harms
+    // nothing). A failed write leaves what was there. True when the file was
+    // written.
     bool Save();
 
     // Everything the file would hold now; for inspection.

@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::array kEndSignals { SIGTERM, SIGHUP, SIGINT };
 
-// Read by the handler, which may touch nothing but this and write().
+// Read by the handler, which may touch nothing but these and write().
 volatile sig_atomic_t g_writeEnd = -1;
+volatile sig_atomic_t g_arrived = 0;
 
 void OnEndSignal(int)
 {
     const int savedErrno = errno;
+    g_arrived = 1;
     const int fd = g_writeEnd;
     if (fd >= 0) {
         const char byte = 1;
@@ -46,6 +48,7 @@ ScopedEndSignals::ScopedEndSignals()
     m_read = ends[0];
     m_write = ends[1];
     g_writeEnd = m_write;
+    g_arrived = 0;
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     ::sigemptyset(&action.sa_mask);
@@ -82,4 +85,9 @@ bool ScopedEndSignals::TakeArrived() const
     while (m_read >= 0 && ::read(m_read, bytes.data(), bytes.size()) > 0)
         arrived = true;
     return arrived;
+}
+
+bool EndSignalArrived()
+{
+    return g_arrived != 0;
 }

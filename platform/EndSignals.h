@@ -32,3 +32,8 @@ private:
     int m_read = -1;
     int m_write = -1;
 };
+
+// Whether an end signal has arrived since the signals were last caught: the
+// program is then ending with nobody at its window, and what it must still
+// tell goes to the error stream, not into a box that would be answered unread.
+bool EndSignalArrived();

@@ -64,12 +64,29 @@ bool WriteAndRename(FileHandleHolder& file, const fs::path& temp, const fs::path
 {
     if (!WriteWhole(file.Descriptor(), bytes))
         return false;
+    // Only a file at the name itself hands on its mode: one behind a link
+    // that is being replaced is not the file written.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(file.Descriptor(), old.st_mode & 07777);
     if (!file.Close())
         return false;
     return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+bool ReplaceFileAt(const fs::path& target, std::span<const uint8_t> bytes)
+{
+    fs::path temp;
+    FileHandleHolder file(CreateTemporarySibling(target, temp));
+    if (!file.IsOpen())
+        return false;
+    if (WriteAndRename(file, temp, target, bytes))
+        return true;
+    // The caller tells the user why the write failed, not why the clean-up did.
+    const int error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    return false;
 }
 
 }
@@ -189,20 +206,12 @@ bool rg_WenJianDouXieLei::Write(std::span<const uint8_t> bytes)
 
 bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
 {
-    if (path.IsEmpty())
-        return false;
-    fs::path target = WriteTarget(NativePath(path));
-    fs::path temp;
-    FileHandleHolder file(CreateTemporarySibling(target, temp));
-    if (!file.IsOpen())
-        return false;
-    if (WriteAndRename(file, temp, target, bytes))
-        return true;
-    // The caller tells the user why the write failed, not why the clean-up did.
-    const int error = errno;
-    ::unlink(temp.c_str());
-    errno = error;
-    return false;
+    return !path.IsEmpty() && ReplaceFileAt(WriteTarget(NativePath(path)), bytes);
+}
+
+bool ReplaceFileAtName(const CWString& path, std::span<const uint8_t> bytes)
+{
+    return !path.IsEmpty() && ReplaceFileAt(NativePath(path), bytes);
 }
 
 MoveResult CreateFileWithContent(const CWString& path, std::span<const uint8_t> bytes)

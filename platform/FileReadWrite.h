@@ -106,6 +106,10 @@ struct FrameField<std::shared_ptr<FileHandleHolder>> {
 // same folder that is renamed over it, so that a failed or interrupted write
 // leaves the previous content whole. The temporary file is removed on failure.
 [[nodiscard]] bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes);
+// The same, for a file of the program's own that nobody means to share: a
+// link at the path is replaced by the new file, never written through, so
+// the file it points to stays as it was.
+[[nodiscard]] bool ReplaceFileAtName(const CWString& path, std::span<const uint8_t> bytes);
 
 // Creates a file holding `bytes` at a path where nothing exists yet: it
 // appears whole or not at all, and never in the place of another file.

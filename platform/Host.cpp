@@ -14,7 +14,7 @@ class ConsoleHost : public Host {
 public:
     int32_t ShowMessage(const CWString& text, const CWString&, uint32_t style) override
     {
-        std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
+        WriteErrorLine(text);
         return FirstButtonAnswer(style);
     }
     void ProcessPendingMessages() override { }
@@ -36,6 +36,11 @@ Host& FallbackHost()
     return host;
 }
 
+}
+
+void WriteErrorLine(const CWString& text)
+{
+    std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
 }
 
 Host& CurrentHost()

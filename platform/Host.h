@@ -67,6 +67,10 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
 };
 
+// Writes the text and a line break to the error stream, for what must be
+// said when nobody is at the window to read a box.
+void WriteErrorLine(const CWString& text);
+
 // The host in charge; until one is installed, one that writes messages to the
 // error stream, answers their first button and keeps nothing.
 Host& CurrentHost();

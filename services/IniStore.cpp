@@ -172,6 +172,7 @@ int32_t rg_TavenorPeiZhiJiLei::Load(const CWString& path, int32_t mode)
     Close();
     IniPath = path;
     LoadFailed = 0;
+    LoadError = 0;
     OriginalToKeep.Clear();
     bool onDisk = true;
     if (mode == 2 && !FileExists(path))
@@ -190,7 +191,9 @@ void rg_TavenorPeiZhiJiLei::ReadFile(const CWString& path, int32_t mode)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
+        const int32_t error = LastSystemError();
         LoadFailed = FileExists(path) ? 1 : 0;
+        LoadError = LoadFailed != 0 ? error : 0;
         return;
     }
     IniBytes = CByteBuffer(std::move(bytes));
@@ -239,18 +242,23 @@ bool rg_TavenorPeiZhiJiLei::TakeOverProductSettings(const CWString& path)
 
 int32_t rg_TavenorPeiZhiJiLei::Save(const CWString& path)
 {
+    return TrySave(path).Saved() ? 1 : 0;
+}
+
+SettingsSaveResult rg_TavenorPeiZhiJiLei::TrySave(const CWString& path)
+{
+    CWString target = path.IsEmpty() ? IniPath : path;
     CWString digest = Sha1Hex(IniBytes);
     if (digest == SavedDigest)
-        return 1;
-    CWString target = path.IsEmpty() ? IniPath : path;
+        return { target };
     if (LoadFailed != 0 && target == IniPath)
-        return 0;
+        return { target, SettingsSaveFailure::UnreadableAtStart, LoadError };
     if (!OriginalToKeep.IsEmpty() && target == IniPath && !KeepOriginal())
-        return 0;
+        return { target, SettingsSaveFailure::OriginalNotKept, LastSystemError() };
     if (WriteBytesToFile(target, IniBytes) != 1)
-        return 0;
+        return { target, SettingsSaveFailure::WriteFailed, LastSystemError() };
     SavedDigest = digest;
-    return 1;
+    return { target };
 }
 
 bool rg_TavenorPeiZhiJiLei::FollowsLineBreak(int32_t offset) const

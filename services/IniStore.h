@@ -7,6 +7,7 @@
 #include "platform/FrameFields.h"
 #include "platform/Mutex.h"
 #include "services/FileFunctions.h"
+#include "services/SettingsSaveResult.h"
 
 #include <cstdint>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // would replace a settings file that could not be read. The file is
     // replaced atomically: it never ends up half-written.
     int32_t Save(const CWString& path);
+    // The same save, with the file it was meant for and why it wrote
+    // nothing where it had something to write.
+    [[nodiscard]] SettingsSaveResult TrySave(const CWString& path);
     // Empties the store and forgets the cached section; the path and the
     // digest stay until the next Load.
     void Close();
@@ -80,12 +84,14 @@ public:
     // 1 when the file at IniPath existed but could not be read: saving over it
     // would replace the user's settings by whatever this store holds.
     int32_t LoadFailed = 0;
+    // Why it could not be read, as errno told it; 0 when it was.
+    int32_t LoadError = 0;
     // The bytes of a loaded file that the store could not take over whole;
     // they are copied beside it before anything is written over it.
     CByteBuffer OriginalToKeep;
 
     FRAME_FIELDS(IniBytes, IniFile, IniPath, CachedSection, CachedHeaderPos, CachedKeyStart, CacheHit, BomLength,
-        SavedDigest, SectionStartMarker, SectionEndMarker, LineBreakMarker, Lock, LoadFailed, OriginalToKeep)
+        SavedDigest, SectionStartMarker, SectionEndMarker, LineBreakMarker, Lock, LoadFailed, LoadError, OriginalToKeep)
 
 protected:
     // The folder of IniPath with its separator; empty when the path names no folder.

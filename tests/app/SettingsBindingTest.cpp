@@ -2,13 +2,18 @@
 
 #include "services/ControlBinder.h"
 #include "services/SettingsStore.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include <QFile>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -204,6 +209,82 @@ TEST_F(SettingsBindingTest, AFreshStartWritesTheDefaultsByteForByte)
     EXPECT_EQ(QString::fromStdU16String(actual), expected);
     EXPECT_EQ(TempFolder::ReadBytes(SettingsPath())[0], 0xFF);
     EXPECT_EQ(TempFolder::ReadBytes(SettingsPath())[1], 0xFE);
+}
+
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a folder, hidden ones included.
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A close from the window that cannot save the settings says so in one box
+// naming the file and why: the changes would otherwise be gone at the next
+// start without a word. Whatever stood at the file's name stays as it was.
+TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy)
+{
+    const struct {
+        const char* name;
+        // What stands at the settings file's name before the start; true when
+        // the program folder is to take no new file once the window is up.
+        std::function<bool(const TempFolder& folder)> prepare;
+        const char16_t* reason; // none: saved, no box
+    } cases[] = {
+        { "a plain start", [](const TempFolder&) { return false; }, nullptr },
+        { "a link that leads nowhere",
+            [](const TempFolder& folder) {
+                fs::create_symlink(folder.Native() / "gone" / "软件配置.ini", folder.Native() / "软件配置.ini");
+                return false;
+            },
+            u"原因：启动时无法读取这个文件（文件或文件夹不存在），写入会覆盖其中原有的设置，所以没有写入" },
+        { "a program folder that takes no new file", [](const TempFolder&) { return true; }, u"原因：没有访问权限" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        SetProgramFolder(folder.Path() + u"/");
+        const bool locked = c.prepare(folder);
+        const std::set<std::string> before = NamesIn(folder.Native());
+        host.messages.clear();
+        Start().EditBox(ControlOf(Option::FileFilter)).SetText(u"*.md");
+        std::optional<WithoutPermissionOverride> bound;
+        if (locked) {
+            fs::permissions(folder.Native(), fs::perms::owner_read | fs::perms::owner_exec);
+            bound.emplace();
+            if (!bound->Binding()) {
+                Stop();
+                fs::permissions(folder.Native(), fs::perms::owner_all);
+                GTEST_SKIP() << "the permission bits cannot be made to bind this test";
+            }
+        }
+        Window().Widget()->windowHandle()->close();
+        bound.reset();
+        fs::permissions(folder.Native(), fs::perms::owner_all);
+        EXPECT_FALSE(Window().HasWindow()) << "the window stays closable";
+        Stop();
+
+        const CWString settings = folder.Path(u"软件配置.ini");
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_NE(ReadSettings(settings).find(u"*.md"), std::u16string::npos);
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, CWString(u"信息:"));
+        EXPECT_EQ(host.messages[0].text,
+            u"设置未能保存，本次的改动在下次启动时不会保留。\r\n\r\n配置文件：" + settings + u"\r\n" + c.reason);
+        EXPECT_EQ(NamesIn(folder.Native()), before) << "a file was made, or one was lost";
+        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link was written through";
+    }
+    SetProgramFolder(temp.Path() + u"/");
 }
 
 }

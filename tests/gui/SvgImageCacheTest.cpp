@@ -1,9 +1,13 @@
 #include "gui/SvgImageCache.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -251,4 +255,102 @@ TEST_F(SvgImageCacheTest, TheProcessWideCacheCanBeReplaced)
     EXPECT_EQ(renders, 1);
     SaveSvgImageCache();
     EXPECT_FALSE(FileBytes().empty());
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a folder, hidden ones included.
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}
+
+TEST_F(SvgImageCacheTest, ALinkAtTheCachesNameIsReplacedAndTheFileBehindItKept)
+{
+    // An earlier cache of the user's: read through the link, it warms the start.
+    auto earlier = Start();
+    Get(*earlier, red, 16);
+    const std::vector<uint8_t> earlierCache = earlier->Buffer().Vector();
+    const struct {
+        const char* name;
+        std::optional<std::vector<uint8_t>> behind; // none: the link leads nowhere
+        int renders;
+    } cases[] = {
+        { "a file of the user's", std::vector<uint8_t> { 'm', 'i', 'n', 'e', '\n' }, 2 },
+        { "an earlier cache", earlierCache, 1 },
+        { "nothing", std::nullopt, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder elsewhere;
+        const fs::path target = elsewhere.Native() / "kept.bin";
+        if (c.behind)
+            TempFolder::WriteBytes(PathFromNative(target), *c.behind);
+        fs::remove(NativePath(file));
+        fs::create_symlink(target, NativePath(file));
+
+        renders = 0;
+        auto cache = Start();
+        Get(*cache, red, 16);
+        Get(*cache, blue, 16);
+        EXPECT_EQ(renders, c.renders);
+        EXPECT_TRUE(cache->Save());
+
+        EXPECT_FALSE(fs::is_symlink(NativePath(file))) << "the link was written through";
+        EXPECT_EQ(FileBytes(), cache->Buffer().Vector());
+        if (c.behind) {
+            EXPECT_EQ(TempFolder::ReadBytes(PathFromNative(target)), *c.behind);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "a file was made where the link pointed";
+        }
+        EXPECT_EQ(NamesIn(folder.Native()), std::vector<std::string> { "tavenor.svgs" }) << "a hidden file was left";
+    }
+}
+
+TEST_F(SvgImageCacheTest, AFolderThatTakesNoFileKeepsWhatItHeld)
+{
+    TempFolder elsewhere;
+    const fs::path userFile = elsewhere.Native() / "mine.txt";
+    TempFolder::WriteBytes(PathFromNative(userFile), { 'm', 'i', 'n', 'e' });
+    const std::vector<uint8_t> oldCache = { 9, 9, 9 };
+    const struct {
+        const char* name;
+        bool link; // else an old cache file at the name
+    } cases[] = { { "an old cache", false }, { "a link to a file of the user's", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(NativePath(file));
+        if (c.link)
+            fs::create_symlink(userFile, NativePath(file));
+        else
+            TempFolder::WriteBytes(file, oldCache);
+        auto cache = Start();
+        Get(*cache, red, 16);
+
+        fs::permissions(folder.Native(), fs::perms::owner_read | fs::perms::owner_exec);
+        {
+            WithoutPermissionOverride bound;
+            if (!bound.Binding()) {
+                fs::permissions(folder.Native(), fs::perms::owner_all);
+                GTEST_SKIP() << "the permission bits cannot be made to bind this test";
+            }
+            EXPECT_FALSE(cache->Save());
+        }
+        fs::permissions(folder.Native(), fs::perms::owner_all);
+
+        EXPECT_EQ(fs::is_symlink(NativePath(file)), c.link);
+        EXPECT_EQ(TempFolder::ReadBytes(PathFromNative(userFile)), (std::vector<uint8_t> { 'm', 'i', 'n', 'e' }));
+        if (!c.link) {
+            EXPECT_EQ(FileBytes(), oldCache);
+        }
+        EXPECT_EQ(NamesIn(folder.Native()), std::vector<std::string> { "tavenor.svgs" }) << "a hidden file was left";
+    }
 }

@@ -43,6 +43,26 @@ TEST(EndSignals, EachEndSignalWaitsInThePipeInsteadOfKillingAndOneAfterTheEndIsD
     }
 }
 
+// What the program must still tell as it ends goes to the error stream once
+// a signal has asked for the end: nobody reads a box then.
+TEST(EndSignals, ASignalThatArrivedIsKnownUntilTheSignalsAreCaughtAgain)
+{
+    ::signal(SIGTERM, SIG_DFL);
+    {
+        ScopedEndSignals ends;
+        EXPECT_FALSE(EndSignalArrived());
+        raise(SIGTERM);
+        EXPECT_TRUE(EndSignalArrived());
+        EXPECT_TRUE(ends.TakeArrived());
+        EXPECT_TRUE(EndSignalArrived()) << "taking the signal from the pipe does not undo it";
+    }
+    {
+        ScopedEndSignals again;
+        EXPECT_FALSE(EndSignalArrived());
+    }
+    ::signal(SIGTERM, SIG_DFL);
+}
+
 TEST(EndSignals, ASignalIgnoredAtTheStartStaysIgnored)
 {
     // As under nohup, which starts a program with SIGHUP ignored.

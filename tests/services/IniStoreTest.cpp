@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -224,6 +225,63 @@ TEST(IniStore, NeverSavesOverASettingsFileItCouldNotRead)
     CWString elsewhere = temp.Path(u"copy.ini");
     EXPECT_EQ(store.Save(elsewhere), 1);
     EXPECT_EQ(TempFolder::ReadBytes(elsewhere), Marked(u"[s]\r\nk=v"));
+}
+
+// A save that cannot write tells the file and why, so the window can tell
+// the user: the system's reason, or which of the store's own refusals.
+TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
+{
+    const struct {
+        const char* name;
+        // Makes what stands in the way; gives the settings file's path.
+        std::function<CWString(const TempFolder& temp)> prepare;
+        SettingsSaveFailure failure;
+        int32_t error;
+    } cases[] = {
+        { "written", [](const TempFolder& temp) { return temp.Path(u"软件配置.ini"); }, SettingsSaveFailure::None, 0 },
+        { "a file where its folder should be",
+            [](const TempFolder& temp) {
+                TempFolder::WriteBytes(temp.Path(u"settings"), { 'x' });
+                return temp.Path(u"settings/软件配置.ini");
+            },
+            SettingsSaveFailure::WriteFailed, ENOTDIR },
+        { "a pipe that could not be read at the start",
+            [](const TempFolder& temp) {
+                ::mkfifo((temp.Native() / "软件配置.ini").c_str(), 0600);
+                return temp.Path(u"软件配置.ini");
+            },
+            SettingsSaveFailure::UnreadableAtStart, kErrorNotRegularFile },
+        { "a link that leads nowhere",
+            [](const TempFolder& temp) {
+                fs::create_symlink(temp.Native() / "gone" / "软件配置.ini", temp.Native() / "软件配置.ini");
+                return temp.Path(u"软件配置.ini");
+            },
+            SettingsSaveFailure::UnreadableAtStart, ENOENT },
+        // Binary bytes read as no settings; the name of their copy is too long for the file system.
+        { "an unreadable file whose copy cannot be made",
+            [](const TempFolder& temp) {
+                const CWString path = temp.Path() + u"/" + CWString(230, u'a') + u".ini";
+                TempFolder::WriteBytes(path, { 1, 2, 3, 'b', 'i', 'n' });
+                return path;
+            },
+            SettingsSaveFailure::OriginalNotKept, ENAMETOOLONG },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        HeadlessHost host;
+        ScopedHost scope(host);
+        const CWString path = c.prepare(temp);
+        rg_TavenorPeiZhiJiLei store;
+        store.Load(path, 2);
+        store.WriteValue(u"s", u"k", u"v");
+        const SettingsSaveResult result = store.TrySave(u"");
+        EXPECT_EQ(result.path, path);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(store.Save(u""), c.failure == SettingsSaveFailure::None ? 1 : 0);
+        EXPECT_TRUE(host.messages.empty());
+    }
 }
 
 TEST(IniStore, ConvertsTextOfOtherEncodingsToMarkedUtf16)

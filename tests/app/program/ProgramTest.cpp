@@ -7,6 +7,7 @@
 #include "gui/QtText.h"
 #include "gui/WindowHelpers.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,9 +27,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,10 +83,17 @@ struct EndSignal {
     std::chrono::milliseconds again { 0 };
 };
 
-Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp, EndSignal end = {})
+// `errorStream`, when given, receives what the child writes to its error stream.
+Ending RunProgramInChild(const fs::path& programFolder, std::function<void()> whenUp, EndSignal end = {},
+    const fs::path& errorStream = {})
 {
     const pid_t child = fork();
     if (child == 0) {
+        if (!errorStream.empty()) {
+            const int fd = ::open(errorStream.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                std::_Exit(5);
+        }
         SetProgramFolder(PathFromNative(programFolder) + u"/");
         // Started as from the desktop, whatever the test runner ignores: a
         // signal ignored at the start stays ignored by the program.
@@ -441,6 +452,89 @@ TEST(ProgramExit, AnEndSignalOfTheDesktopEndsTheProgramWithZeroAsTheCloseBoxDoes
         EXPECT_TRUE(fs::exists(folder.Native() / "tavenor.svgs"));
         std::ifstream in(outcome, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.outcome);
+    }
+}
+
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The lines of a file that hold the text.
+std::vector<std::string> LinesHolding(const fs::path& file, const std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// Nobody is at the window when an end signal ends the program: settings
+// that cannot be saved are told on the error stream, which a session log
+// keeps, and the program still ends as its close box ends it.
+TEST(ProgramExit, SettingsThatAnEndSignalCannotSaveAreToldOnTheErrorStream)
+{
+    const struct {
+        const char* name;
+        // Makes what stands at the settings file's name before the start.
+        std::function<void(const fs::path& folder)> prepare;
+        // Once the window is up, the program folder takes no new file.
+        bool lockFolder;
+        const char* reason; // none: saved, nothing told
+    } cases[] = {
+        { "saved", [](const fs::path&) {}, false, nullptr },
+        { "a link that leads nowhere",
+            [](const fs::path& folder) { fs::create_symlink(folder / "gone" / "软件配置.ini", folder / "软件配置.ini"); },
+            false, "启动时无法读取这个文件（文件或文件夹不存在），写入会覆盖其中原有的设置，所以没有写入" },
+        { "a program folder that takes no new file", [](const fs::path&) {}, true, "没有访问权限" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        TempFolder outside;
+        c.prepare(folder.Native());
+        const std::set<std::string> before = NamesIn(folder.Native());
+        const fs::path ready = outside.Native() / "ready";
+        const fs::path errors = outside.Native() / "stderr.txt";
+        const bool locked = c.lockFolder;
+        const fs::path programFolder = folder.Native();
+        const Ending ending = RunProgramInChild(
+            folder.Native(),
+            [ready, locked, programFolder] {
+                ChangeTheFileFilter();
+                if (locked) {
+                    fs::permissions(programFolder, fs::perms::owner_read | fs::perms::owner_exec);
+                    // Lowered until the child ends.
+                    static const WithoutPermissionOverride lowered;
+                    if (!lowered.Binding())
+                        std::_Exit(6);
+                }
+                std::ofstream(ready) << "yes";
+            },
+            { SIGTERM, [ready] { return fs::exists(ready); } }, errors);
+        fs::permissions(folder.Native(), fs::perms::owner_all);
+        ASSERT_TRUE(ending.ended) << "the program was still running";
+        EXPECT_TRUE(ending.exited) << "the process died of the signal";
+        EXPECT_EQ(ending.status, 0);
+        const std::vector<std::string> told = LinesHolding(errors, "设置未能保存");
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_NE(SettingsText(folder.Native()).find(u"编辑框文件过滤=*.htm\r\n"), std::u16string::npos);
+            continue;
+        }
+        const std::string settings = (folder.Native() / "软件配置.ini").string();
+        EXPECT_EQ(told, std::vector<std::string> { "lumaset: 设置未能保存到配置文件 " + settings + "：" + c.reason });
+        // The image cache goes beside the settings where the folder takes it.
+        std::set<std::string> after = NamesIn(folder.Native());
+        EXPECT_EQ(after.erase("tavenor.svgs"), locked ? 0u : 1u);
+        EXPECT_EQ(after, before) << "a file was made, or one was lost";
+        EXPECT_EQ(fs::is_symlink(folder.Native() / "软件配置.ini"), !locked);
+        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link was written through";
     }
 }
 
