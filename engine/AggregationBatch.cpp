@@ -218,6 +218,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
     // with one message, rather than one box per input.
     if (!CreateDirectoryPath(folder)) {
         const int32_t error = LastSystemError();
+        m_batchFolders.RemoveEmpty();
         m_context.ReleaseOutputPath(path);
         m_context.StopForBlockedResultFolder(folder, error);
         return false;
@@ -227,8 +228,11 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
     // sight, and an output of an earlier run of the same name stays until a
     // whole batch takes its place.
     if (!m_batch.OutputFile.OpenNewHidden(folder, m_batch.OutputPath)) {
-        ReportOpenFailure(path, LastSystemError());
+        const int32_t error = LastSystemError();
+        // A batch that gets no file gives nothing, and leaves no folder that only it made.
+        m_batchFolders.RemoveEmpty();
         m_context.ReleaseOutputPath(path);
+        ReportOpenFailure(path, error);
         return false;
     }
     m_batchPlace = path;

@@ -1,0 +1,171 @@
+#include "engine/ArticleEngine.h"
+#include "tests/support/HeadlessHost.h"
+
+#include "tests/support/Printers.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::initializer_list<Option> kBatchModes = { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch };
+const std::initializer_list<Option> kTitleModes = { Option::TitleFileName, Option::TitleTwoFileNames,
+    Option::TitleFileNameSentence, Option::TitleFolderSequence, Option::TitleSentence, Option::TitleCustom,
+    Option::TitleFolder, Option::TitleFolderShortName, Option::TitleFolderSentence };
+
+std::vector<uint8_t> ToBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// Whole aggregation runs on the folder "in/f", dropped as a user drops it:
+// batches go to "in/聚合结果/f", named by folder and number ("f1.txt"), and
+// the inputs of whole ones to "in/原文件备份/f".
+class BatchPlacing : public ::testing::Test {
+protected:
+    BatchPlacing()
+    {
+        engine.options.Check(Option::DeleteOriginals);
+        FixedBatches(3);
+        engine.options.Choose(Option::TitleFolderSequence, kTitleModes);
+    }
+
+    void FixedBatches(int size)
+    {
+        engine.options.Choose(Option::FixedBatch, kBatchModes);
+        engine.options.Set(Option::BatchCount1, CWString::FromInt(size));
+        engine.options.Set(Option::BatchCount2, CWString::FromInt(size));
+    }
+
+    // Inputs a.txt, b.txt, ... each holding "<letter>", in a fresh "in".
+    void LetterInputs(int count)
+    {
+        fs::remove_all(temp.Native() / "in");
+        inputs.clear();
+        for (int i = 0; i < count; ++i) {
+            const std::string letter(1, static_cast<char>('a' + i));
+            Write("in/f/" + letter + ".txt", "<" + letter + ">");
+            inputs[letter + ".txt"] = "<" + letter + ">";
+        }
+    }
+    void Write(const std::string& relative, const std::string& text)
+    {
+        const CWString path = temp.Path(CWString::FromUtf8(relative).Units());
+        fs::create_directories(NativePath(path).parent_path());
+        TempFolder::WriteBytes(path, ToBytes(text));
+    }
+    CWString In(const std::string& name) const { return temp.Path(u"in/f/" + CWString::FromUtf8(name).Units()); }
+    CWString Result(const std::string& name) const { return temp.Path(u"in/聚合结果/f/" + CWString::FromUtf8(name).Units()); }
+
+    void Run()
+    {
+        host.messages.clear();
+        host.titleHints.clear();
+        engine.OnFilesDropped(StartButton::Aggregate, 1, 0, temp.Path(u"in/f"));
+    }
+
+    // Every file below the folder, hidden ones too, by relative path, with its content.
+    Files Below(std::u16string_view relative) const
+    {
+        Files found;
+        const fs::path folder = NativePath(temp.Path(relative));
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::vector<uint8_t> bytes = TempFolder::ReadBytes(PathFromNative(entry.path()));
+            found[fs::relative(entry.path(), folder).string()] = std::string(bytes.begin(), bytes.end());
+        }
+        return found;
+    }
+
+    // Each input is whole, either in its place or in the backup, never both.
+    void ExpectInputsKept(const std::vector<std::string>& inPlace) const
+    {
+        Files expectedInPlace;
+        Files expectedBackedUp;
+        for (const auto& [name, text] : inputs) {
+            const bool stays = std::find(inPlace.begin(), inPlace.end(), name) != inPlace.end();
+            if (stays)
+                expectedInPlace[name] = text;
+            else
+                expectedBackedUp["f/" + name] = text;
+        }
+        EXPECT_EQ(Below(u"in/f"), expectedInPlace);
+        EXPECT_EQ(Below(u"in/原文件备份"), expectedBackedUp);
+    }
+
+    void ExpectSummary(size_t at, int outputs) const
+    {
+        ASSERT_GT(host.messages.size(), at);
+        EXPECT_TRUE(host.messages[at].text.StartsWith(u"已聚合 " + CWString::FromInt(outputs) + u" 个！"))
+            << host.messages[at].text.ToUtf8();
+    }
+
+    TempFolder temp;
+    HeadlessHost host;
+    ScopedHost installed { host };
+    TestEngine engine;
+    Files inputs;
+};
+
+}
+
+TEST_F(BatchPlacing, ABatchThatGetsNoFileLeavesNoFolderItMade)
+{
+    // The batch's folder can be made, but not a file in it: its path is too
+    // long by the hidden name, a real limit of deep folders.
+    constexpr size_t kPathMax = 4096;
+    constexpr size_t kHiddenName = sizeof("/.lumaset-01234567.tmp") - 1;
+    const size_t resultsLonger = std::string("/聚合结果").size();
+    const size_t folderLength = kPathMax - kHiddenName - resultsLonger + 4;
+    fs::path deep = temp.Native() / "in";
+    while (deep.string().size() + 1 < folderLength)
+        deep /= std::string(std::min<size_t>(200, folderLength - deep.string().size() - 1), 'd');
+    ASSERT_EQ(deep.string().size(), folderLength);
+    const fs::path base = deep.parent_path();
+    const fs::path results = base / "聚合结果";
+
+    struct Case {
+        const char* name;
+        bool resultFolderBefore;
+    } cases[] = {
+        { "no result folder before", false },
+        { "a result folder with an earlier output", true },
+    };
+    engine.options.Choose(Option::SingleArticle, kBatchModes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.Native() / "in");
+        fs::create_directories(deep);
+        for (const char* name : { "a.txt", "b.txt" })
+            TempFolder::WriteBytes(PathFromNative(deep / name), ToBytes(name));
+        if (c.resultFolderBefore) {
+            fs::create_directories(results);
+            TempFolder::WriteBytes(PathFromNative(results / "旧.txt"), ToBytes("旧"));
+        }
+        host.messages.clear();
+        engine.OnFilesDropped(StartButton::Aggregate, 1, 0, PathFromNative(deep));
+
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[0].text, u"打开路径失败：" + PathFromNative(results / deep.filename() / "a.txt")
+                + u"\r\n原因：文件名或路径太长\r\n\r\n未能聚合的原文件仍在原处。");
+        ExpectSummary(1, 0);
+        EXPECT_EQ(fs::exists(results), c.resultFolderBefore);
+        EXPECT_FALSE(fs::exists(results / deep.filename()));
+        if (c.resultFolderBefore) {
+            EXPECT_EQ(TempFolder::ReadBytes(PathFromNative(results / "旧.txt")), ToBytes("旧"));
+        }
+        EXPECT_TRUE(fs::exists(deep / "a.txt"));
+        EXPECT_TRUE(fs::exists(deep / "b.txt"));
+        EXPECT_FALSE(fs::exists(base / "原文件备份"));
+    }
+}
