@@ -506,23 +506,37 @@ void AggregationBatch::DiscardBatch(const CWString& titled)
 {
     // A batch cut short must not pass for a finished one, nor leave a
     // folder behind that only it made.
-    std::error_code error;
-    std::filesystem::remove(NativePath(m_batch.OutputPath), error);
-    m_batchFolders.RemoveEmpty();
+    RemoveBatchFile();
     // Its inputs are named with the path it was to take; neither that path
     // nor its provisional one stays taken.
-    const CWString intended = titled.IsEmpty() ? m_batchPlace : titled;
-    const bool named = m_batchInputs.ForEachItem(
-        u'\0', [&](const CWString& input) { m_context.NoteInputNotWritten(input, intended, m_batchError); });
-    // A list of its inputs that cannot be read back still tells how many stay.
-    if (!named)
-        m_context.NoteInputNotWritten(u"（本批的 " + CWString::FromInt(m_batch.BatchArticleIndex) + u" 个原文件）", intended,
-            m_batchError);
+    NoteInputsNotWritten(titled.IsEmpty() ? m_batchPlace : titled);
     m_context.ReleaseOutputPath(m_batchPlace);
     if (!titled.IsEmpty())
         m_context.ReleaseOutputPath(titled);
     m_batchInputs.Clear();
     m_navigation.NavigationText.Clear();
+}
+
+void AggregationBatch::NoteInputsNotWritten(const CWString& intended)
+{
+    int32_t named = 0;
+    const bool whole = m_batchInputs.ForEachItem(u'\0', [&](const CWString& input) {
+        m_context.NoteInputNotWritten(input, intended, m_batchError);
+        ++named;
+    });
+    if (whole)
+        return;
+    // A list of its inputs that cannot be read back still tells how many stay.
+    const int32_t rest = m_batch.BatchArticleIndex - named;
+    const CWString which = named == 0 ? CWString(u"（本批的 ") : CWString(u"（本批其余的 ");
+    m_context.NoteInputNotWritten(which + CWString::FromInt(rest) + u" 个原文件）", intended, m_batchError, rest);
+}
+
+void AggregationBatch::RemoveBatchFile()
+{
+    std::error_code error;
+    std::filesystem::remove(NativePath(m_batch.OutputPath), error);
+    m_batchFolders.RemoveEmpty();
 }
 
 void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)

@@ -96,6 +96,12 @@ private:
     // inputs stay where they are, and the user learns why at the run's end.
     // `titled` is the path its title took, if any.
     void DiscardBatch(const CWString& titled);
+    // Names the inputs of a discarded batch, or how many they are when
+    // their list cannot be read back.
+    void NoteInputsNotWritten(const CWString& intended);
+    // The hidden file of a batch that is not placed goes, and so do the
+    // folders only that batch made.
+    void RemoveBatchFile();
     void MarkBatchFailed();
     void MarkBatchFailed(int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);

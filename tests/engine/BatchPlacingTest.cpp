@@ -1,4 +1,5 @@
 #include "engine/ArticleEngine.h"
+#include "engine/SpooledText.h"
 #include "tests/support/HeadlessHost.h"
 
 #include "tests/support/Printers.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -168,4 +172,72 @@ TEST_F(BatchPlacing, ABatchThatGetsNoFileLeavesNoFolderItMade)
         EXPECT_TRUE(fs::exists(deep / "b.txt"));
         EXPECT_FALSE(fs::exists(base / "原文件备份"));
     }
+}
+
+namespace {
+
+// While one lives, no file this process writes grows past `bytes`; a write
+// past it fails with EFBIG, as on a file system with a file size limit.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        struct rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+    bool Limited() const { return m_limited; }
+
+private:
+    struct rlimit m_previous {};
+    void (*m_previousHandler)(int) = SIG_DFL;
+    bool m_limited = false;
+};
+
+}
+
+TEST_F(BatchPlacing, ABatchWhoseListOfInputsIsLostCountsEveryInputItHeld)
+{
+    // Enough inputs that the list of their paths goes on in a scratch file,
+    // which a limit on the size of files then cuts short; the batch itself
+    // stays far below it.
+    constexpr int kInputs = 1500;
+    engine.options.Choose(Option::WholeFolder, kBatchModes);
+    size_t listed = 0;
+    for (int i = 0; i < kInputs; ++i) {
+        const std::string name = "第" + std::to_string(10000 + i) + "篇_一篇名字相当长的文章_用来把原文件清单撑大.txt";
+        Write("in/f/" + name, "<" + std::to_string(i) + ">");
+        inputs[name] = "<" + std::to_string(i) + ">";
+        listed += In(name).Length() + 1;
+    }
+    ASSERT_GT(listed, SpooledText::kDefaultMemoryUnits) << "the list outgrows its room in memory";
+    {
+        ScopedFileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Limited());
+        Run();
+    }
+
+    ASSERT_EQ(host.messages.size(), 2u);
+    // One entry for all of them, counted as what it stands for, and nothing left untold.
+    EXPECT_EQ(host.messages[0].text,
+        u"有 1500 个输入文件的输出无法写入，未作处理：\r\n（本批的 1500 个原文件）（原因：文件超出系统允许的大小，输出文件："
+            + Result("f1.txt") + u"）\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。");
+    ExpectSummary(1, 0);
+    EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果"));
+    ExpectInputsKept([&] {
+        std::vector<std::string> all;
+        for (const auto& [name, text] : inputs)
+            all.push_back(name);
+        return all;
+    }());
 }
