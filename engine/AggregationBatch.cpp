@@ -177,6 +177,22 @@ void AggregationBatch::FinishOpenBatch()
     EndBatch();
 }
 
+void AggregationBatch::DropOpenBatch()
+{
+    if (m_batch.OutputFile.IsOpen()) {
+        // Bytes still gathered belong to this batch alone.
+        m_batchGathered.clear();
+        m_pendingMiddle.Clear();
+        (void)m_batch.OutputFile.Close();
+        RemoveBatchFile();
+        m_context.ReleaseOutputPath(m_batchPlace);
+        m_batchInputs.Clear();
+        m_navigation.NavigationText.Clear();
+    }
+    m_batchStarted = false;
+    m_batchInputsTaken = 0;
+}
+
 bool AggregationBatch::IsLastInputOfBatch() const
 {
     return m_batchInputsTaken == m_batch.BatchSize;

@@ -39,8 +39,12 @@ public:
     // size but adds nothing to it, so later batches stay as they would be.
     void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
     // Ends the open batch, if any, with the articles it has: the batch end of
-    // a full batch, so that a stopped run leaves a finished file.
+    // a full batch, so that nothing of a later run is appended to it.
     void FinishOpenBatch();
+    // Drops the open batch, if any, as a stopped run ends: it is cut short of
+    // the articles it was drawn to hold, so it replaces nothing, is not
+    // counted, and its inputs stay where they are, unnamed.
+    void DropOpenBatch();
 
 private:
     EngineOptions& Options() const { return m_context.Options(); }

@@ -123,6 +123,79 @@ protected:
 
 }
 
+TEST_F(BatchPlacing, AStoppedRunEndsAtItsLastWholeBatch)
+{
+    struct Case {
+        const char* name;
+        // The stop comes at the message pump after this many articles.
+        size_t stopAfter;
+        bool close;
+        bool earlierOutputs;
+        Files after;
+        int counted;
+        std::vector<std::string> inPlace;
+    } cases[] = {
+        { "stop pressed in the second batch", 5, false, true,
+            { { "f1.txt", "<a><b><c>" }, { "f2.txt", "旧2" }, { "f3.txt", "旧3" }, { "f4.txt", "旧4" } }, 1,
+            { "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt" } },
+        { "window closed in the second batch", 5, true, true,
+            { { "f1.txt", "<a><b><c>" }, { "f2.txt", "旧2" }, { "f3.txt", "旧3" }, { "f4.txt", "旧4" } }, 1,
+            { "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt" } },
+        { "stop pressed right after a whole batch", 3, false, true,
+            { { "f1.txt", "<a><b><c>" }, { "f2.txt", "旧2" }, { "f3.txt", "旧3" }, { "f4.txt", "旧4" } }, 1,
+            { "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt" } },
+        { "stop pressed in the first batch, no result folder before", 1, false, false, {}, 0,
+            { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt", "i.txt", "j.txt" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetterInputs(10);
+        if (c.earlierOutputs) {
+            for (int batch = 1; batch <= 4; ++batch)
+                Write("in/聚合结果/f/f" + std::to_string(batch) + ".txt", "旧" + std::to_string(batch));
+        }
+        // The pump of an article comes just before its progress shows; the
+        // first one, before any progress, is known by its open batch.
+        bool stopped = false;
+        host.onPump = [&] {
+            const bool atArticle = host.titleHints.size() + 1 == c.stopAfter
+                && (c.stopAfter > 1 || engine.State().batch.OutputFile.IsOpen());
+            if (stopped || !atArticle)
+                return;
+            stopped = true;
+            if (c.close)
+                engine.StopWithoutSummary();
+            else
+                engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+        };
+        Run();
+        host.onPump = nullptr;
+
+        ASSERT_TRUE(stopped);
+        Files expected;
+        for (const auto& [path, text] : c.after)
+            expected["f/" + path] = text;
+        EXPECT_EQ(Below(u"in/聚合结果"), expected) << "no cut batch, in sight or hidden";
+        EXPECT_EQ(fs::exists(temp.Native() / "in" / "聚合结果"), c.earlierOutputs) << "nor the folders only it made";
+        ExpectInputsKept(c.inPlace);
+        EXPECT_EQ(engine.State().progress.OutputCount, c.counted);
+        if (c.close) {
+            EXPECT_TRUE(host.messages.empty());
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u) << "the summary alone";
+            ExpectSummary(0, c.counted);
+        }
+        EXPECT_FALSE(engine.State().batch.OutputFile.IsOpen());
+    }
+
+    // Nothing of the dropped batch reaches the next run's batches.
+    LetterInputs(10);
+    Run();
+    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "<a><b><c>" }, { "f/f2.txt", "<d><e><f>" },
+                                         { "f/f3.txt", "<g><h><i>" }, { "f/f4.txt", "<j>" } }));
+    ExpectSummary(0, 4);
+}
+
 TEST_F(BatchPlacing, ABatchThatGetsNoFileLeavesNoFolderItMade)
 {
     // The batch's folder can be made, but not a file in it: its path is too
