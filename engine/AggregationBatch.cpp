@@ -6,6 +6,7 @@
 #include "engine/SentenceProcessor.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "services/NumberedPaths.h"
 #include "text/Encoding.h"
 #include "text/EncodingName.h"
 #include "text/FileNameText.h"
@@ -583,13 +584,51 @@ void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
 
 bool AggregationBatch::PlaceBatch(const CWString& titled)
 {
-    // The provisional name is free again once the batch has taken its title;
-    // a batch that cannot take its title keeps the provisional name.
-    if (!titled.IsEmpty() && RenameFileOver(m_batch.OutputPath, titled)) {
+    // Under its title, or under its provisional name when it has none, a
+    // batch replaces the output of an earlier run of that name.
+    if (titled.IsEmpty())
+        return RenameFileOver(m_batch.OutputPath, m_batchPlace);
+    if (RenameFileOver(m_batch.OutputPath, titled)) {
         m_context.ReleaseOutputPath(m_batchPlace);
         return true;
     }
-    return RenameFileOver(m_batch.OutputPath, m_batchPlace);
+    // Kept from its title (a folder of that name, say), it takes a name the
+    // user never chose: one that holds nothing, so no file gives way to it.
+    const int32_t refused = LastSystemError();
+    const std::optional<CWString> placed = PlaceUnderFreeName();
+    if (!placed)
+        return false;
+    m_context.ReleaseOutputPath(titled);
+    m_context.NoteTitleNotTaken(titled, refused, *placed);
+    return true;
+}
+
+std::optional<CWString> AggregationBatch::PlaceUnderFreeName()
+{
+    const CWString provisional = m_batchPlace;
+    const std::optional<CWString> placed = ClaimFirstFreePath(provisional, PathNumbering::BeforeExtension,
+        kNoLastNumber, [&](const CWString& candidate) {
+            // The provisional name is the batch's own already.
+            const bool own = candidate == provisional;
+            if (!own && !TakeForBatch(candidate))
+                return PathClaim::Taken;
+            const PathClaim claim = ClaimOfMove(MoveFileTo(m_batch.OutputPath, candidate));
+            if (claim != PathClaim::Claimed && !own)
+                m_context.ReleaseOutputPath(candidate);
+            return claim;
+        });
+    if (placed && *placed != provisional)
+        m_context.ReleaseOutputPath(provisional);
+    return placed;
+}
+
+bool AggregationBatch::TakeForBatch(const CWString& path)
+{
+    const CWString taken = m_context.ClaimOutputPath(path);
+    if (taken == path)
+        return true;
+    m_context.ReleaseOutputPath(taken);
+    return false;
 }
 
 CWString AggregationBatch::TitledBatchPath()

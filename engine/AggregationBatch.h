@@ -112,6 +112,11 @@ private:
     // Gives the whole batch its visible name: the path its title took
     // (`titled`, if any), else its provisional name. False when it has neither.
     [[nodiscard]] bool PlaceBatch(const CWString& titled);
+    // Moves the whole batch to the first name, from its provisional one on,
+    // that neither the run nor the folder holds; nothing when it cannot move.
+    [[nodiscard]] std::optional<CWString> PlaceUnderFreeName();
+    // Takes the path for the batch when no other output or input of the run holds it.
+    [[nodiscard]] bool TakeForBatch(const CWString& path);
     // The path of the batch's title, taken for this run; nothing when the
     // title gives no name of its own.
     CWString TitledBatchPath();

@@ -13,6 +13,7 @@ void RunContext::BeginRun()
     m_inputsNotWritten.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
+    m_titlesNotTaken.Clear();
     m_stoppedForFailure = false;
 }
 
@@ -120,6 +121,17 @@ void RunContext::ReportBackupFailures()
 {
     m_inputsNotBackedUp.Tell({ u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它仍在原处，再次运行时会被再次处理。",
         u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
+}
+
+void RunContext::NoteTitleNotTaken(const CWString& title, int32_t error, const CWString& placed)
+{
+    m_titlesNotTaken.Note(title, SystemErrorText(error) + u"，已改存为：" + placed);
+}
+
+void RunContext::ReportTitlesNotTaken()
+{
+    m_titlesNotTaken.Tell({ u"聚合结果无法以标题命名：", u"\r\n\r\n它没有替换任何已有的文件。",
+        u"聚合结果无法以标题命名：", u"\r\n\r\n它们没有替换任何已有的文件。" });
 }
 
 void RunContext::StopForFailure(const CWString& message)

@@ -94,6 +94,15 @@ public:
     // to the backup; nothing when all could.
     void ReportBackupFailures();
 
+    // A whole batch that could not take the name its title gave (`title`,
+    // refused for `error`) and took the free name `placed` instead, so that
+    // it replaced no file: the user learns of it at the run's end, or would
+    // look for it under its title.
+    void NoteTitleNotTaken(const CWString& title, int32_t error, const CWString& placed);
+    // Tells the user, in one message, which batches took another name than
+    // their title; nothing when every batch took its own.
+    void ReportTitlesNotTaken();
+
     // An input that could not be read to its end: it gave the run nothing,
     // so it stays where it is, and the user learns of it at the run's end.
     // The reason is in the user's words (SystemErrorText of the error, or
@@ -123,5 +132,7 @@ private:
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;
     InputsToName m_inputsNotBackedUp;
+    // Batches placed under another name than their title's.
+    InputsToName m_titlesNotTaken;
     bool m_stoppedForFailure = false;
 };

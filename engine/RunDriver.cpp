@@ -259,6 +259,7 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
         m_context.ReportUnreadableInputs();
         m_context.ReportInputsNotWritten();
         m_context.ReportBackupFailures();
+        m_context.ReportTitlesNotTaken();
     }
     m_progress.StopRequested = 0;
     Walk.StopFlag = 0;

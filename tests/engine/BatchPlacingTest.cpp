@@ -123,6 +123,54 @@ protected:
 
 }
 
+TEST_F(BatchPlacing, ABatchKeptFromItsTitleTakesAFreeNameAndIsToldOf)
+{
+    struct Case {
+        const char* name;
+        // Below the result folder before the run: earlier outputs, and the
+        // user's folders in the way of titles (a file inside each).
+        Files before;
+        Files after;
+        CWString told;
+    } cases[] = {
+        { "a folder at the second title, earlier outputs at its first article's name",
+            { { "f1.txt", "旧f1" }, { "c.txt", "旧c" }, { "c (2).txt", "旧c2" }, { "f2.txt/我的.txt", "我的" } },
+            { { "f1.txt", "<a><b>" }, { "c.txt", "旧c" }, { "c (2).txt", "旧c2" }, { "c (3).txt", "<c><d>" },
+                { "f2.txt/我的.txt", "我的" } },
+            u"聚合结果无法以标题命名：\r\n" + Result("f2.txt") + u"\r\n原因：同名的文件夹已存在，已改存为："
+                + Result("c (3).txt") + u"\r\n\r\n它没有替换任何已有的文件。" },
+        { "a folder at the second title, nothing at its first article's name",
+            { { "f2.txt/我的.txt", "我的" } },
+            { { "f1.txt", "<a><b>" }, { "c.txt", "<c><d>" }, { "f2.txt/我的.txt", "我的" } },
+            u"聚合结果无法以标题命名：\r\n" + Result("f2.txt") + u"\r\n原因：同名的文件夹已存在，已改存为："
+                + Result("c.txt") + u"\r\n\r\n它没有替换任何已有的文件。" },
+        { "folders at both titles",
+            { { "a.txt", "旧a" }, { "f1.txt/我的.txt", "我的1" }, { "f2.txt/我的.txt", "我的2" } },
+            { { "a.txt", "旧a" }, { "a (2).txt", "<a><b>" }, { "c.txt", "<c><d>" }, { "f1.txt/我的.txt", "我的1" },
+                { "f2.txt/我的.txt", "我的2" } },
+            u"有 2 个聚合结果无法以标题命名：\r\n" + Result("f1.txt") + u"（原因：同名的文件夹已存在，已改存为："
+                + Result("a (2).txt") + u"）\r\n" + Result("f2.txt") + u"（原因：同名的文件夹已存在，已改存为："
+                + Result("c.txt") + u"）\r\n\r\n它们没有替换任何已有的文件。" },
+    };
+    FixedBatches(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetterInputs(4);
+        for (const auto& [path, text] : c.before)
+            Write("in/聚合结果/f/" + path, text);
+        Run();
+
+        Files expected;
+        for (const auto& [path, text] : c.after)
+            expected["f/" + path] = text;
+        EXPECT_EQ(Below(u"in/聚合结果"), expected);
+        ASSERT_EQ(host.messages.size(), 2u) << "told once, then the summary";
+        EXPECT_EQ(host.messages[0].text, c.told);
+        ExpectSummary(1, 2);
+        ExpectInputsKept({});
+    }
+}
+
 TEST_F(BatchPlacing, AStoppedRunEndsAtItsLastWholeBatch)
 {
     struct Case {
