@@ -6,6 +6,7 @@
 #include "engine/SentenceProcessor.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "services/NumberedPaths.h"
 #include "text/Encoding.h"
 #include "text/EncodingName.h"
 #include "text/FileNameText.h"
@@ -177,6 +178,22 @@ void AggregationBatch::FinishOpenBatch()
     EndBatch();
 }
 
+void AggregationBatch::DropOpenBatch()
+{
+    if (m_batch.OutputFile.IsOpen()) {
+        // Bytes still gathered belong to this batch alone.
+        m_batchGathered.clear();
+        m_pendingMiddle.Clear();
+        (void)m_batch.OutputFile.Close();
+        RemoveBatchFile();
+        m_context.ReleaseOutputPath(m_batchPlace);
+        m_batchInputs.Clear();
+        m_navigation.NavigationText.Clear();
+    }
+    m_batchStarted = false;
+    m_batchInputsTaken = 0;
+}
+
 bool AggregationBatch::IsLastInputOfBatch() const
 {
     return m_batchInputsTaken == m_batch.BatchSize;
@@ -218,6 +235,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
     // with one message, rather than one box per input.
     if (!CreateDirectoryPath(folder)) {
         const int32_t error = LastSystemError();
+        m_batchFolders.RemoveEmpty();
         m_context.ReleaseOutputPath(path);
         m_context.StopForBlockedResultFolder(folder, error);
         return false;
@@ -227,8 +245,11 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
     // sight, and an output of an earlier run of the same name stays until a
     // whole batch takes its place.
     if (!m_batch.OutputFile.OpenNewHidden(folder, m_batch.OutputPath)) {
-        ReportOpenFailure(path, LastSystemError());
+        const int32_t error = LastSystemError();
+        // A batch that gets no file gives nothing, and leaves no folder that only it made.
+        m_batchFolders.RemoveEmpty();
         m_context.ReleaseOutputPath(path);
+        ReportOpenFailure(path, error);
         return false;
     }
     m_batchPlace = path;
@@ -502,23 +523,37 @@ void AggregationBatch::DiscardBatch(const CWString& titled)
 {
     // A batch cut short must not pass for a finished one, nor leave a
     // folder behind that only it made.
-    std::error_code error;
-    std::filesystem::remove(NativePath(m_batch.OutputPath), error);
-    m_batchFolders.RemoveEmpty();
+    RemoveBatchFile();
     // Its inputs are named with the path it was to take; neither that path
     // nor its provisional one stays taken.
-    const CWString intended = titled.IsEmpty() ? m_batchPlace : titled;
-    const bool named = m_batchInputs.ForEachItem(
-        u'\0', [&](const CWString& input) { m_context.NoteInputNotWritten(input, intended, m_batchError); });
-    // A list of its inputs that cannot be read back still tells how many stay.
-    if (!named)
-        m_context.NoteInputNotWritten(u"（本批的 " + CWString::FromInt(m_batch.BatchArticleIndex) + u" 个原文件）", intended,
-            m_batchError);
+    NoteInputsNotWritten(titled.IsEmpty() ? m_batchPlace : titled);
     m_context.ReleaseOutputPath(m_batchPlace);
     if (!titled.IsEmpty())
         m_context.ReleaseOutputPath(titled);
     m_batchInputs.Clear();
     m_navigation.NavigationText.Clear();
+}
+
+void AggregationBatch::NoteInputsNotWritten(const CWString& intended)
+{
+    int32_t named = 0;
+    const bool whole = m_batchInputs.ForEachItem(u'\0', [&](const CWString& input) {
+        m_context.NoteInputNotWritten(input, intended, m_batchError);
+        ++named;
+    });
+    if (whole)
+        return;
+    // A list of its inputs that cannot be read back still tells how many stay.
+    const int32_t rest = m_batch.BatchArticleIndex - named;
+    const CWString which = named == 0 ? CWString(u"（本批的 ") : CWString(u"（本批其余的 ");
+    m_context.NoteInputNotWritten(which + CWString::FromInt(rest) + u" 个原文件）", intended, m_batchError, rest);
+}
+
+void AggregationBatch::RemoveBatchFile()
+{
+    std::error_code error;
+    std::filesystem::remove(NativePath(m_batch.OutputPath), error);
+    m_batchFolders.RemoveEmpty();
 }
 
 void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
@@ -549,13 +584,51 @@ void AggregationBatch::ApplyFinalParagraphCount(const CWString& outputName)
 
 bool AggregationBatch::PlaceBatch(const CWString& titled)
 {
-    // The provisional name is free again once the batch has taken its title;
-    // a batch that cannot take its title keeps the provisional name.
-    if (!titled.IsEmpty() && RenameFileOver(m_batch.OutputPath, titled)) {
+    // Under its title, or under its provisional name when it has none, a
+    // batch replaces the output of an earlier run of that name.
+    if (titled.IsEmpty())
+        return RenameFileOver(m_batch.OutputPath, m_batchPlace);
+    if (RenameFileOver(m_batch.OutputPath, titled)) {
         m_context.ReleaseOutputPath(m_batchPlace);
         return true;
     }
-    return RenameFileOver(m_batch.OutputPath, m_batchPlace);
+    // Kept from its title (a folder of that name, say), it takes a name the
+    // user never chose: one that holds nothing, so no file gives way to it.
+    const int32_t refused = LastSystemError();
+    const std::optional<CWString> placed = PlaceUnderFreeName();
+    if (!placed)
+        return false;
+    m_context.ReleaseOutputPath(titled);
+    m_context.NoteTitleNotTaken(titled, refused, *placed);
+    return true;
+}
+
+std::optional<CWString> AggregationBatch::PlaceUnderFreeName()
+{
+    const CWString provisional = m_batchPlace;
+    const std::optional<CWString> placed = ClaimFirstFreePath(provisional, PathNumbering::BeforeExtension,
+        kNoLastNumber, [&](const CWString& candidate) {
+            // The provisional name is the batch's own already.
+            const bool own = candidate == provisional;
+            if (!own && !TakeForBatch(candidate))
+                return PathClaim::Taken;
+            const PathClaim claim = ClaimOfMove(MoveFileTo(m_batch.OutputPath, candidate));
+            if (claim != PathClaim::Claimed && !own)
+                m_context.ReleaseOutputPath(candidate);
+            return claim;
+        });
+    if (placed && *placed != provisional)
+        m_context.ReleaseOutputPath(provisional);
+    return placed;
+}
+
+bool AggregationBatch::TakeForBatch(const CWString& path)
+{
+    const CWString taken = m_context.ClaimOutputPath(path);
+    if (taken == path)
+        return true;
+    m_context.ReleaseOutputPath(taken);
+    return false;
 }
 
 CWString AggregationBatch::TitledBatchPath()

@@ -39,8 +39,12 @@ public:
     // size but adds nothing to it, so later batches stay as they would be.
     void AggregateOneFile(const CWString& file, int32_t count, int32_t index, const CWString& keyword);
     // Ends the open batch, if any, with the articles it has: the batch end of
-    // a full batch, so that a stopped run leaves a finished file.
+    // a full batch, so that nothing of a later run is appended to it.
     void FinishOpenBatch();
+    // Drops the open batch, if any, as a stopped run ends: it is cut short of
+    // the articles it was drawn to hold, so it replaces nothing, is not
+    // counted, and its inputs stay where they are, unnamed.
+    void DropOpenBatch();
 
 private:
     EngineOptions& Options() const { return m_context.Options(); }
@@ -96,12 +100,23 @@ private:
     // inputs stay where they are, and the user learns why at the run's end.
     // `titled` is the path its title took, if any.
     void DiscardBatch(const CWString& titled);
+    // Names the inputs of a discarded batch, or how many they are when
+    // their list cannot be read back.
+    void NoteInputsNotWritten(const CWString& intended);
+    // The hidden file of a batch that is not placed goes, and so do the
+    // folders only that batch made.
+    void RemoveBatchFile();
     void MarkBatchFailed();
     void MarkBatchFailed(int32_t error);
     void ApplyFinalParagraphCount(const CWString& outputName);
     // Gives the whole batch its visible name: the path its title took
     // (`titled`, if any), else its provisional name. False when it has neither.
     [[nodiscard]] bool PlaceBatch(const CWString& titled);
+    // Moves the whole batch to the first name, from its provisional one on,
+    // that neither the run nor the folder holds; nothing when it cannot move.
+    [[nodiscard]] std::optional<CWString> PlaceUnderFreeName();
+    // Takes the path for the batch when no other output or input of the run holds it.
+    [[nodiscard]] bool TakeForBatch(const CWString& path);
     // The path of the batch's title, taken for this run; nothing when the
     // title gives no name of its own.
     CWString TitledBatchPath();

@@ -85,6 +85,8 @@ private:
     // False when the user declined to aggregate the groups (no summary then).
     bool AggregateKeywordGroups();
     void EndRun(StartButton button, bool summary);
+    // The batch under way as the run ends: dropped when the run was stopped.
+    void EndOpenBatch();
 
     // The window that owns the run is closing: the run ends at its next stop
     // check and asks nothing more.

@@ -14,6 +14,7 @@ void RunContext::BeginRun()
     m_inputsNotWritten.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
+    m_titlesNotTaken.Clear();
     m_stoppedForFailure = false;
 }
 
@@ -79,11 +80,15 @@ constexpr size_t kNamedInputs = 5;
 
 }
 
-void InputsToName::Note(const CWString& path, const CWString& reason)
+void InputsToName::Note(const CWString& path, const CWString& reason, int32_t count)
 {
-    ++m_count;
-    if (m_named.size() < kNamedInputs)
+    if (count <= 0)
+        return;
+    m_count += count;
+    if (m_named.size() < kNamedInputs) {
         m_named.push_back({ path, reason });
+        m_namedCount += count;
+    }
 }
 
 CWString InputsToName::Message(const Wording& wording) const
@@ -94,7 +99,7 @@ CWString InputsToName::Message(const Wording& wording) const
     CWString text = u"有 " + CWString::FromInt(m_count) + u" 个" + CWString(wording.headOfMany);
     for (const Named& input : m_named)
         text += u"\r\n" + input.path + u"（原因：" + input.reason + u"）";
-    if (m_count > static_cast<int32_t>(m_named.size()))
+    if (m_count > m_namedCount)
         text += u"\r\n……";
     return text + CWString(wording.tailOfMany);
 }
@@ -112,6 +117,7 @@ void InputsToName::Clear()
 {
     m_named.clear();
     m_count = 0;
+    m_namedCount = 0;
 }
 
 void RunContext::NoteUnreadableInput(const CWString& path, const CWString& reason)
@@ -125,9 +131,9 @@ void RunContext::ReportUnreadableInputs()
         u"输入文件无法完整读取，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" });
 }
 
-void RunContext::NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error)
+void RunContext::NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error, int32_t count)
 {
-    m_inputsNotWritten.Note(input, SystemErrorText(error) + u"，输出文件：" + output);
+    m_inputsNotWritten.Note(input, SystemErrorText(error) + u"，输出文件：" + output, count);
 }
 
 void RunContext::ReportInputsNotWritten()
@@ -140,6 +146,17 @@ void RunContext::ReportBackupFailures()
 {
     m_inputsNotBackedUp.Tell({ u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它仍在原处，再次运行时会被再次处理。",
         u"已处理的原文件无法移到“原文件备份”：", u"\r\n\r\n它们仍在原处，再次运行时会被再次处理。" });
+}
+
+void RunContext::NoteTitleNotTaken(const CWString& title, int32_t error, const CWString& placed)
+{
+    m_titlesNotTaken.Note(title, SystemErrorText(error) + u"，已改存为：" + placed);
+}
+
+void RunContext::ReportTitlesNotTaken()
+{
+    m_titlesNotTaken.Tell({ u"聚合结果无法以标题命名：", u"\r\n\r\n它没有替换任何已有的文件。",
+        u"聚合结果无法以标题命名：", u"\r\n\r\n它们没有替换任何已有的文件。" });
 }
 
 void RunContext::StopForFailure(const CWString& message)

@@ -24,7 +24,9 @@ inline constexpr std::u16string_view kSourceChangedText = u"文件在读取期�
 // one box each would bury the window.
 class InputsToName {
 public:
-    void Note(const CWString& path, const CWString& reason);
+    // `count` inputs under one entry: a batch whose list of inputs was lost
+    // still stays as that many inputs, not as one.
+    void Note(const CWString& path, const CWString& reason, int32_t count = 1);
     bool IsEmpty() const { return m_count == 0; }
     // What a message says of one input, or of several (after their count).
     struct Wording {
@@ -46,6 +48,8 @@ private:
     };
     std::vector<Named> m_named;
     int32_t m_count = 0;
+    // How many of the counted inputs the named entries stand for.
+    int32_t m_namedCount = 0;
 };
 
 // What every unit of a run shares: the option controls, read at the moment
@@ -80,7 +84,8 @@ public:
     // An input whose output could not be written whole: nothing of that
     // output was placed, so what the result folder held stays, and so does
     // the input. `output` is where it was to go; `error` is the system's.
-    void NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error);
+    // `count` inputs when `input` stands for several.
+    void NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error, int32_t count = 1);
     // Tells the user, in one message, which inputs gave no output for a
     // failed write; a full disk fails every input after the first, and each
     // of them must be named. Nothing when every output was written.
@@ -92,6 +97,15 @@ public:
     // Tells the user, in one message, which done inputs could not be moved
     // to the backup; nothing when all could.
     void ReportBackupFailures();
+
+    // A whole batch that could not take the name its title gave (`title`,
+    // refused for `error`) and took the free name `placed` instead, so that
+    // it replaced no file: the user learns of it at the run's end, or would
+    // look for it under its title.
+    void NoteTitleNotTaken(const CWString& title, int32_t error, const CWString& placed);
+    // Tells the user, in one message, which batches took another name than
+    // their title; nothing when every batch took its own.
+    void ReportTitlesNotTaken();
 
     // An input that could not be read to its end: it gave the run nothing,
     // so it stays where it is, and the user learns of it at the run's end.
@@ -132,5 +146,7 @@ private:
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;
     InputsToName m_inputsNotBackedUp;
+    // Batches placed under another name than their title's.
+    InputsToName m_titlesNotTaken;
     bool m_stoppedForFailure = false;
 };

@@ -275,16 +275,15 @@ bool ArticleEngine::AggregateKeywordGroups()
 void ArticleEngine::EndRun(StartButton button, bool summary)
 {
     const CWString word = ModeWord(button);
-    // A stopped aggregation still ends its batch under its title, so that no
-    // article of a later run is appended to it.
     if (IsAggregateRun())
-        FinishOpenBatch();
+        EndOpenBatch();
     // Said before the summary, whose count leaves them out, and also after a
     // stop: they stay where they are, and the user must know why.
     if (!m_ownerClosing) {
         m_context.ReportUnreadableInputs();
         m_context.ReportInputsNotWritten();
         m_context.ReportBackupFailures();
+        m_context.ReportTitlesNotTaken();
     }
     m_progress.StopRequested = 0;
     Walk.StopFlag = 0;
@@ -302,6 +301,19 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
     }
     SetTopmost(false);
     ShowTitleHint(CWString(), CWString());
+}
+
+void ArticleEngine::EndOpenBatch()
+{
+    // A stopped aggregation ends at its last whole batch, as a stopped split
+    // places nothing of its current source: the batch under way is cut short
+    // of its drawn size, and must neither pass for a whole one nor take the
+    // place of an earlier output. One that a failure stopped was told of then.
+    if (m_progress.StopRequested == 1)
+        m_aggregation.DropOpenBatch();
+    // Otherwise it ends under its title, so that no article of a later run is appended to it.
+    else
+        FinishOpenBatch();
 }
 
 int32_t ArticleEngine::OnFilesDropped(StartButton target, int32_t count, int32_t index, const CWString& path)

@@ -504,12 +504,10 @@ TEST_F(AggregationFaults, AMiddleFileThatBecomesUnreadableFailsItsBatchAndStopsT
     host.onPump = nullptr;
     fault.reset();
 
-    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "<a>——<b>——<c>" } }));
-    ASSERT_EQ(host.messages.size(), 2u) << "the stop, the input held back, and no summary";
+    EXPECT_EQ(Below(u"in/聚合结果"), (Files { { "f/f1.txt", "<a>——<b>——<c>" } })) << "nor the failed batch's hidden file";
+    ASSERT_EQ(host.messages.size(), 1u) << "the middle file's own message, and no summary";
     EXPECT_EQ(host.messages[0].text,
         u"无法读取中间内容文件：\r\n" + middle + u"\r\n原因：设备读写出错\r\n\r\n运行已停止，原文件仍在原处。");
-    EXPECT_EQ(host.messages[1].text, u"无法写入输出文件，未作处理：\r\n" + In("d.txt") + u"\r\n原因：设备读写出错，输出文件："
-            + temp.Path(u"in/聚合结果/f/f2.txt") + u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。");
     ExpectInputsKept({ "d.txt", "e.txt", "f.txt" });
     EXPECT_EQ(engine.State().progress.OutputCount, 1);
 }

@@ -384,7 +384,7 @@ TEST(Aggregation, NavigationMovesABatchOfSeveralMegabytesWhole)
     EXPECT_EQ(run.Batch(), Concat({ Utf8Bytes(entries), anchored, anchored, anchored }));
 }
 
-TEST(Aggregation, FinishOpenBatchEndsAStoppedBatchUnderItsTitle)
+TEST(Aggregation, FinishOpenBatchEndsTheOpenBatchUnderItsTitle)
 {
     AggregationRun run;
     run.engine.options.Check(Option::InsertNavigation);

@@ -155,8 +155,11 @@ TEST_F(RunDriver, StopPressedDuringTheRunEndsItAfterTheCurrentFile)
 
     EXPECT_NE(std::find(engine.options.captionHistory.begin(), engine.options.captionHistory.end(), CWString(u"正在停止")),
         engine.options.captionHistory.end());
-    // The open batch was finished under its title and counted; b.txt was never read.
-    EXPECT_EQ(FilesBelow(In(u"聚合结果")), std::vector<CWString> { u"a.txt" });
+    // The batch under way was cut short: it is dropped with the folders it
+    // made, and a.txt stays; b.txt was never read.
+    EXPECT_FALSE(fs::exists(NativePath(In(u"聚合结果"))));
+    EXPECT_EQ(FilesBelow(In()), (std::vector<CWString> { u"a.txt", u"b.txt", u"sub/c.txt" }));
+    EXPECT_TRUE(host.messages.at(0).text.StartsWith(u"已聚合 0 个！"));
     EXPECT_FALSE(engine.State().batch.OutputFile.IsOpen());
     EXPECT_EQ(engine.State().progress.StopRequested, 0);
     EXPECT_EQ(engine.Walk.StopFlag, 0);
