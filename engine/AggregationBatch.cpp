@@ -186,6 +186,11 @@ void AggregationBatch::DropOpenBatch()
         m_pendingMiddle.Clear();
         (void)m_batch.OutputFile.Close();
         RemoveBatchFile();
+        // A write that failed before the stop is the user's to know of, as
+        // at any other end of the batch; a failure that stopped the run was
+        // told when it did.
+        if (!m_batchWritten && !m_context.StoppedForFailure())
+            NoteInputsNotWritten(m_batchPlace);
         m_context.ReleaseOutputPath(m_batchPlace);
         m_batchInputs.Clear();
         m_navigation.NavigationText.Clear();

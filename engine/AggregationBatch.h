@@ -43,7 +43,8 @@ public:
     void FinishOpenBatch();
     // Drops the open batch, if any, as a stopped run ends: it is cut short of
     // the articles it was drawn to hold, so it replaces nothing, is not
-    // counted, and its inputs stay where they are, unnamed.
+    // counted, and its inputs stay where they are, named at the run's end
+    // only when a write of the batch had failed.
     void DropOpenBatch();
 
 private:

@@ -362,3 +362,47 @@ TEST_F(BatchPlacing, ABatchWhoseListOfInputsIsLostCountsEveryInputItHeld)
         return all;
     }());
 }
+
+TEST_F(BatchPlacing, AStoppedBatchWhoseWriteHadFailedNamesItsInputs)
+{
+    // One batch of the whole folder outgrows a limit on the size of files,
+    // then the user stops the run: the batch is dropped as any stopped one,
+    // and the failed write is still the user's to know of.
+    constexpr int kInputs = 30;
+    constexpr size_t kStopAfter = 25;
+    engine.options.Choose(Option::WholeFolder, kBatchModes);
+    fs::remove_all(temp.Native() / "in");
+    const std::string text(50 * 1024, 'x');
+    for (int i = 0; i < kInputs; ++i) {
+        const std::string name = "a" + std::to_string(10 + i) + ".txt";
+        Write("in/f/" + name, text);
+        inputs[name] = text;
+    }
+    bool stopped = false;
+    host.onPump = [&] {
+        if (stopped || host.titleHints.size() + 1 != kStopAfter)
+            return;
+        stopped = true;
+        engine.StartOrStopRun({}, {}, StartButton::Aggregate);
+    };
+    {
+        ScopedFileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.Limited());
+        Run();
+    }
+    host.onPump = nullptr;
+
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(host.messages[0].text.StartsWith(u"有 " + CWString::FromInt(static_cast<int32_t>(kStopAfter))
+        + u" 个输入文件的输出无法写入，未作处理：\r\n" + In("a10.txt") + u"（原因：文件超出系统允许的大小，输出文件："))
+        << host.messages[0].text.ToUtf8();
+    ExpectSummary(1, 0);
+    EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果"));
+    ExpectInputsKept([&] {
+        std::vector<std::string> all;
+        for (const auto& [name, content] : inputs)
+            all.push_back(name);
+        return all;
+    }());
+}
