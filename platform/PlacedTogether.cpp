@@ -90,7 +90,7 @@ bool FilesPlacedTogether::PlaceAll()
         if (waiting.held == Held::Exchanged)
             ::unlink(TemporaryPath(waiting).c_str());
         else if (waiting.held == Held::SetAside)
-            ::unlink(SetAsidePath(ResolvedTarget(TargetPath(waiting)), waiting.setAside).c_str());
+            ::unlink(SetAsidePath(TargetPath(waiting), waiting.setAside).c_str());
     }
     m_waiting.clear();
     m_folders.clear();
@@ -99,10 +99,13 @@ bool FilesPlacedTogether::PlaceAll()
 
 // A file that takes the place of another swaps names with it, so that the
 // target is never without a file, and what it held waits under the hidden
-// name. A file system that cannot swap has it set aside first.
+// name. A file system that cannot swap has it set aside first. The target
+// is the name itself, never what a link there leads to: a link a user put
+// at a part's name may lead to the very source being split, or to a file
+// of theirs elsewhere, and neither may be written over.
 bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
 {
-    const fs::path target = ResolvedTarget(TargetPath(waiting));
+    const fs::path target = TargetPath(waiting);
     const fs::path temporary = TemporaryPath(waiting);
     struct stat old {};
     if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode)) {
@@ -134,7 +137,7 @@ void FilesPlacedTogether::Undo(size_t placed)
 {
     for (size_t i = placed; i > 0; --i) {
         Waiting& waiting = m_waiting[i - 1];
-        const fs::path target = ResolvedTarget(TargetPath(waiting));
+        const fs::path target = TargetPath(waiting);
         const fs::path temporary = TemporaryPath(waiting);
         switch (std::exchange(waiting.held, Held::Nothing)) {
         case Held::Exchanged:

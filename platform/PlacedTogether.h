@@ -29,9 +29,11 @@ public:
     size_t Count() const { return m_waiting.size(); }
     CWString Target(size_t index) const { return PathFromNative(TargetPath(m_waiting[index])); }
 
-    // Puts every file in place, each replacing what its target held, and
-    // forgets them. False when one of them could not take its place: every
-    // target then holds what it held before, and the files still wait.
+    // Puts every file in place, each replacing what its target held (a link
+    // at a target's own name goes like a file, and what it links to stays as
+    // it is), and forgets them. False when one of them could not take its
+    // place: every target then holds what it held before, and the files
+    // still wait.
     [[nodiscard]] bool PlaceAll();
     // After a failed PlaceAll: the target that refused its file, and why.
     const CWString& FailedTarget() const { return m_failedTarget; }

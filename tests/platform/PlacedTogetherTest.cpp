@@ -59,7 +59,9 @@ void Stage(FilesPlacedTogether& files, const fs::path& folder, const std::map<st
 TEST(FilesPlacedTogether, AllOrNone)
 {
     // What the folder held before: a file, a read-only one, a link to a
-    // file outside it, and a folder in the way of one target or none.
+    // file outside it, one to nothing, and a folder in the way of one target
+    // or none. A link at a target's name is replaced like a file, and what
+    // it links to is never written.
     TempFolder temp;
     const fs::path out = temp.Native() / "out";
     // Whether the file system swaps names, and whether a folder is in the way.
@@ -76,22 +78,23 @@ TEST(FilesPlacedTogether, AllOrNone)
         ::chmod((out / "r.txt").c_str(), 0444);
         TempFolder::WriteBytes(temp.Path(u"mine.txt"), Text("mine"));
         fs::create_symlink(temp.Native() / "mine.txt", out / "l.txt");
+        fs::create_symlink("gone.txt", out / "d.txt");
         if (folderInTheWay)
             fs::create_directories(out / "z.txt" / "kept");
         const auto before = Entries(out);
 
         FilesPlacedTogether files;
-        Stage(files, out, { { "a.txt", "new a" }, { "b.txt", "new b" }, { "l.txt", "new l" }, { "r.txt", "new r" },
-                              { "z.txt", "new z" } });
-        EXPECT_EQ(files.Count(), 5u);
-        EXPECT_EQ(Entries(out).size(), before.size() + 5) << "the new files wait hidden";
+        Stage(files, out, { { "a.txt", "new a" }, { "b.txt", "new b" }, { "d.txt", "new d" }, { "l.txt", "new l" },
+                              { "r.txt", "new r" }, { "z.txt", "new z" } });
+        EXPECT_EQ(files.Count(), 6u);
+        EXPECT_EQ(Entries(out).size(), before.size() + 6) << "the new files wait hidden";
 
         if (folderInTheWay) {
             EXPECT_FALSE(files.PlaceAll());
             EXPECT_EQ(ScopedNoExchange::Refused() > refusedBefore, !swaps);
             EXPECT_EQ(files.FailedTarget(), PathFromNative(out / "z.txt"));
             EXPECT_EQ(files.Error(), EISDIR);
-            EXPECT_EQ(files.Count(), 5u) << "the files still wait";
+            EXPECT_EQ(files.Count(), 6u) << "the files still wait";
             files.Drop();
             EXPECT_EQ(Entries(out), before) << "every target holds what it held, and nothing hidden is left";
             EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"mine.txt")), Text("mine"));
@@ -100,9 +103,10 @@ TEST(FilesPlacedTogether, AllOrNone)
         ASSERT_TRUE(files.PlaceAll());
         EXPECT_EQ(ScopedNoExchange::Refused() > refusedBefore, !swaps);
         EXPECT_EQ(Entries(out), (std::map<std::string, std::string> { { "a.txt", "new a" }, { "b.txt", "new b" },
-                                    { "l.txt", "-> " + (temp.Native() / "mine.txt").string() }, { "r.txt", "new r" },
+                                    { "d.txt", "new d" }, { "l.txt", "new l" }, { "r.txt", "new r" },
                                     { "z.txt", "new z" } }));
-        EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"mine.txt")), Text("new l")) << "written through the link";
+        EXPECT_EQ(TempFolder::ReadBytes(temp.Path(u"mine.txt")), Text("mine")) << "the link went, its file stays";
+        EXPECT_FALSE(fs::exists(temp.Native() / "gone.txt"));
         struct stat info {};
         ASSERT_EQ(::stat((out / "r.txt").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0444u) << "the permissions of the file it replaced";
