@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/OutputsNotRestored.h"
 #include "engine/PathHashSet.h"
 #include "engine/RunState.h"
 #include "platform/CWString.h"
@@ -77,6 +78,13 @@ public:
     // output was placed, so what the result folder held stays, and so does
     // the input. `output` is where it was to go; `error` is the system's.
     void NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error);
+    // An earlier output that the failed placing of an input's outputs could
+    // not give back what it held: that is kept at `keptAt`, which the user
+    // learns with the inputs not written, in place of "nothing changed".
+    void NoteEarlierOutputNotRestored(const CWString& output, const CWString& keptAt, int32_t error)
+    {
+        m_outputsNotRestored.Note(output, keptAt, error);
+    }
     // Tells the user, in one message, which inputs gave no output for a
     // failed write; a full disk fails every input after the first, and each
     // of them must be named. Nothing when every output was written.
@@ -109,6 +117,8 @@ public:
     bool StoppedForFailure() const { return m_stoppedForFailure; }
 
 private:
+    void ReportOutputsNotRestored();
+
     EngineOptions& m_options;
     RunState& m_state;
     // Paths of the outputs written in this run, and of its inputs so far.
@@ -117,6 +127,7 @@ private:
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;
+    OutputsNotRestored m_outputsNotRestored;
     InputsToName m_inputsNotBackedUp;
     bool m_stoppedForFailure = false;
 };

@@ -1,5 +1,8 @@
 #include "engine/ArticleEngine.h"
+#include "engine/RunContext.h"
 #include "tests/support/HeadlessHost.h"
+#include "tests/support/MemoryOptions.h"
+#include "tests/support/RenameFaults.h"
 
 #include "tests/support/Printers.h"
 #include "tests/support/TempFolder.h"
@@ -9,8 +12,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -198,4 +203,106 @@ TEST_F(SplitPlacing, ALinkAtAPartsNameIsReplacedAndWhatItLinksToStays)
         }
         EXPECT_FALSE(fs::exists(temp.Native() / "gone.txt"));
     }
+}
+
+TEST_F(SplitPlacing, AnEarlierPartThatCannotBePutBackIsKeptAndTold)
+{
+    // Three parts of an earlier split, and a folder at the fourth name: the
+    // fourth part cannot take its place, and the disk fails as the third
+    // earlier part is put back. Its content stays under a hidden name, which
+    // the message gives with the reason, and nothing of the failed split is
+    // left in place: the new third part is gone from its name.
+    struct Case {
+        const char* label;
+        bool swaps;
+        // Renames of the third part's name that still go through.
+        int spared;
+    };
+    const Case cases[] = {
+        { "a file system that swaps names", true, 1 },
+        { "one that cannot: the earlier part was set aside", false, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(temp.Native() / "in");
+        fs::remove_all(temp.Native() / "分割结果");
+        fs::create_directories(temp.Native() / "in");
+        TempFolder::WriteBytes(source, bytes);
+        Run(3, false);
+        fs::create_directories(Part(4) / "kept");
+        const auto earlier = Entries(Parts());
+        ASSERT_EQ(earlier.size(), 4u);
+
+        {
+            std::unique_ptr<ScopedNoExchange> noExchange = c.swaps ? nullptr : std::make_unique<ScopedNoExchange>();
+            ScopedRenameFault dying(PathFromNative(Part(3)), c.spared);
+            Run(4, true);
+        }
+
+        // The one hidden entry left holds what the third part held.
+        auto after = Entries(Parts());
+        std::string keptName;
+        for (const auto& [name, held] : after) {
+            if (name.rfind(".lumaset-", 0) == 0)
+                keptName = name;
+        }
+        ASSERT_FALSE(keptName.empty()) << "the earlier third part is kept";
+        EXPECT_EQ(after[keptName], earlier.at("a3.txt"));
+        auto expected = earlier;
+        expected.erase("a3.txt");
+        expected[keptName] = earlier.at("a3.txt");
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(Held(NativePath(source)), Digest(bytes)) << "the source stays";
+        EXPECT_FALSE(fs::exists(Backups()));
+
+        ASSERT_EQ(host.messages.size(), 2u) << Told();
+        EXPECT_EQ(host.messages[0].text,
+            u"无法写入输出文件，未作处理：\r\n" + source + u"\r\n原因：同名的文件夹已存在，输出文件："
+                + PathFromNative(Part(4)) + u"\r\n\r\n它的原文件仍在原处。\r\n\r\n无法恢复已有的结果文件：\r\n"
+                + PathFromNative(Part(3)) + u"\r\n其原内容保存在：" + PathFromNative(Parts() / keptName)
+                + u"\r\n原因：设备读写出错\r\n\r\n可将该隐藏文件改回原名，取回原内容。");
+        ExpectSummaryCounting(0);
+    }
+}
+
+TEST(EarlierOutputsNotRestored, ManyAreCountedTheFirstNamedAndWhereTheRestLieIsSaid)
+{
+    // A dying disk fails the restore of many earlier parts of several
+    // sources: one message still, naming the first few with where each is
+    // kept, and saying where the others lie.
+    HeadlessHost host;
+    ScopedHost installed { host };
+    MemoryOptions options;
+    RunState state;
+    RunContext context(options, state);
+    context.BeginRun();
+    context.NoteInputNotWritten(u"/in/a.txt", u"/out/a4.txt", EISDIR);
+    context.NoteInputNotWritten(u"/in/b.txt", u"/out/b2.txt", EIO);
+    for (int i = 1; i <= 6; ++i) {
+        const CWString number = CWString::FromInt(i);
+        context.NoteEarlierOutputNotRestored(
+            u"/out/a" + number + u".txt", u"/out/.lumaset-0000000" + number + u".tmp", EIO);
+    }
+    context.ReportInputsNotWritten();
+    context.ReportInputsNotWritten();
+
+    ASSERT_EQ(host.messages.size(), 1u) << "told once";
+    CWString expected = u"有 2 个输入文件的输出无法写入，未作处理：\r\n/in/a.txt（原因：同名的文件夹已存在，输出文件：/out/a4.txt）"
+                        u"\r\n/in/b.txt（原因：设备读写出错，输出文件：/out/b2.txt）\r\n\r\n它们的原文件仍在原处。"
+                        u"\r\n\r\n有 6 个已有的结果文件无法恢复：";
+    for (int i = 1; i <= 5; ++i) {
+        const CWString number = CWString::FromInt(i);
+        expected += u"\r\n/out/a" + number + u".txt（原内容保存在：/out/.lumaset-0000000" + number
+            + u".tmp，原因：设备读写出错）";
+    }
+    expected += u"\r\n……\r\n\r\n原内容都保存在结果文件旁以“.lumaset-”开头的隐藏文件中，可将其改回原名取回。";
+    EXPECT_EQ(host.messages[0].text, expected);
+
+    // A later run whose restores all succeed says "unchanged" again.
+    host.messages.clear();
+    context.BeginRun();
+    context.NoteInputNotWritten(u"/in/a.txt", u"/out/a4.txt", EISDIR);
+    context.ReportInputsNotWritten();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.EndsWith(u"它的原文件仍在原处，已有的结果文件未被改动。"));
 }
