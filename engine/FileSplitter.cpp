@@ -665,6 +665,8 @@ void FileSplitter::FinishSource(const CWString& source)
     }
     if (!m_staged.PlaceAll()) {
         m_context.NoteInputNotWritten(source, m_staged.FailedTarget(), m_staged.Error());
+        for (const FilesPlacedTogether::NotPutBack& kept : m_staged.TargetsNotPutBack())
+            m_context.NoteEarlierOutputNotRestored(kept.target, kept.keptAt, kept.error);
         DropStagedParts();
         return;
     }

@@ -12,6 +12,7 @@ void RunContext::BeginRun()
     m_inputFolders.clear();
     m_realFolders.clear();
     m_inputsNotWritten.Clear();
+    m_outputsNotRestored.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
     m_titlesNotTaken.Clear();
@@ -138,8 +139,27 @@ void RunContext::NoteInputNotWritten(const CWString& input, const CWString& outp
 
 void RunContext::ReportInputsNotWritten()
 {
+    if (!m_outputsNotRestored.IsEmpty()) {
+        ReportOutputsNotRestored();
+        return;
+    }
     m_inputsNotWritten.Tell({ u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。",
         u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。" });
+}
+
+// An earlier result that could not be put back was changed after all: the
+// message must say so, and where its content is, in place of "unchanged".
+void RunContext::ReportOutputsNotRestored()
+{
+    CWString text;
+    if (!m_inputsNotWritten.IsEmpty())
+        text = m_inputsNotWritten.Message({ u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处。",
+                   u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" })
+            + u"\r\n\r\n";
+    text += m_outputsNotRestored.Message();
+    m_inputsNotWritten.Clear();
+    m_outputsNotRestored.Clear();
+    ShowMessageBox(text, u"信息:", MessageStyle::IconInformation);
 }
 
 void RunContext::ReportBackupFailures()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/OutputsNotRestored.h"
 #include "engine/RunState.h"
 #include "platform/CWString.h"
 #include "platform/FolderEntries.h"
@@ -86,6 +87,13 @@ public:
     // the input. `output` is where it was to go; `error` is the system's.
     // `count` inputs when `input` stands for several.
     void NoteInputNotWritten(const CWString& input, const CWString& output, int32_t error, int32_t count = 1);
+    // An earlier output that the failed placing of an input's outputs could
+    // not give back what it held: that is kept at `keptAt`, which the user
+    // learns with the inputs not written, in place of "nothing changed".
+    void NoteEarlierOutputNotRestored(const CWString& output, const CWString& keptAt, int32_t error)
+    {
+        m_outputsNotRestored.Note(output, keptAt, error);
+    }
     // Tells the user, in one message, which inputs gave no output for a
     // failed write; a full disk fails every input after the first, and each
     // of them must be named. Nothing when every output was written.
@@ -133,6 +141,7 @@ private:
     // The real folder of the path and its name.
     CWString RealPlace(const CWString& path);
     [[nodiscard]] bool IsTaken(const CWString& path);
+    void ReportOutputsNotRestored();
 
     EngineOptions& m_options;
     RunState& m_state;
@@ -145,6 +154,7 @@ private:
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;
+    OutputsNotRestored m_outputsNotRestored;
     InputsToName m_inputsNotBackedUp;
     // Batches placed under another name than their title's.
     InputsToName m_titlesNotTaken;

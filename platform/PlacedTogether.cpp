@@ -77,6 +77,7 @@ bool FilesPlacedTogether::PlaceAll()
 {
     m_failedTarget.Clear();
     m_error = 0;
+    m_notPutBack.clear();
     for (size_t i = 0; i < m_waiting.size(); ++i) {
         if (!PlaceOne(m_waiting[i])) {
             m_error = errno;
@@ -90,7 +91,7 @@ bool FilesPlacedTogether::PlaceAll()
         if (waiting.held == Held::Exchanged)
             ::unlink(TemporaryPath(waiting).c_str());
         else if (waiting.held == Held::SetAside)
-            ::unlink(SetAsidePath(ResolvedTarget(TargetPath(waiting)), waiting.setAside).c_str());
+            ::unlink(SetAsidePath(TargetPath(waiting), waiting.setAside).c_str());
     }
     m_waiting.clear();
     m_folders.clear();
@@ -99,10 +100,13 @@ bool FilesPlacedTogether::PlaceAll()
 
 // A file that takes the place of another swaps names with it, so that the
 // target is never without a file, and what it held waits under the hidden
-// name. A file system that cannot swap has it set aside first.
+// name. A file system that cannot swap has it set aside first. The target
+// is the name itself, never what a link there leads to: a link a user put
+// at a part's name may lead to the very source being split, or to a file
+// of theirs elsewhere, and neither may be written over.
 bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
 {
-    const fs::path target = ResolvedTarget(TargetPath(waiting));
+    const fs::path target = TargetPath(waiting);
     const fs::path temporary = TemporaryPath(waiting);
     struct stat old {};
     if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode)) {
@@ -123,7 +127,7 @@ bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
         return true;
     const int error = errno;
     if (std::exchange(waiting.held, Held::Nothing) == Held::SetAside)
-        (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
+        (void)PutBack(SetAsidePath(target, waiting.setAside), target);
     errno = error;
     return false;
 }
@@ -132,29 +136,58 @@ bool FilesPlacedTogether::PlaceOne(Waiting& waiting)
 // each placed file goes back to its hidden name, to wait or be dropped.
 void FilesPlacedTogether::Undo(size_t placed)
 {
-    for (size_t i = placed; i > 0; --i) {
-        Waiting& waiting = m_waiting[i - 1];
-        const fs::path target = ResolvedTarget(TargetPath(waiting));
-        const fs::path temporary = TemporaryPath(waiting);
-        switch (std::exchange(waiting.held, Held::Nothing)) {
-        case Held::Exchanged:
-            (void)::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    for (size_t i = placed; i > 0; --i)
+        UndoOne(m_waiting[i - 1]);
+}
+
+// Where a target cannot get back what it held, that stays where it waits,
+// and a file of the failed placing that cannot leave the target is removed
+// from it: a part that stayed would pass for one of a whole set.
+void FilesPlacedTogether::UndoOne(Waiting& waiting)
+{
+    const fs::path target = TargetPath(waiting);
+    const fs::path temporary = TemporaryPath(waiting);
+    switch (std::exchange(waiting.held, Held::Nothing)) {
+    case Held::Exchanged:
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
             break;
-        case Held::SetAside:
-            (void)::rename(target.c_str(), temporary.c_str());
-            (void)::rename(SetAsidePath(target, waiting.setAside).c_str(), target.c_str());
-            break;
-        case Held::Nothing:
-            (void)::rename(target.c_str(), temporary.c_str());
-            break;
+        // What the target held may still replace the file there.
+        if (!PutBack(temporary, target)) {
+            waiting.held = Held::Kept;
+            ::unlink(target.c_str());
         }
+        break;
+    case Held::SetAside: {
+        const bool fileBack = ::rename(target.c_str(), temporary.c_str()) == 0;
+        if (!PutBack(SetAsidePath(target, waiting.setAside), target) && !fileBack)
+            ::unlink(target.c_str());
+        break;
     }
+    case Held::Nothing:
+        if (::rename(target.c_str(), temporary.c_str()) != 0)
+            ::unlink(target.c_str());
+        break;
+    case Held::Kept:
+        waiting.held = Held::Kept;
+        break;
+    }
+}
+
+bool FilesPlacedTogether::PutBack(const fs::path& holder, const fs::path& target)
+{
+    if (::rename(holder.c_str(), target.c_str()) == 0)
+        return true;
+    const int error = errno;
+    m_notPutBack.push_back({ PathFromNative(target), PathFromNative(holder), error });
+    return false;
 }
 
 void FilesPlacedTogether::Drop()
 {
-    for (const Waiting& waiting : m_waiting)
-        ::unlink(TemporaryPath(waiting).c_str());
+    for (const Waiting& waiting : m_waiting) {
+        if (waiting.held != Held::Kept)
+            ::unlink(TemporaryPath(waiting).c_str());
+    }
     m_waiting.clear();
     m_folders.clear();
 }

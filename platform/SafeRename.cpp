@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -17,15 +16,6 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
         return false;
     struct stat existing {};
     return ::lstat(to.c_str(), &existing) != 0 && errno == ENOENT && std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::filesystem::path ResolvedTarget(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    return error ? path : resolved;
 }
 
 bool IsPlainEntryName(const CWString& name)

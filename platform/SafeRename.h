@@ -9,10 +9,6 @@
 // a check of the target just before a plain rename. False when nothing moved.
 [[nodiscard]] bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Where a file written to `path` goes: through a link to a file, the file
-// it links to, so that the link is kept; otherwise the path itself.
-std::filesystem::path ResolvedTarget(const std::filesystem::path& path);
-
 // A name a folder may be given in place: not empty, not "." or "..", without
 // a separator or a control character, so the folder stays in its parent.
 bool IsPlainEntryName(const CWString& name);
