@@ -107,6 +107,14 @@ protected:
         EXPECT_EQ(Below(u"in/原文件备份"), expectedBackedUp);
     }
 
+    std::vector<std::string> AllInputs() const
+    {
+        std::vector<std::string> all;
+        for (const auto& [name, text] : inputs)
+            all.push_back(name);
+        return all;
+    }
+
     void ExpectSummary(size_t at, int outputs) const
     {
         ASSERT_GT(host.messages.size(), at);
@@ -355,12 +363,7 @@ TEST_F(BatchPlacing, ABatchWhoseListOfInputsIsLostCountsEveryInputItHeld)
             + Result("f1.txt") + u"）\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。");
     ExpectSummary(1, 0);
     EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果"));
-    ExpectInputsKept([&] {
-        std::vector<std::string> all;
-        for (const auto& [name, text] : inputs)
-            all.push_back(name);
-        return all;
-    }());
+    ExpectInputsKept(AllInputs());
 }
 
 TEST_F(BatchPlacing, AStoppedBatchWhoseWriteHadFailedNamesItsInputs)
@@ -399,10 +402,5 @@ TEST_F(BatchPlacing, AStoppedBatchWhoseWriteHadFailedNamesItsInputs)
         << host.messages[0].text.ToUtf8();
     ExpectSummary(1, 0);
     EXPECT_FALSE(fs::exists(temp.Native() / "in" / "聚合结果"));
-    ExpectInputsKept([&] {
-        std::vector<std::string> all;
-        for (const auto& [name, content] : inputs)
-            all.push_back(name);
-        return all;
-    }());
+    ExpectInputsKept(AllInputs());
 }
