@@ -360,7 +360,10 @@ void rg_TavenorAnNiu1::HandleClick()
             }
         }
     }
-    Redraw();
+    // The press acts before any input that came after it: a close or a click
+    // let in here would find a dialog that this press closes still blocking
+    // the window behind it, and be lost.
+    Repaint();
     if (StillHere(alive) && State != ButtonState::Disabled)
         Clicked.Fire(*this);
 }
@@ -554,16 +557,23 @@ int32_t rg_TavenorAnNiu1::PictureRasterMode() const
 
 void rg_TavenorAnNiu1::Redraw()
 {
+    if (!Repaint())
+        return;
+    // Every repaint lets the window catch up, so a caption set during a long
+    // run shows at once.
+    ProcessPendingMessages();
+}
+
+bool rg_TavenorAnNiu1::Repaint()
+{
     PublishLook();
     if (!m_shown || !m_drawingEnabled)
-        return;
+        return false;
     if (Look() == ButtonState::Hover)
         EnsureHoverIcon();
     Paint(Layout());
     m_display.CopyArea(m_backBuffer, 0, 0, m_backBuffer.GetClientWidth(), m_backBuffer.GetClientHeight());
-    // Every repaint lets the window catch up, so a caption set during a long
-    // run shows at once.
-    ProcessPendingMessages();
+    return true;
 }
 
 void rg_TavenorAnNiu1::Paint(const ButtonLayout& layout)

@@ -84,9 +84,15 @@ int32_t CWinForm::RunModal(CWinControl* owner, int32_t x, int32_t y, int32_t wid
     }
     m_result = 0;
     Widget()->setWindowModality(Qt::ApplicationModal);
-    SetVisible(true);
-    Widget()->activateWindow();
     const std::shared_ptr<bool> alive = AliveFlag();
+    SetVisible(true);
+    // Showing the controls lets the window catch up: a press on its own
+    // button (确定 clicked as soon as it appeared) may have closed it already.
+    if (!*alive)
+        return 0;
+    if (!HasWindow())
+        return m_result;
+    Widget()->activateWindow();
     QEventLoop loop;
     m_modalLoop = &loop;
     {

@@ -196,7 +196,10 @@ QWidget* QtHost::DialogOwner() const
         return owner;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget* active = QApplication::activeWindow())
+    // A window that has just closed can still be the active one until the
+    // desktop says otherwise: a box it owned would show over nothing, and go
+    // with it.
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible())
         return active;
     return MainWindowPointer();
 }

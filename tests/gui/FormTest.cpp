@@ -40,6 +40,22 @@ TEST(Form, ModalRunEndsWithTheResultOnceClosingAllowsIt)
     DeleteClosedWindows();
 }
 
+// Its controls pump messages as they are shown: a press on its own button
+// may close the form before its loop has begun.
+TEST(Form, AModalFormClosedWhileItIsShownEndsAtOnceWithItsResult)
+{
+    CWinForm owner;
+    owner.SetVisible(true);
+    owner.CreateMainWindow(0, 0, 300, 200);
+    CWinForm dialog;
+    CEventTarget receiver;
+    dialog.Shown.Bind(receiver, 0, [&](CWinControl&, int32_t) { return dialog.Close(4), 0; });
+    EXPECT_EQ(dialog.RunModal(&owner, 10, 10, 200, 100), 4);
+    EXPECT_FALSE(dialog.HasWindow());
+    owner.Close();
+    DeleteClosedWindows();
+}
+
 TEST(Form, PopupNeedsAnOwnerWithAWindow)
 {
     CWinForm owner;
