@@ -360,10 +360,7 @@ void rg_TavenorAnNiu1::HandleClick()
             }
         }
     }
-    // The press acts before any input that came after it: a close or a click
-    // let in here would find a dialog that this press closes still blocking
-    // the window behind it, and be lost.
-    Repaint();
+    Redraw();
     if (StillHere(alive) && State != ButtonState::Disabled)
         Clicked.Fire(*this);
 }
@@ -557,23 +554,16 @@ int32_t rg_TavenorAnNiu1::PictureRasterMode() const
 
 void rg_TavenorAnNiu1::Redraw()
 {
-    if (!Repaint())
-        return;
-    // Every repaint lets the window catch up, so a caption set during a long
-    // run shows at once.
-    ProcessPendingMessages();
-}
-
-bool rg_TavenorAnNiu1::Repaint()
-{
     PublishLook();
     if (!m_shown || !m_drawingEnabled)
-        return false;
+        return;
     if (Look() == ButtonState::Hover)
         EnsureHoverIcon();
     Paint(Layout());
     m_display.CopyArea(m_backBuffer, 0, 0, m_backBuffer.GetClientWidth(), m_backBuffer.GetClientHeight());
-    return true;
+    // Every repaint lets the window catch up, so a caption set during a long
+    // run shows at once.
+    ProcessPendingMessages();
 }
 
 void rg_TavenorAnNiu1::Paint(const ButtonLayout& layout)

@@ -83,8 +83,7 @@ public:
 
     bool IsChecked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
-    // Draws the current look and shows it, then lets the window catch up;
-    // nothing before the first shown event.
+    // Draws the current look and shows it; nothing before the first shown event.
     void Redraw();
     // Where the parts of the current look go.
     ButtonLayout Layout() const;
@@ -162,9 +161,6 @@ private:
     void OnRightButtonUp(int32_t x, int32_t y, int32_t keys);
     // The click step of a left press: flip, veto, repaint, report.
     void HandleClick();
-    // Draws the current look and shows it, and lets nothing else in; false
-    // when nothing was drawn (not shown yet, or drawing held).
-    bool Repaint();
     // Tells screen readers the caption, the kind and the state the button shows.
     void PublishLook();
     void ShowPressed();

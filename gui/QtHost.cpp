@@ -90,7 +90,13 @@ void QtHost::ProcessPendingMessages()
     if (m_lastPump && now - *m_lastPump < kPumpIntervalUs)
         return;
     m_lastPump = now;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Under a modal window, its own loop takes the input, one event after the
+    // other. A pump from inside one of its handlers (a repaint as 确定 is
+    // pressed) lets the screen catch up but leaves the input queued: taken in
+    // here, a close or a click that came after the press would reach the
+    // window behind while the modal one still blocks it, and be thrown away.
+    const bool underModal = QApplication::activeModalWidget() != nullptr;
+    QCoreApplication::processEvents(underModal ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 void QtHost::ShowTitleHint(const CWString& hint, const CWString& seconds)

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,7 +26,9 @@ protected:
     public:
         DisplayHost() : QtHost({}, [this] { return m_now += QtHost::kPumpIntervalUs; }) { }
 
-        // The next pump first delivers what was queued behind the input being handled.
+        // What the user did while the program was still handling the input
+        // before it reaches the window system at the next pump, as it would
+        // have reached the display's queue meanwhile.
         void ProcessPendingMessages() override
         {
             if (auto queued = std::exchange(nextInput, nullptr))
