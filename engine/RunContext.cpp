@@ -137,14 +137,29 @@ void RunContext::NoteInputNotWritten(const CWString& input, const CWString& outp
     m_inputsNotWritten.Note(input, SystemErrorText(error) + u"，输出文件：" + output, count);
 }
 
+namespace {
+
+// The inputs whose outputs could not be written, and whether the earlier
+// results stayed as they were: where one could not be put back, the message
+// says so below instead.
+InputsToName::Wording NotWrittenWording(bool earlierResultsKept)
+{
+    if (earlierResultsKept)
+        return { u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。",
+            u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。" };
+    return { u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处。", u"输入文件的输出无法写入，未作处理：",
+        u"\r\n\r\n它们的原文件仍在原处。" };
+}
+
+}
+
 void RunContext::ReportInputsNotWritten()
 {
     if (!m_outputsNotRestored.IsEmpty()) {
         ReportOutputsNotRestored();
         return;
     }
-    m_inputsNotWritten.Tell({ u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处，已有的结果文件未被改动。",
-        u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处，已有的结果文件未被改动。" });
+    m_inputsNotWritten.Tell(NotWrittenWording(true));
 }
 
 // An earlier result that could not be put back was changed after all: the
@@ -153,9 +168,7 @@ void RunContext::ReportOutputsNotRestored()
 {
     CWString text;
     if (!m_inputsNotWritten.IsEmpty())
-        text = m_inputsNotWritten.Message({ u"无法写入输出文件，未作处理：", u"\r\n\r\n它的原文件仍在原处。",
-                   u"输入文件的输出无法写入，未作处理：", u"\r\n\r\n它们的原文件仍在原处。" })
-            + u"\r\n\r\n";
+        text = m_inputsNotWritten.Message(NotWrittenWording(false)) + u"\r\n\r\n";
     text += m_outputsNotRestored.Message();
     m_inputsNotWritten.Clear();
     m_outputsNotRestored.Clear();
