@@ -591,10 +591,15 @@ bool AggregationBatch::PlaceBatch(const CWString& titled)
 {
     // Under its title, or under its provisional name when it has none, a
     // batch replaces the output of an earlier run of that name.
-    if (titled.IsEmpty())
-        return RenameFileOver(m_batch.OutputPath, m_batchPlace);
+    if (titled.IsEmpty()) {
+        if (!RenameFileOver(m_batch.OutputPath, m_batchPlace))
+            return false;
+        m_context.NotePlaced(m_batchPlace);
+        return true;
+    }
     if (RenameFileOver(m_batch.OutputPath, titled)) {
         m_context.ReleaseOutputPath(m_batchPlace);
+        m_context.NotePlaced(titled);
         return true;
     }
     // Kept from its title (a folder of that name, say), it takes a name the
@@ -604,6 +609,7 @@ bool AggregationBatch::PlaceBatch(const CWString& titled)
     if (!placed)
         return false;
     m_context.ReleaseOutputPath(titled);
+    m_context.NotePlaced(*placed);
     m_context.NoteTitleNotTaken(titled, refused, *placed);
     return true;
 }

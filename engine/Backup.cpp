@@ -13,13 +13,15 @@ constexpr int32_t kMaxBackupNumber = 100000;
 
 }
 
-bool MoveToBackup(const CWString& file, const CWString& backupPath)
+std::optional<CWString> MoveToBackup(
+    const CWString& file, const CWString& backupPath, const std::function<bool(const CWString&)>& isTaken)
 {
     if (!CreateDirectoryPath(GetPathDirectory(backupPath)))
-        return false;
+        return std::nullopt;
     return ClaimFirstFreePath(backupPath, PathNumbering::BeforeExtension, kMaxBackupNumber,
-        [&file](const CWString& target) { return ClaimOfMove(MoveFileTo(file, target)); })
-        .has_value();
+        [&](const CWString& target) {
+            return isTaken(target) ? PathClaim::Taken : ClaimOfMove(MoveFileTo(file, target));
+        });
 }
 
 void RunContext::BackUpInput(const CWString& file)
@@ -30,13 +32,21 @@ void RunContext::BackUpInput(const CWString& file)
     // A backup folder that a link leads back to the inputs would only rename
     // the input beside itself, for the next run to take again: it stays as
     // it is, and the user learns why.
-    const CWString backupFolder = GetPathDirectory(backup);
-    if (IsInputFolder(backupFolder)) {
-        const bool ownFolder = RealFolderPath(backupFolder) == RealFolderPath(GetPathDirectory(file));
+    const CWString& backupFolder = RealFolder(GetPathDirectory(backup));
+    if (IsInputPlace(backupFolder)) {
+        const bool ownFolder = backupFolder == RealFolder(GetPathDirectory(file));
         m_inputsNotBackedUp.Note(file, ownFolder ? u"备份位置就是它所在的文件夹" : u"备份位置是本次运行的输入文件夹");
         return;
     }
+    // An output of this run that is still to be placed keeps its name too.
+    const std::optional<CWString> placed
+        = MoveToBackup(file, backup, [this](const CWString& target) { return m_outputsOfRun.contains(RealPlace(target)); });
     // A backup that fails leaves the input in its place, where the user finds it.
-    if (!MoveToBackup(file, backup))
+    if (!placed) {
         m_inputsNotBackedUp.Note(file, SystemErrorText(LastSystemError()));
+        return;
+    }
+    // A later output of the run does not replace it.
+    m_outputsOfRun.insert(RealPlace(*placed));
+    NotePlaced(*placed);
 }

@@ -670,6 +670,8 @@ void FileSplitter::FinishSource(const CWString& source)
         DropStagedParts();
         return;
     }
+    for (size_t i = 0; m_context.KeepsPlacedFiles() && i < m_staged.Count(); ++i)
+        m_context.NotePlaced(m_staged.Target(i));
     // A source someone removed after it was read whole has its parts, and
     // nothing is left to back up.
     if (!m_sourceGone)
@@ -1096,35 +1098,6 @@ void FileSplitter::NoteUnstagedPart(const StagedFile& file, const CWString& path
     } else {
         NotePartFailure(path, file.Error());
     }
-}
-
-void FileSplitter::WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
-    const CWString& outputPath, int32_t fileCount, int32_t fileIndex)
-{
-    m_titles.BatchTitle = PartTitle(&text, partNumber, outputPath);
-    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
-    CWString name = encoding;
-    const bool written = WriteTextFile(text, path, name, mark ? 1 : 0) != 0;
-    if (!written)
-        NotePartFailure(path, LastSystemError());
-    FinishPart(written, fileCount, fileIndex);
-}
-
-void FileSplitter::WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath,
-    int32_t fileCount, int32_t fileIndex)
-{
-    WritePartBytes(bytes.Bytes(), PartTitle(nullptr, partNumber, outputPath), outputPath, fileCount, fileIndex);
-}
-
-void FileSplitter::WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
-    int32_t fileCount, int32_t fileIndex)
-{
-    m_titles.BatchTitle = title;
-    CWString path = ClaimPartPath(m_titles.BatchTitle, outputPath);
-    const bool written = WriteBytesToFile(path, bytes) != 0;
-    if (!written)
-        NotePartFailure(path, LastSystemError());
-    FinishPart(written, fileCount, fileIndex);
 }
 
 CWString FileSplitter::PartTitle(const CWString* text, int32_t partNumber, const CWString& outputPath)

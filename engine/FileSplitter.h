@@ -48,10 +48,6 @@ public:
 
     // Cuts one file into parts.
     void SplitOneFile(const CWString& source, int32_t fileCount, int32_t fileIndex);
-    void WriteTextPart(const CWString& text, int32_t partNumber, const CWString& encoding, bool mark,
-        const CWString& outputPath, int32_t fileCount, int32_t fileIndex);
-    void WriteBinaryPart(const CByteBuffer& bytes, int32_t partNumber, const CWString& outputPath, int32_t fileCount,
-        int32_t fileIndex);
 
     // How many bytes of a source a split reads at a time.
     void SetBlockBytes(size_t bytes) { m_blockBytes = bytes; }
@@ -108,8 +104,6 @@ private:
     // The folder of a source's parts, and the path of a part with this title, taken for this run.
     CWString PartFolder(const CWString& outputPath) const;
     CWString ClaimPartPath(const CWString& title, const CWString& outputPath);
-    void WritePartBytes(std::span<const uint8_t> bytes, const CWString& title, const CWString& outputPath,
-        int32_t fileCount, int32_t fileIndex);
     // Counts a written part and shows the count; the window stays responsive.
     void FinishPart(bool written, int32_t fileCount, int32_t fileIndex);
     // Keeps the first part that could not be written, and why.

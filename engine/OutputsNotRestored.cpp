@@ -33,6 +33,23 @@ CWString OutputsNotRestored::Message() const
     return text + u"\r\n\r\n原内容都保存在结果文件旁以“.lumaset-”开头的隐藏文件中，可将其改回原名取回。";
 }
 
+CWString OutputsNotRestored::OneLine() const
+{
+    if (IsEmpty())
+        return {};
+    CWString text = m_count == 1 ? CWString(u"已有的结果文件无法恢复：")
+                                 : u"有 " + CWString::FromInt(m_count) + u" 个已有的结果文件无法恢复：";
+    for (size_t i = 0; i < m_named.size(); ++i) {
+        const Kept& kept = m_named[i];
+        if (i > 0)
+            text += u"；";
+        text += kept.output + u"，原内容保存在：" + kept.keptAt + u"（原因：" + kept.reason + u"）";
+    }
+    if (m_count > static_cast<int32_t>(m_named.size()))
+        text += u"；……";
+    return text;
+}
+
 void OutputsNotRestored::Clear()
 {
     m_named.clear();

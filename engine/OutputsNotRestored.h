@@ -17,6 +17,8 @@ public:
     // Which results could not be put back, where their content is and why,
     // and how to take it back.
     CWString Message() const;
+    // The same on one line, for the error stream when nobody is at the window.
+    CWString OneLine() const;
     void Clear();
 
 private:

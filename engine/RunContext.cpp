@@ -1,16 +1,26 @@
 #include "engine/RunContext.h"
 
 #include "engine/OutputPaths.h"
+#include "platform/EndSignals.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
 #include "services/NumberedPaths.h"
 #include "text/PathFunctions.h"
 
+#include <algorithm>
+#include <optional>
+
 void RunContext::BeginRun()
 {
     m_outputsOfRun.clear();
     m_inputFolders.clear();
-    m_realFolders.clear();
+    m_inputTrees.clear();
+    m_closedFolders.clear();
+    m_inClaimedTree.clear();
+    m_inputFiles.clear();
+    m_placedFiles.Clear();
+    m_walkComesLater = false;
+    m_realFolders.Clear();
     m_inputsNotWritten.Clear();
     m_outputsNotRestored.Clear();
     m_unreadableInputs.Clear();
@@ -19,17 +29,36 @@ void RunContext::BeginRun()
     m_stoppedForFailure = false;
 }
 
-const CWString& RunContext::RealFolder(const CWString& folder)
-{
-    const auto known = m_realFolders.find(folder);
-    if (known != m_realFolders.end())
-        return known->second;
-    return m_realFolders.emplace(folder, RealFolderPath(folder)).first->second;
-}
-
 CWString RunContext::RealPlace(const CWString& path)
 {
     return RealFolder(GetPathDirectory(path)) + u"/" + GetPathFileName(path);
+}
+
+void RunContext::ClaimInputPlaces(const std::vector<CWString>& files, const std::vector<CWString>& folders,
+    bool withSubFolders, const CWString& baseFolder)
+{
+    if (!baseFolder.IsEmpty()) {
+        const CWString base = AddTrailingBackslash(baseFolder);
+        for (std::u16string_view folder : { kAggregateResultFolder, kSplitResultFolder, kBackupFolder })
+            m_closedFolders.push_back(RealFolder(base + folder));
+    }
+    for (const CWString& folder : folders) {
+        const CWString& real = RealFolder(RemoveTrailingBackslash(folder));
+        (withSubFolders ? m_inputTrees : m_inputFolders).insert(real);
+    }
+    for (const CWString& file : files) {
+        m_inputFolders.insert(RealFolder(GetPathDirectory(file)));
+        ClaimLinkTarget(file);
+    }
+    // Loose files come first; only a folder's listing can come after an
+    // output was placed, and bring it back.
+    m_walkComesLater = !folders.empty();
+}
+
+void RunContext::ClaimLinkTarget(const CWString& path)
+{
+    if (std::optional<CWString> target = LinkTarget(path))
+        m_inputFiles.insert(std::move(*target));
 }
 
 void RunContext::AddInputs(const FolderEntries& files)
@@ -38,6 +67,8 @@ void RunContext::AddInputs(const FolderEntries& files)
     // look at the file system, and nothing of their names is kept here.
     if (!files.Base().IsEmpty()) {
         m_inputFolders.insert(RealFolder(RemoveTrailingBackslash(files.Base())));
+        for (const CWString& name : files.LinkedNames())
+            ClaimLinkTarget(files.Base() + name);
         return;
     }
     CWString lastFolder;
@@ -52,17 +83,61 @@ void RunContext::AddInputs(const FolderEntries& files)
 
 bool RunContext::IsInputFolder(const CWString& folder)
 {
-    return m_inputFolders.contains(RealFolder(RemoveTrailingBackslash(folder)));
+    return IsInputPlace(RealFolder(RemoveTrailingBackslash(folder)));
+}
+
+bool RunContext::IsInputPlace(const CWString& realFolder)
+{
+    return m_inputFolders.contains(realFolder) || LiesInClaimedTree(realFolder);
+}
+
+// A folder lies in an input tree when the nearest of its real ancestors (or
+// itself) that is a tree given or a closed folder is a tree given: the walk
+// of a tree never enters a closed folder below it.
+bool RunContext::LiesInClaimedTree(const CWString& realFolder)
+{
+    if (m_inputTrees.empty())
+        return false;
+    if (const auto known = m_inClaimedTree.find(realFolder); known != m_inClaimedTree.end())
+        return known->second;
+    bool inTree = false;
+    std::u16string_view at = realFolder.Units();
+    while (!at.empty()) {
+        const CWString folder { std::u16string(at) };
+        if (m_inputTrees.contains(folder)) {
+            inTree = true;
+            break;
+        }
+        if (std::find(m_closedFolders.begin(), m_closedFolders.end(), folder) != m_closedFolders.end())
+            break;
+        const size_t separator = at.find_last_of(kPathSeparator);
+        if (separator == std::u16string_view::npos || at.size() == 1)
+            break;
+        at = at.substr(0, separator == 0 ? 1 : separator);
+    }
+    m_inClaimedTree.emplace(realFolder, inTree);
+    return inTree;
+}
+
+void RunContext::NotePlaced(const CWString& path)
+{
+    if (!m_walkComesLater)
+        return;
+    if (const std::optional<FileIdentity> identity = IdentityOf(path))
+        m_placedFiles.Add(*identity);
 }
 
 // A place in a folder of inputs is taken by whatever is there: an input read
 // or still to come, or a file that is no input but the user's all the same.
-// Elsewhere an earlier output of the name is replaced, as a new run's result.
+// So is the file a link among the inputs leads to. Elsewhere an earlier
+// output of the name is replaced, as a new run's result.
 bool RunContext::IsTaken(const CWString& path)
 {
-    if (m_outputsOfRun.contains(RealPlace(path)))
+    const CWString& folder = RealFolder(GetPathDirectory(path));
+    const CWString place = folder + u"/" + GetPathFileName(path);
+    if (m_outputsOfRun.contains(place) || m_inputFiles.contains(place))
         return true;
-    return m_inputFolders.contains(RealFolder(GetPathDirectory(path))) && FileExists(path);
+    return IsInputPlace(folder) && FileExists(path);
 }
 
 CWString RunContext::ClaimOutputPath(const CWString& path)
@@ -160,6 +235,21 @@ void RunContext::ReportInputsNotWritten()
         return;
     }
     m_inputsNotWritten.Tell(NotWrittenWording(true));
+}
+
+void RunContext::ReportAtClose()
+{
+    m_unreadableInputs.Clear();
+    m_inputsNotWritten.Clear();
+    m_inputsNotBackedUp.Clear();
+    m_titlesNotTaken.Clear();
+    if (m_outputsNotRestored.IsEmpty())
+        return;
+    if (EndSignalArrived())
+        WriteErrorLine(u"lumaset: " + m_outputsNotRestored.OneLine());
+    else
+        ShowMessageBox(m_outputsNotRestored.Message(), u"信息:", MessageStyle::IconInformation);
+    m_outputsNotRestored.Clear();
 }
 
 // An earlier result that could not be put back was changed after all: the

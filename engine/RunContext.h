@@ -4,7 +4,9 @@
 #include "engine/OutputsNotRestored.h"
 #include "engine/RunState.h"
 #include "platform/CWString.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
+#include "platform/RealFolders.h"
 
 #include <cstdint>
 #include <set>
@@ -56,9 +58,11 @@ private:
 // What every unit of a run shares: the option controls, read at the moment
 // of use, the run state, and the places the run has taken. No output, backup
 // or batch start of a run can land on another output of it or on one of its
-// inputs, whatever links lie on the way: places are told apart by the
-// folders they really lie in, not by the text of their paths. The user
-// learns at the run's end of every input whose output could not be written.
+// inputs, read or still to come, whatever links lie on the way: places are
+// told apart by the folders they really lie in, not by the text of their
+// paths, and the places of the inputs are known before anything is placed.
+// What the run placed is never its input. The user learns at the run's end
+// of every input whose output could not be written.
 class RunContext {
 public:
     RunContext(EngineOptions& options, RunState& state) : m_options(options), m_state(state) { }
@@ -70,10 +74,31 @@ public:
 
     // A new run: no path is taken yet and no failure was reported.
     void BeginRun();
-    // Inputs of the run, known before any output of them is placed.
+    // Where the inputs of the run lie, told before anything is placed: the
+    // folders it walks (with every folder below them when `withSubFolders`)
+    // and the files it was given. Below `baseFolder` lie the run's result
+    // and backup folders, which the walk never enters from above: what lies
+    // in them is no input, unless a folder given lies there itself.
+    void ClaimInputPlaces(const std::vector<CWString>& files, const std::vector<CWString>& folders,
+        bool withSubFolders, const CWString& baseFolder);
+    // The real result and backup folders of the run's base folder, closed to its walk.
+    const std::vector<CWString>& ClosedFolders() const { return m_closedFolders; }
+    // Inputs of the run, known before any output of them is placed; a link
+    // among them holds the place of the file it leads to.
     void AddInputs(const FolderEntries& files);
+    // The folder a walk lists really lies at `real`: no look is needed again.
+    void NoteRealFolder(const CWString& folder, const CWString& real) { m_realFolders.Note(folder, real); }
     // Whether the folder really is one that holds inputs of the run.
     [[nodiscard]] bool IsInputFolder(const CWString& folder);
+    // The files this run placed where its walk may still come: they are
+    // never its inputs.
+    const FileIdentities& PlacedFiles() const { return m_placedFiles; }
+    // Whether a walk of the run may still come to what it places: only
+    // then must each file placed be kept.
+    bool KeepsPlacedFiles() const { return m_walkComesLater; }
+    // A file this run placed where it claimed it, an output or a backup: it
+    // is never taken as an input.
+    void NotePlaced(const CWString& path);
 
     // A path that no output of this run has taken yet and that is none of
     // its inputs: the path itself, or a numbered variant of it. The path is
@@ -98,6 +123,11 @@ public:
     // failed write; a full disk fails every input after the first, and each
     // of them must be named. Nothing when every output was written.
     void ReportInputsNotWritten();
+    // The window that owns the run is closing: of all that a run's end
+    // tells, only what it changed after all must still be told, as the
+    // settings that could not be saved are (a box, or a line on the error
+    // stream when an end signal closes the program); the rest is forgotten.
+    void ReportAtClose();
     // Moves the input into the backup folder when "删除原文件" is checked.
     // One that cannot be moved stays in place, done: a later run would take
     // it again, so the user learns of it at the run's end.
@@ -137,9 +167,14 @@ public:
 private:
     // The folder as it really lies, looked up once a run: a split of a
     // million parts asks for one folder a million times.
-    const CWString& RealFolder(const CWString& folder);
+    const CWString& RealFolder(const CWString& folder) { return m_realFolders.Of(folder); }
     // The real folder of the path and its name.
     CWString RealPlace(const CWString& path);
+    // Whether the real folder is one where inputs of the run lie.
+    [[nodiscard]] bool IsInputPlace(const CWString& realFolder);
+    [[nodiscard]] bool LiesInClaimedTree(const CWString& realFolder);
+    // A link among the inputs holds the place of the file it leads to.
+    void ClaimLinkTarget(const CWString& path);
     [[nodiscard]] bool IsTaken(const CWString& path);
     void ReportOutputsNotRestored();
 
@@ -150,7 +185,17 @@ private:
     // The real folders that hold inputs of the run: every name in them may
     // be an input, read or still to come, and none is taken by an output.
     std::unordered_set<CWString> m_inputFolders;
-    std::unordered_map<CWString, CWString> m_realFolders;
+    // The same with every folder below them, but for the closed folders.
+    std::unordered_set<CWString> m_inputTrees;
+    std::vector<CWString> m_closedFolders;
+    // Whether a real folder lies in an input tree, found once.
+    std::unordered_map<CWString, bool> m_inClaimedTree;
+    // The real places of the files that links among the inputs lead to.
+    std::unordered_set<CWString> m_inputFiles;
+    // Kept only when a walk may come to them later.
+    FileIdentities m_placedFiles;
+    bool m_walkComesLater = false;
+    RealFolders m_realFolders;
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;

@@ -36,17 +36,19 @@ rg_WenBenShuZuLei Lines(const CWString& text)
 // While a run walks its inputs, the folders it writes to are closed to the
 // walk by what they are, not only by their names: a link among the inputs
 // that leads to the results would bring the run's own outputs back to it.
+// Nor does the walk list a file the run placed, wherever it lies.
 class ClosedToWalk {
 public:
-    ClosedToWalk(rg_TavenorBianLiZiMuLuLei& walk, const CWString& baseFolder) : m_walk(walk)
+    ClosedToWalk(rg_TavenorBianLiZiMuLuLei& walk, const RunContext& context) : m_walk(walk)
     {
-        if (baseFolder.IsEmpty())
-            return;
-        const CWString base = AddTrailingBackslash(baseFolder);
-        for (std::u16string_view folder : { kAggregateResultFolder, kSplitResultFolder, kBackupFolder })
-            m_walk.ClosedFolders.push_back(RealFolderPath(base + folder));
+        m_walk.ClosedFolders = context.ClosedFolders();
+        m_walk.SkippedFiles = &context.PlacedFiles();
     }
-    ~ClosedToWalk() { m_walk.ClosedFolders.clear(); }
+    ~ClosedToWalk()
+    {
+        m_walk.ClosedFolders.clear();
+        m_walk.SkippedFiles = nullptr;
+    }
     ClosedToWalk(const ClosedToWalk&) = delete;
     ClosedToWalk& operator=(const ClosedToWalk&) = delete;
 
@@ -69,8 +71,11 @@ ArticleEngine::ArticleEngine(EngineOptions& options)
 {
     Walk.FolderFilesFound.Bind(m_events, 0,
         [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const FolderEntries& files, const CWString& folder) {
-            if (&sender == &Walk)
+            if (&sender == &Walk) {
+                if (!sender.RealFolderOfListing().IsEmpty())
+                    m_context.NoteRealFolder(folder, sender.RealFolderOfListing());
                 ProcessFileList(files, folder, CWString());
+            }
             return 0;
         });
 }
@@ -209,7 +214,8 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         if (!folders.IsEmpty())
             m_progress.BaseFolder = GetPathDirectory(folders[0]);
         m_progress.RunTimer.StartTick = GetTickCount();
-        const ClosedToWalk closed(Walk, m_progress.BaseFolder);
+        m_context.ClaimInputPlaces(files.Items(), folders.Items(), recurse != 0, m_progress.BaseFolder);
+        const ClosedToWalk closed(Walk, m_context);
         Walk.WalkInputs(files, folders, filter, recurse, CWString(kExcludedFolders));
         return true;
     }
@@ -226,6 +232,7 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         }
         Options().SetDataText(buttonOption, GetPathDirectory(chosen.front()));
         m_progress.RunTimer.StartTick = GetTickCount();
+        m_context.ClaimInputPlaces(chosen, {}, false, CWString());
         const FolderEntries listing = FolderEntries::FromPaths(chosen);
         std::vector<CWString>().swap(chosen);
         ProcessFileList(listing, CWString(), CWString());
@@ -243,7 +250,8 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
     Options().SetDataText(buttonOption, folder);
     m_progress.RunTimer.StartTick = GetTickCount();
     // The folder is the base of the run's results, as its first list sets it.
-    const ClosedToWalk closed(Walk, RemoveTrailingBackslash(folder));
+    m_context.ClaimInputPlaces({}, { folder }, recurse != 0, RemoveTrailingBackslash(folder));
+    const ClosedToWalk closed(Walk, m_context);
     Walk.WalkFolder(folder, filter, recurse, CWString(kExcludedFolders));
     return true;
 }
@@ -279,7 +287,9 @@ void ArticleEngine::EndRun(StartButton button, bool summary)
         EndOpenBatch();
     // Said before the summary, whose count leaves them out, and also after a
     // stop: they stay where they are, and the user must know why.
-    if (!m_ownerClosing) {
+    if (m_ownerClosing) {
+        m_context.ReportAtClose();
+    } else {
         m_context.ReportUnreadableInputs();
         m_context.ReportInputsNotWritten();
         m_context.ReportBackupFailures();

@@ -142,9 +142,9 @@ private:
 
 namespace {
 
-FileIdentity IdentityOf(const struct stat& info)
+FileVersion VersionOf(const struct stat& info)
 {
-    return { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+    return { { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) },
         { static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec) },
         { static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec) } };
 }
@@ -176,7 +176,7 @@ bool BlockReader::Open(const CWString& path)
     struct stat info {};
     if (::fstat(m_file.Descriptor(), &info) == 0) {
         m_size = info.st_size;
-        m_identity = IdentityOf(info);
+        m_version = VersionOf(info);
     }
     ::posix_fadvise(m_file.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     // A file of one or two blocks is read at once: a thread would cost more
@@ -249,15 +249,14 @@ FileSinceOpened BlockReader::SinceOpened(const CWString& path) const
     struct stat now {};
     if (!IsOpen() || ::fstat(m_file.Descriptor(), &now) != 0)
         return FileSinceOpened::Changed;
-    const FileIdentity held = IdentityOf(now);
-    if (now.st_size != m_size || held.modified != m_identity.modified)
+    const FileVersion held = VersionOf(now);
+    if (now.st_size != m_size || held.modified != m_version.modified)
         return FileSinceOpened::Changed;
     struct stat atPath {};
     if (::stat(NativePath(path).c_str(), &atPath) != 0)
         return errno == ENOENT ? FileSinceOpened::Gone : FileSinceOpened::Changed;
-    const FileIdentity there = IdentityOf(atPath);
-    const bool same = there.device == m_identity.device && there.inode == m_identity.inode
-        && held.statusChanged == m_identity.statusChanged;
+    const bool same
+        = VersionOf(atPath).file == m_version.file && held.statusChanged == m_version.statusChanged;
     return same ? FileSinceOpened::Same : FileSinceOpened::Changed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CWString.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileReadWrite.h"
 #include "platform/Memory.h"
 
@@ -31,9 +32,8 @@ struct FileTime {
     int64_t nanoseconds = 0;
     bool operator==(const FileTime&) const = default;
 };
-struct FileIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
+struct FileVersion {
+    FileIdentity file;
     FileTime modified;
     FileTime statusChanged;
 };
@@ -122,7 +122,7 @@ private:
     size_t m_blockBytes;
     int64_t m_size = 0;
     // Which file was opened, and when it was last changed then.
-    FileIdentity m_identity;
+    FileVersion m_version;
     int64_t m_position = 0;
     bool m_atEnd = false;
     bool m_failed = false;

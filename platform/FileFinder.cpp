@@ -1,5 +1,6 @@
 #include "platform/FileFinder.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/FileSystem.h"
 #include "platform/ListingSorter.h"
 #include "platform/SystemFolders.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,27 +57,64 @@ struct CloseFolder {
 };
 using FolderStream = std::unique_ptr<DIR, CloseFolder>;
 
+// What a listing tells of one entry, with one look where it does not say
+// enough itself.
+struct EntryLook {
+    mode_t type = 0;
+    // A link, or an entry of a file system that does not name kinds.
+    bool maybeLink = false;
+    // Where that look was made: the file the entry leads to.
+    std::optional<FileIdentity> followed;
+};
+
 // The listing names the kind of most entries itself; a link, and an entry of
 // a file system that does not say, are asked for, so that a link counts as
 // what it points to and a dangling one as nothing.
-bool IsOfKind(DIR* folder, const dirent& entry, FindKind kind)
+EntryLook LookAtEntry(DIR* folder, const dirent& entry)
 {
-    mode_t type = 0;
-    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
-        struct stat info {};
-        type = ::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0 ? info.st_mode & S_IFMT : 0;
-    } else {
-        type = DTTOIF(entry.d_type);
+    EntryLook look;
+    look.maybeLink = entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN;
+    if (!look.maybeLink) {
+        look.type = DTTOIF(entry.d_type);
+        return look;
     }
-    return type == (kind == FindKind::Folders ? S_IFDIR : S_IFREG);
+    struct stat info {};
+    if (::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0) {
+        look.type = info.st_mode & S_IFMT;
+        look.followed = FileIdentity { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) };
+    }
+    return look;
 }
 
-// Calls `take` with each visible name that matches one of the patterns and
-// the first pattern it matches, until it returns false. False when the
-// folder cannot be read. Read straight from the system: a folder expanded in
-// a tree tests each of its thousands of sub-folders.
+mode_t TypeOf(FindKind kind)
+{
+    return kind == FindKind::Folders ? S_IFDIR : S_IFREG;
+}
+
+// Whether the entry is one of the files to leave out. The listing gives
+// every entry's inode for nothing; only an entry whose inode is held is
+// looked at, for its device.
+bool IsSkipped(DIR* folder, const dirent& entry, const EntryLook& look, const FileIdentities* skipped)
+{
+    if (skipped == nullptr || skipped->IsEmpty())
+        return false;
+    if (look.followed)
+        return skipped->Contains(*look.followed);
+    if (!skipped->HoldsInode(static_cast<uint64_t>(entry.d_ino)))
+        return false;
+    struct stat info {};
+    return ::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0
+        && skipped->Contains({ static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) });
+}
+
+// Calls `take` with each visible name that matches one of the patterns, the
+// first pattern it matches and whether it may be a link, until it returns
+// false. False when the folder cannot be read. Read straight from the
+// system: a folder expanded in a tree tests each of its thousands of
+// sub-folders.
 template <class Take>
-bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, FindKind kind, Take take)
+bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, FindKind kind,
+    const FileIdentities* skipped, Take take)
 {
     FolderStream stream(::opendir(NativePath(folder).c_str()));
     if (!stream)
@@ -86,9 +125,12 @@ bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, Find
         CWString name(DecodeUtf8(entry->d_name, Utf8Errors::EscapeBytes));
         const auto first = std::find_if(patterns.begin(), patterns.end(),
             [&name](const CWString& pattern) { return MatchesFilePattern(name, pattern); });
-        if (first == patterns.end() || !IsOfKind(stream.get(), *entry, kind))
+        if (first == patterns.end())
             continue;
-        if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name)))
+        const EntryLook look = LookAtEntry(stream.get(), *entry);
+        if (look.type != TypeOf(kind) || IsSkipped(stream.get(), *entry, look, skipped))
+            continue;
+        if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name), look.maybeLink))
             break;
     }
     return true;
@@ -159,17 +201,27 @@ bool rg_WenJianChaZhaoLei::Start(const CWString& folder, const CWString& pattern
 
 bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind)
 {
+    return Start(folder, patterns, kind, nullptr);
+}
+
+bool rg_WenJianChaZhaoLei::Start(
+    const CWString& folder, std::span<const CWString> patterns, FindKind kind, const FileIdentities* skipped)
+{
     // The listing of a search before is gone before this one grows, and
     // this one is sorted as it is read: a folder is never held twice, and a
     // long one is held in the scratch folder rather than in memory.
     m_names = FolderEntries();
     m_next = 0;
     ListingSorter sorter(patterns.size(), GetSystemFolderPath(SystemFolder::Temporary));
-    bool readable = ScanFolder(folder, patterns, kind, [&sorter](size_t pattern, CWString name) {
+    std::vector<CWString> linked;
+    bool readable = ScanFolder(folder, patterns, kind, skipped, [&](size_t pattern, CWString name, bool maybeLink) {
         sorter.Add(pattern, name.Units());
+        if (maybeLink)
+            linked.push_back(std::move(name));
         return true;
     });
     m_names = sorter.Finish();
+    m_names.SetLinkedNames(std::move(linked));
     return readable;
 }
 
@@ -198,6 +250,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
     } else {
         for (int32_t i = m_next; i < m_names.Count(); ++i)
             rest.Add(m_names.Name(i).Units());
+        rest.SetLinkedNames(m_names.LinkedNames());
     }
     m_names = FolderEntries();
     m_next = 0;
@@ -207,7 +260,7 @@ FolderEntries rg_WenJianChaZhaoLei::TakeRestIn(const CWString& base)
 bool rg_WenJianChaZhaoLei::HasAny(const CWString& folder, const CWString& pattern, FindKind kind)
 {
     bool found = false;
-    ScanFolder(folder, std::span(&pattern, 1), kind, [&found](size_t, CWString) {
+    ScanFolder(folder, std::span(&pattern, 1), kind, nullptr, [&found](size_t, CWString, bool) {
         found = true;
         return false;
     });

@@ -2,6 +2,7 @@
 
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     // the patterns: those the first pattern matches, sorted, then those the
     // second matches and the first does not, and so on; each entry once.
     bool Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind);
+    // The same without the files of `skipped`, whatever link leads to them.
+    bool Start(
+        const CWString& folder, std::span<const CWString> patterns, FindKind kind, const FileIdentities* skipped);
     // The next name, without its folder; an empty text once all were found.
     CWString FindNext();
     // The names not found yet, all at once, handed over rather than copied;

@@ -228,6 +228,22 @@ CWString RealFolderPath(const CWString& folder)
     return PathFromNative(text);
 }
 
+namespace {
+
+// Whether the path, or a folder on the way to it, is a link whose target is missing.
+bool HasDanglingLinkOnTheWay(const fs::path& path)
+{
+    for (fs::path at = path; at.has_relative_path(); at = at.parent_path()) {
+        std::error_code error;
+        const fs::file_status link = fs::symlink_status(at, error);
+        if (!error && fs::is_symlink(link) && !fs::exists(fs::status(at, error)))
+            return true;
+    }
+    return false;
+}
+
+}
+
 bool FileExists(const CWString& path)
 {
     if (path.IsEmpty())
@@ -257,7 +273,19 @@ bool CreateDirectoryPath(const CWString& folder)
     // The caller tells the user why; the check after the attempt has its
     // own error, which is not the reason.
     errno = made ? made.value() : (checked ? checked.value() : EEXIST);
+    // A link that leads nowhere is no file of the same name, as the
+    // system's refusal would have it.
+    if (errno == EEXIST && HasDanglingLinkOnTheWay(native))
+        errno = kErrorDanglingLink;
     return false;
+}
+
+std::optional<CWString> LinkTarget(const CWString& path)
+{
+    struct stat info {};
+    if (::lstat(NativePath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return std::nullopt;
+    return RealFolderPath(path);
 }
 
 namespace {
@@ -334,6 +362,7 @@ constexpr std::array kErrorTexts {
     ErrorText { EINTR, u"操作被中断" },
     ErrorText { kErrorNotRegularFile, u"不是普通文件（管道、设备等不作为输入读取）" },
     ErrorText { kErrorLinkNotMoved, u"是符号链接，链接不会被移走" },
+    ErrorText { kErrorDanglingLink, u"路径中有一个符号链接指向不存在的位置" },
 };
 
 }

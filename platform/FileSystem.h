@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,10 @@ bool ReadWholeFile(const CWString& path, UninitializedBytes& bytes);
 // text, also before the folder is made. The path made plain when the file
 // system cannot tell (a folder that may not be searched).
 CWString RealFolderPath(const CWString& folder);
+
+// Where the link at the path leads, every link on the way followed; nothing
+// when the path is no link.
+std::optional<CWString> LinkTarget(const CWString& path);
 
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);
@@ -78,6 +83,9 @@ CWString SystemErrorText(int32_t error);
 inline constexpr int32_t kErrorNotRegularFile = 0x10001;
 // A symbolic link: moving it would move the link and leave its file.
 inline constexpr int32_t kErrorLinkNotMoved = 0x10002;
+// A folder to be made where a symbolic link leads to nothing: its name is
+// taken, but by no file.
+inline constexpr int32_t kErrorDanglingLink = 0x10003;
 // Why a path that opened as no regular file is not read: EISDIR for a
 // folder, kErrorNotRegularFile for anything else. `mode` is its st_mode.
 [[nodiscard]] int32_t NotRegularFileError(uint32_t mode);

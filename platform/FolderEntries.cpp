@@ -325,6 +325,17 @@ void FolderEntries::AddRecord(std::span<const unsigned char> record)
     m_starts.push_back(static_cast<uint32_t>(((m_blocks.size() - 1) << kOffsetBits) | offset));
 }
 
+void FolderEntries::SetLinkedNames(std::vector<CWString> names)
+{
+    std::sort(names.begin(), names.end());
+    m_linkedNames = std::move(names);
+}
+
+bool FolderEntries::IsLinked(const CWString& name) const
+{
+    return !m_linkedNames.empty() && std::binary_search(m_linkedNames.begin(), m_linkedNames.end(), name);
+}
+
 void FolderEntries::Append(FolderEntries other)
 {
     RequireHeld();

@@ -64,6 +64,13 @@ public:
     rg_WenBenShuZuLei Paths() const;
 
     void Add(std::u16string_view name);
+
+    // The names among these that are links, or whose kind the listing could
+    // not tell without a look: only these may lead elsewhere than their
+    // folder. Few in a folder, so they are kept apart, sorted.
+    void SetLinkedNames(std::vector<CWString> names);
+    const std::vector<CWString>& LinkedNames() const { return m_linkedNames; }
+    bool IsLinked(const CWString& name) const;
     // The names of `other` after these, handed over rather than copied.
     void Append(FolderEntries other);
     // Puts the names in ordinal order of their UTF-16 code units with ASCII
@@ -128,4 +135,5 @@ private:
     // Or the names kept in a scratch file, shared by copies as they never change.
     std::shared_ptr<const SpilledListing> m_spilled;
     int32_t m_spilledCount = 0;
+    std::vector<CWString> m_linkedNames;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
+#include "platform/RealFolders.h"
 #include "services/FileFunctions.h"
 #include "text/PathFunctions.h"
 #include "text/TextFunctions.h"
@@ -11,15 +12,6 @@
 #include <utility>
 
 namespace {
-
-// The folder with every link resolved, so that two routes to one folder give
-// one key; empty when the folder cannot be resolved (gone, unreachable).
-CWString ResolvedFolder(const CWString& folder)
-{
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::canonical(NativePath(folder), error);
-    return error ? CWString() : PathFromNative(resolved);
-}
 
 // Both resolved; the root is the one resolved folder that ends in the separator.
 bool IsSameOrAncestor(const CWString& folder, const CWString& of)
@@ -63,9 +55,9 @@ int32_t rg_TavenorBianLiZiMuLuLei::FireFolderFilesFound(const FolderEntries& fil
 int32_t rg_TavenorBianLiZiMuLuLei::WalkGivenFolder(const CWString& folder, const CWString& filter, int32_t recurse,
     const CWString& excluded, VisitedFolders& visited)
 {
-    CWString resolved = ResolvedFolder(folder);
-    if (!resolved.IsEmpty())
-        visited.insert(resolved);
+    // Two routes to one folder give one key: every link on the way is followed.
+    CWString resolved = RealFolderPath(RemoveTrailingBackslash(folder));
+    visited.insert(resolved);
     // Results kept beside the inputs, in or above the folder given, close
     // nothing below it: every folder of the walk lies there.
     m_barring.clear();
@@ -83,18 +75,25 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkTree(const CWString& folder, const CWStri
         return 0;
     // Listed before the folder is reported, so that a folder the handler
     // creates here (a result folder) is not walked in the same run.
-    rg_WenBenShuZuLei subFolders;
+    FolderEntries subFolders;
     if (recurse != 0)
-        FindFilesInFolder(folder, u"*", subFolders, 1);
-    FireFolderFilesFound(ListFolder(folder, filter, FindKind::Files), RemoveTrailingBackslash(folder));
+        subFolders = ListFolder(folder, u"*", FindKind::Folders);
+    m_listedRealFolder = resolvedFolder;
+    FireFolderFilesFound(ListFolder(folder, filter, FindKind::Files, SkippedFiles), RemoveTrailingBackslash(folder));
+    m_listedRealFolder.Clear();
     ProcessPendingMessages();
-    for (const CWString& subFolder : subFolders) {
-        if (!excluded.IsEmpty() && ContainsAnyListItem(GetPathFileName(subFolder), excluded, CWString(), u"|") != 0)
+    for (int32_t i = 0; i < subFolders.Count(); ++i) {
+        const CWString name = subFolders.Name(i);
+        if (!excluded.IsEmpty() && ContainsAnyListItem(name, excluded, CWString(), u"|") != 0)
             continue;
-        CWString resolved = ResolvedFolder(subFolder);
+        // A sub-folder that is no link lies where its name says, below a
+        // folder whose real place is known: no look is needed.
+        const RealFolders::Kind kind
+            = subFolders.IsLinked(name) ? RealFolders::Kind::Unknown : RealFolders::Kind::PlainFolder;
+        CWString resolved = RealFolders::OfChild(resolvedFolder, name.Units(), kind);
         if (!EnterOnce(resolved, resolvedFolder, visited))
             continue;
-        if (WalkTree(subFolder, resolved, filter, recurse, excluded, visited) == 0)
+        if (WalkTree(subFolders.Path(i), resolved, filter, recurse, excluded, visited) == 0)
             return 0;
     }
     return 1;
@@ -103,9 +102,8 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkTree(const CWString& folder, const CWStri
 bool rg_TavenorBianLiZiMuLuLei::EnterOnce(const CWString& resolvedSubFolder, const CWString& resolvedFolder,
     VisitedFolders& visited) const
 {
-    // Unresolved: gone or out of reach. An ancestor holds the folder being
-    // walked, so entering it would loop; one already entered was reached
-    // again through a link.
+    // An ancestor holds the folder being walked, so entering it would loop;
+    // one already entered was reached again through a link.
     if (resolvedSubFolder.IsEmpty() || IsSameOrAncestor(resolvedSubFolder, resolvedFolder))
         return false;
     for (const CWString& closed : m_barring) {

@@ -4,6 +4,7 @@
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
 #include "platform/Event.h"
+#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
 
 #include <cstdint>
@@ -49,7 +50,15 @@ public:
     // as input. One that holds a given folder is no bar to walking that one.
     // Its owner sets and clears them.
     std::vector<CWString> ClosedFolders;
+    // Files the walk never reports, whatever path or link leads to them:
+    // those its owner placed itself. Its owner sets and clears it.
+    const FileIdentities* SkippedFiles = nullptr;
     FolderFilesEvent FolderFilesFound;
+
+    // While a folder's files are reported: where that folder really lies
+    // (every link on the way followed), which the walk knows already.
+    // Empty for loose files.
+    const CWString& RealFolderOfListing() const { return m_listedRealFolder; }
 
     FRAME_FIELDS(StopFlag)
 
@@ -66,4 +75,5 @@ private:
 
     // The closed folders that bar the walk of the given folder being walked.
     std::vector<CWString> m_barring;
+    CWString m_listedRealFolder;
 };

@@ -17,7 +17,7 @@ rg_WenBenShuZuLei ListLogicalDrives()
     return drives;
 }
 
-FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind)
+FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind, const FileIdentities* skipped)
 {
     if (folder.IsEmpty())
         return FolderEntries();
@@ -28,7 +28,7 @@ FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKin
     // One reading of the folder for all patterns: every distinct entry is
     // listed once, under the first pattern it matches.
     rg_WenJianChaZhaoLei finder;
-    finder.Start(base, patterns.Items(), kind);
+    finder.Start(base, patterns.Items(), kind, skipped);
     return finder.TakeRestIn(base);
 }
 

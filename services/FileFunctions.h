@@ -24,8 +24,10 @@ public:
 rg_WenBenShuZuLei ListLogicalDrives();
 
 // The entries of the folder that match the "|"-separated patterns of
-// `filter`, as FindFilesInFolder lists them, held as the folder and the names.
-FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind);
+// `filter`, as FindFilesInFolder lists them, held as the folder and the names,
+// with the names that may be links noted; none of the files of `skipped`.
+FolderEntries ListFolder(
+    const CWString& folder, const CWString& filter, FindKind kind, const FileIdentities* skipped = nullptr);
 
 // Replaces `out` by the entries of the folder that match the "|"-separated
 // patterns of `filter` (blanks around a pattern ignored, no pattern: no
