@@ -10,8 +10,10 @@ time. The order of the commands turns every round, so none always comes first.
 
 Every run is preceded by the PREPARE command. Commands run through /bin/sh;
 the median cost of the shell alone is taken off the times, as hyperfine does.
+With --export-runs, every run's own times (command, run, wall, user, system in
+seconds) go to a second CSV file, for medians and bests of the CPU time.
 
-Usage: alternate_runs.py --runs N [--warmup N] [--prepare CMD] --export-csv FILE
+Usage: alternate_runs.py --runs N [--warmup N] [--prepare CMD] --export-csv FILE [--export-runs FILE]
                          -n NAME CMD [-n NAME CMD ...]
 """
 import argparse
@@ -41,6 +43,7 @@ def main():
     parser.add_argument("--warmup", type=int, default=1)
     parser.add_argument("--prepare", default="")
     parser.add_argument("--export-csv", required=True)
+    parser.add_argument("--export-runs")
     parser.add_argument("-n", nargs=2, action="append", metavar=("NAME", "COMMAND"), required=True)
     args = parser.parse_args()
     commands = args.n
@@ -63,6 +66,13 @@ def main():
             walls, users, systems = ([max(run_times[i] - shell[i], 0.0) for run_times in times[name]] for i in range(3))
             writer.writerow([name, statistics.mean(walls), statistics.pstdev(walls), statistics.median(walls),
                              statistics.mean(users), statistics.mean(systems), min(walls), max(walls)])
+    if args.export_runs:
+        with open(args.export_runs, "w", newline="") as out:
+            writer = csv.writer(out)
+            writer.writerow(["command", "run", "wall", "user", "system"])
+            for name, _ in commands:
+                for number, run_times in enumerate(times[name], 1):
+                    writer.writerow([name, number] + [max(run_times[i] - shell[i], 0.0) for i in range(3)])
 
 
 if __name__ == "__main__":
