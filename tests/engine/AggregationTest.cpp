@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 Bytes Text(std::u8string_view text) { return Utf8Bytes(text); }
@@ -408,20 +413,36 @@ TEST(Aggregation, FinishOpenBatchEndsTheOpenBatchUnderItsTitle)
 
 TEST(Aggregation, AResultFolderThatCannotBeMadeStopsTheRunAndNothingIsMoved)
 {
-    AggregationRun run;
-    run.engine.options.Check(Option::DeleteOriginals);
-    // A file where the result folder should be.
-    CWString file = run.Input(u"a.txt", Text(u8"一"));
-    TempFolder::WriteBytes(run.Path(u"in/聚合结果"), Text(u8"挡路"));
-    run.Aggregate({ file });
-    ASSERT_EQ(run.host.messages.size(), 1u);
-    EXPECT_TRUE(run.host.messages[0].text.StartsWith(u"无法创建结果文件夹：\r\n" + run.Path(u"in/聚合结果")))
-        << run.host.messages[0].text.ToUtf8();
-    EXPECT_EQ(run.host.messages[0].caption, CWString(u"信息:"));
-    EXPECT_EQ(run.host.messages[0].style, MessageStyle::IconInformation);
-    EXPECT_EQ(run.engine.State().progress.StopRequested, 1);
-    EXPECT_TRUE(FileExists(file));
-    EXPECT_EQ(run.engine.State().progress.OutputCount, 0);
+    // Something where the result folder should be, told for what it is.
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> block;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        { "a file", [](const fs::path& at) { TempFolder::WriteBytes(PathFromNative(at), Text(u8"挡路")); },
+            u"路径中有一项不是文件夹" },
+        { "a link that leads nowhere", [](const fs::path& at) { fs::create_symlink("nowhere/deeper", at); },
+            u"路径中有一个符号链接指向不存在的位置" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AggregationRun run;
+        run.engine.options.Check(Option::DeleteOriginals);
+        CWString file = run.Input(u"a.txt", Text(u8"一"));
+        c.block(NativePath(run.Path(u"in/聚合结果")));
+        run.Aggregate({ file });
+        ASSERT_EQ(run.host.messages.size(), 1u);
+        const CWString& told = run.host.messages[0].text;
+        EXPECT_TRUE(told.StartsWith(u"无法创建结果文件夹：\r\n" + run.Path(u"in/聚合结果"))) << told.ToUtf8();
+        EXPECT_TRUE(told.EndsWith(u"\r\n原因：" + CWString(c.reason) + u"\r\n\r\n运行已停止，未处理的原文件仍在原处。"))
+            << told.ToUtf8();
+        EXPECT_EQ(run.host.messages[0].caption, CWString(u"信息:"));
+        EXPECT_EQ(run.host.messages[0].style, MessageStyle::IconInformation);
+        EXPECT_EQ(run.engine.State().progress.StopRequested, 1);
+        EXPECT_TRUE(FileExists(file));
+        EXPECT_EQ(run.engine.State().progress.OutputCount, 0);
+    }
 }
 
 TEST(Aggregation, ProgressShowsInTheTitleAfterEveryArticle)

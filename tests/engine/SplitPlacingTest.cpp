@@ -1,5 +1,6 @@
 #include "engine/ArticleEngine.h"
 #include "engine/RunContext.h"
+#include "platform/EndSignals.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/MemoryOptions.h"
 #include "tests/support/RenameFaults.h"
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,6 +66,16 @@ std::map<std::string, std::string> Entries(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder, error))
         entries[entry.path().filename().string()] = Held(entry.path());
     return entries;
+}
+
+// The name of a hidden file in the folder that holds `content`, if any.
+std::optional<std::string> HiddenEntryHolding(const fs::path& folder, const std::string& content)
+{
+    for (const auto& [name, held] : Entries(folder)) {
+        if (name.rfind(".lumaset-", 0) == 0 && held == content)
+            return name;
+    }
+    return std::nullopt;
 }
 
 // A folder on a memory file system, when there is one apart from the one
@@ -262,6 +275,68 @@ TEST_F(SplitPlacing, AnEarlierPartThatCannotBePutBackIsKeptAndTold)
                 + PathFromNative(Part(3)) + u"\r\n其原内容保存在：" + PathFromNative(Parts() / keptName)
                 + u"\r\n原因：设备读写出错\r\n\r\n可将该隐藏文件改回原名，取回原内容。");
         ExpectSummaryCounting(0);
+    }
+}
+
+TEST_F(SplitPlacing, AnEarlierPartNotPutBackIsToldWhenTheWindowClosesDuringTheRun)
+{
+    // The run fails as above, and the window closes before the run's end:
+    // nothing else of the run's end is told, but where the only copy of the
+    // earlier part lies is, in a box at a close from the window, on the
+    // error stream when an end signal closes the program.
+    struct Case {
+        const char* label;
+        bool endSignal;
+    };
+    for (const Case& c : { Case { "closed from the window", false }, Case { "an end signal", true } }) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(temp.Native() / "in");
+        fs::remove_all(temp.Native() / "分割结果");
+        fs::create_directories(temp.Native() / "in");
+        TempFolder::WriteBytes(source, bytes);
+        Run(3, false);
+        fs::create_directories(Part(4) / "kept");
+        const std::string earlierThird = Entries(Parts()).at("a3.txt");
+
+        ::signal(SIGTERM, SIG_DFL);
+        std::optional<ScopedEndSignals> ends;
+        if (c.endSignal)
+            ends.emplace();
+        bool closed = false;
+        host.onPump = [&] {
+            if (closed || !HiddenEntryHolding(Parts(), earlierThird))
+                return;
+            closed = true;
+            if (c.endSignal)
+                raise(SIGTERM);
+            engine.StopWithoutSummary();
+        };
+        testing::internal::CaptureStderr();
+        {
+            ScopedRenameFault dying(PathFromNative(Part(3)), 1);
+            Run(4, false);
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        host.onPump = nullptr;
+        ends.reset();
+        ::signal(SIGTERM, SIG_DFL);
+
+        ASSERT_TRUE(closed);
+        const std::optional<std::string> kept = HiddenEntryHolding(Parts(), earlierThird);
+        ASSERT_TRUE(kept);
+        const CWString keptAt = PathFromNative(Parts() / *kept);
+        if (c.endSignal) {
+            EXPECT_TRUE(host.messages.empty()) << Told();
+            EXPECT_EQ(errors,
+                "lumaset: 已有的结果文件无法恢复：" + Part(3).string() + "，原内容保存在：" + keptAt.ToUtf8()
+                    + "（原因：设备读写出错）\n");
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u) << Told();
+            EXPECT_EQ(host.messages[0].text,
+                u"无法恢复已有的结果文件：\r\n" + PathFromNative(Part(3)) + u"\r\n其原内容保存在：" + keptAt
+                    + u"\r\n原因：设备读写出错\r\n\r\n可将该隐藏文件改回原名，取回原内容。");
+            EXPECT_EQ(errors, "");
+        }
     }
 }
 

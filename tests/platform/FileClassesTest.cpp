@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 
 namespace fs = std::filesystem;
 
@@ -164,6 +165,39 @@ TEST(FileFinder, FindsVisibleFilesOrFoldersSortedIgnoringCase)
     rg_WenJianChaZhaoLei finder;
     EXPECT_FALSE(finder.Start(temp.Path(u"missing"), u"*", FindKind::Files));
     EXPECT_TRUE(finder.FindNext().IsEmpty());
+}
+
+// A listing tells which of its names may lead elsewhere (links), and leaves
+// out the files it is told to skip, whatever link leads to them.
+TEST(FileFinder, NamesTheLinksAndLeavesOutTheFilesToSkip)
+{
+    TempFolder temp;
+    for (const char* name : { "a.txt", "b.txt", "placed.txt" })
+        TempFolder::WriteBytes(temp.Path(CWString::FromUtf8(name)), Bytes(name));
+    fs::create_directory(temp.Native() / "Sub");
+    fs::create_symlink("b.txt", temp.Native() / "to-b.txt");
+    fs::create_symlink("placed.txt", temp.Native() / "to-placed.txt");
+    fs::create_symlink("Sub", temp.Native() / "to-sub");
+
+    const auto list = [&temp](const CWString& pattern, FindKind kind, const FileIdentities* skipped) {
+        rg_WenJianChaZhaoLei finder;
+        finder.Start(temp.Path(), std::span(&pattern, 1), kind, skipped);
+        return finder.TakeRestIn(temp.Path() + u"/");
+    };
+    const FolderEntries files = list(u"*.txt", FindKind::Files, nullptr);
+    EXPECT_EQ(files.LinkedNames(), (std::vector<CWString> { u"to-b.txt", u"to-placed.txt" }));
+    EXPECT_TRUE(files.IsLinked(u"to-b.txt"));
+    EXPECT_FALSE(files.IsLinked(u"a.txt"));
+    const FolderEntries folders = list(u"*", FindKind::Folders, nullptr);
+    EXPECT_EQ(folders.LinkedNames(), std::vector<CWString> { u"to-sub" });
+
+    FileIdentities skipped;
+    skipped.Add(*IdentityOf(temp.Path(u"placed.txt")));
+    const FolderEntries kept = list(u"*.txt", FindKind::Files, &skipped);
+    std::vector<CWString> names;
+    for (int32_t i = 0; i < kept.Count(); ++i)
+        names.push_back(kept.Name(i));
+    EXPECT_EQ(names, (std::vector<CWString> { u"a.txt", u"b.txt", u"to-b.txt" }));
 }
 
 TEST(FileFinder, MountRootsAreTheUsersPlaces)

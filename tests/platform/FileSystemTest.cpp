@@ -1,6 +1,7 @@
 #include "platform/CByteBuffer.h"
 #include "platform/FileReadWrite.h"
 #include "platform/FileSystem.h"
+#include "platform/RealFolders.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -28,6 +29,56 @@ TEST(FileSystem, CreateDirectoryPathMakesEveryParent)
     TempFolder::WriteBytes(temp.Path(u"file"), { 1 });
     EXPECT_FALSE(CreateDirectoryPath(temp.Path(u"file/sub")));
     EXPECT_FALSE(CreateDirectoryPath(CWString()));
+}
+
+// A folder cannot be made where a link leads nowhere: the reason says so,
+// not that a file of that name exists.
+TEST(FileSystem, AFolderBehindADanglingLinkIsRefusedForWhatItIs)
+{
+    TempFolder temp;
+    fs::create_symlink(temp.Native() / "missing" / "deeper", temp.Native() / "results");
+    struct Case {
+        const char* label;
+        const char16_t* folder;
+    };
+    for (const Case& c : { Case { "the link itself", u"results" }, Case { "a folder below it", u"results/in/a" } }) {
+        SCOPED_TRACE(c.label);
+        errno = 0;
+        EXPECT_FALSE(CreateDirectoryPath(temp.Path(c.folder)));
+        EXPECT_EQ(LastSystemError(), kErrorDanglingLink);
+    }
+    EXPECT_EQ(SystemErrorText(kErrorDanglingLink), u"路径中有一个符号链接指向不存在的位置");
+    TempFolder::WriteBytes(temp.Path(u"file"), { 1 });
+    EXPECT_FALSE(CreateDirectoryPath(temp.Path(u"file")));
+    EXPECT_EQ(LastSystemError(), ENOTDIR) << "a file of the name is no folder";
+}
+
+// The real place of a folder, found from its parents with one look each,
+// is the one a lookup of the whole path gives, for every kind of path.
+TEST(RealFolders, EachFolderLiesWhereTheWholePathLookupSays)
+{
+    TempFolder temp;
+    fs::create_directories(temp.Native() / "real" / "sub");
+    fs::create_directories(temp.Native() / "other");
+    fs::create_symlink("real", temp.Native() / "to-real");
+    fs::create_symlink("../other", temp.Native() / "real" / "up");
+    fs::create_symlink(temp.Native() / "missing", temp.Native() / "dangling");
+    const char16_t* relatives[] = { u"real", u"real/sub", u"to-real", u"to-real/sub", u"to-real/up", u"to-real/up/x/y",
+        u"real/../other", u"to-real/../other", u"missing/a/b", u"dangling", u"dangling/below", u"real/./sub/",
+        u"real/sub//" };
+    RealFolders folders;
+    for (const char16_t* relative : relatives) {
+        const CWString path = temp.Path(relative);
+        SCOPED_TRACE(path.ToUtf8());
+        EXPECT_EQ(folders.Of(path), RealFolderPath(path));
+        EXPECT_EQ(folders.Of(path), RealFolderPath(path)) << "the same when known";
+    }
+    EXPECT_EQ(folders.Of(u"/"), CWString(u"/"));
+    EXPECT_EQ(RealFolders::OfChild(RealFolderPath(temp.Path()), u"to-real"), RealFolderPath(temp.Path(u"real")));
+    const CWString walked = RealFolderPath(temp.Path(u"real"));
+    EXPECT_EQ(RealFolders::OfChild(walked, u"sub", RealFolders::Kind::PlainFolder), walked + u"/sub");
+    folders.Note(temp.Path(u"told"), u"/elsewhere");
+    EXPECT_EQ(folders.Of(temp.Path(u"told/x")), CWString(u"/elsewhere/x"));
 }
 
 TEST(FileSystem, FileExistsSeesAnythingAtThePath)

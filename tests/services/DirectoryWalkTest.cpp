@@ -175,6 +175,27 @@ TEST_F(DirectoryWalk, ALinkOutOfTheWalkedFolderIsFollowedButNeverUpward)
                         }));
 }
 
+// Each folder reported tells where it really lies, through links too; and
+// the files its owner placed are never reported, whatever link leads there.
+TEST_F(DirectoryWalk, EachListingKnowsItsRealFolderAndLeavesOutTheSkippedFiles)
+{
+    fs::create_symlink("a.txt", Root() / "to-a.txt");
+    FileIdentities placed;
+    placed.Add(*IdentityOf(PathOf("a.txt")));
+    placed.Add(*IdentityOf(PathOf("sub1/deep/d.txt")));
+    m_walk.SkippedFiles = &placed;
+    std::vector<std::string> real;
+    onEvent = [&](const CWString&) { real.push_back(m_walk.RealFolderOfListing().ToUtf8()); };
+    EXPECT_EQ(m_walk.WalkFolder(PathOf("sub2"), u"*.txt", 1, kResultFolders), 1);
+    EXPECT_EQ(m_walk.WalkFolder(RootPath(), u"*.txt", 0, kResultFolders), 1);
+
+    EXPECT_EQ(Events(), (std::vector<std::string> { "sub2:", "sub2/again: sub2/again/s1.txt", "sub2/again/deep:", ".: b.txt" }));
+    EXPECT_EQ(real, (std::vector<std::string> { RealFolderPath(PathOf("sub2")).ToUtf8(),
+                        RealFolderPath(PathOf("sub1")).ToUtf8(), RealFolderPath(PathOf("sub1/deep")).ToUtf8(),
+                        RealFolderPath(RootPath()).ToUtf8() }));
+    EXPECT_TRUE(m_walk.RealFolderOfListing().IsEmpty()) << "only while a folder is reported";
+}
+
 TEST_F(DirectoryWalk, LooseFilesComeFirstUnfilteredThenEachFolderOnce)
 {
     rg_WenBenShuZuLei files { PathOf("c.log"), PathOf("no such file.txt") };
