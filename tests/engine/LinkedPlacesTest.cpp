@@ -1,137 +1,16 @@
-#include "engine/ArticleEngine.h"
-#include "tests/support/HeadlessHost.h"
-
-#include "tests/support/Printers.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestEngine.h"
+#include "tests/engine/WholeRunTree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-using Bytes = std::vector<uint8_t>;
-// Every entry below the root, links unfollowed: a file by its bytes, a link
-// by "-> " and where it points, a folder by "/".
-using Tree = std::map<std::string, std::string>;
-
-const std::initializer_list<Option> kBatchModes = { Option::WholeFolder, Option::SingleArticle, Option::FixedBatch };
-const std::initializer_list<Option> kTitleModes = { Option::TitleFileName, Option::TitleTwoFileNames,
-    Option::TitleFileNameSentence, Option::TitleFolderSequence, Option::TitleSentence, Option::TitleCustom,
-    Option::TitleFolder, Option::TitleFolderShortName, Option::TitleFolderSentence };
-const std::initializer_list<Option> kSplitModes { Option::SplitByParts, Option::SplitBySize, Option::SplitByLines,
-    Option::SplitByChars, Option::SplitBySeparator };
-
-// Lines with bare line feeds, so that a run that makes them Windows line
-// breaks changes every byte after the first line.
-std::string Article(const std::string& name)
-{
-    std::string text;
-    for (int line = 0; line < 6; ++line)
-        text += name + " 第" + std::to_string(line) + "行，春天的故事。\n";
-    return text;
-}
-
-// Whole runs on inputs below "in", with the links a user made on the way:
-// the run is told its inputs as the user drops them.
-class LinkedPlaces : public ::testing::Test {
-protected:
-    LinkedPlaces()
-    {
-        engine.options.Choose(Option::SingleArticle, kBatchModes);
-        for (Option title : kTitleModes)
-            engine.options.Check(title, false);
-        engine.options.Choose(Option::SplitByParts, kSplitModes);
-        engine.options.Set(Option::PartCount, u"2");
-        engine.options.Choose(Option::PartNameNumbered,
-            { Option::PartNameNumbered, Option::PartNameSentence, Option::PartNameCustom });
-    }
-
-    fs::path At(const std::string& relative) const { return temp.Native() / fs::path(relative); }
-    CWString PathOf(const std::string& relative) const { return PathFromNative(At(relative)); }
-
-    void Write(const std::string& relative, const std::string& text) const
-    {
-        fs::create_directories(At(relative).parent_path());
-        TempFolder::WriteBytes(PathOf(relative), Bytes(text.begin(), text.end()));
-    }
-    void Link(const std::string& relative, const std::string& target) const
-    {
-        fs::create_directories(At(relative).parent_path());
-        fs::create_symlink(target, At(relative));
-    }
-
-    Tree Snapshot() const
-    {
-        Tree tree;
-        for (const auto& entry : fs::recursive_directory_iterator(temp.Native())) {
-            const std::string relative = fs::relative(entry.path(), temp.Native()).string();
-            if (entry.is_symlink())
-                tree[relative] = "-> " + fs::read_symlink(entry.path()).string();
-            else if (entry.is_directory())
-                tree[relative] = "/";
-            else {
-                const Bytes bytes = TempFolder::ReadBytes(PathFromNative(entry.path()));
-                tree[relative] = std::string(bytes.begin(), bytes.end());
-            }
-        }
-        return tree;
-    }
-
-    void Drop(StartButton button, const std::vector<std::string>& relatives)
-    {
-        const auto count = static_cast<int32_t>(relatives.size());
-        for (int32_t i = 0; i < count; ++i)
-            engine.OnFilesDropped(button, count, i, PathOf(relatives[static_cast<size_t>(i)]));
-    }
-
-    // The summary, shown last, with the count it gives; every other message before it.
-    void ExpectSummaryCounting(StartButton button, int32_t count) const
-    {
-        ASSERT_FALSE(host.messages.empty());
-        const CWString expected
-            = (button == StartButton::Aggregate ? u"已聚合 " : u"已分割 ") + CWString::FromInt(count) + u" 个！";
-        EXPECT_TRUE(host.messages.back().text.StartsWith(expected)) << host.messages.back().text.ToUtf8();
-    }
-
-    TempFolder temp;
-    HeadlessHost host;
-    ScopedHost installed { host };
-    TestEngine engine;
-};
-
-// What a run may do to the tree: add these entries, and take away these.
-struct Outcome {
-    Tree added;
-    std::vector<std::string> removed;
-};
-
-void ExpectOutcome(const Tree& before, const Tree& after, const Outcome& outcome)
-{
-    Tree expected = before;
-    for (const std::string& gone : outcome.removed)
-        expected.erase(gone);
-    for (const auto& [path, content] : outcome.added)
-        expected[path] = content;
-    for (const auto& [path, content] : after) {
-        const auto wanted = expected.find(path);
-        if (wanted == expected.end())
-            ADD_FAILURE() << "unexpected " << path;
-        else
-            EXPECT_EQ(content, wanted->second) << path;
-    }
-    for (const auto& [path, content] : expected)
-        EXPECT_TRUE(after.contains(path)) << "missing " << path;
-}
-
-}
+// Whole runs on inputs below "in", with the links a user made on the way.
+using LinkedPlaces = WholeRunTree;
 
 // An output never lands on an input of the run, whatever link leads its
 // folder to the inputs' own: it takes the next free name there, and every
@@ -140,11 +19,11 @@ TEST_F(LinkedPlaces, AnOutputNeverLandsOnAnInputThroughAFolderLink)
 {
     const std::string a = Article("a");
     const std::string b = Article("b");
-    const std::string aHead = a.substr(0, a.size() / 2 + a.size() % 2);
-    const std::string aTail = a.substr(aHead.size());
+    const std::string aHead = FirstHalf(a);
+    const std::string aTail = SecondHalf(a);
     const std::string a1 = Article("a1");
-    const std::string a1Head = a1.substr(0, a1.size() / 2 + a1.size() % 2);
-    const std::string a1Tail = a1.substr(a1Head.size());
+    const std::string a1Head = FirstHalf(a1);
+    const std::string a1Tail = SecondHalf(a1);
     const auto crlf = [](std::string text) {
         std::string out;
         for (char c : text)
@@ -270,7 +149,8 @@ TEST_F(LinkedPlaces, TheWalkNeverTakesTheRunsOwnOutputsThroughALink)
             }
             EXPECT_EQ(found, outputs);
             for (const char* name : { "a", "b", "c" }) {
-                const Bytes backup = TempFolder::ReadBytes(PathOf(std::string("原文件备份/in/f/") + name + ".txt"));
+                const std::vector<uint8_t> backup
+                    = TempFolder::ReadBytes(PathOf(std::string("原文件备份/in/f/") + name + ".txt"));
                 EXPECT_EQ(std::string(backup.begin(), backup.end()), Article(name));
             }
         }
