@@ -663,6 +663,10 @@ void FileSplitter::FinishSource(const CWString& source)
         DropStagedParts();
         return;
     }
+    // Placing forgets the parts; a walk still to come must know them.
+    std::vector<CWString> placed;
+    for (size_t i = 0; m_context.KeepsPlacedFiles() && i < m_staged.Count(); ++i)
+        placed.push_back(m_staged.Target(i));
     if (!m_staged.PlaceAll()) {
         m_context.NoteInputNotWritten(source, m_staged.FailedTarget(), m_staged.Error());
         for (const FilesPlacedTogether::NotPutBack& kept : m_staged.TargetsNotPutBack())
@@ -670,8 +674,8 @@ void FileSplitter::FinishSource(const CWString& source)
         DropStagedParts();
         return;
     }
-    for (size_t i = 0; m_context.KeepsPlacedFiles() && i < m_staged.Count(); ++i)
-        m_context.NotePlaced(m_staged.Target(i));
+    for (const CWString& part : placed)
+        m_context.NotePlaced(part);
     // A source someone removed after it was read whole has its parts, and
     // nothing is left to back up.
     if (!m_sourceGone)

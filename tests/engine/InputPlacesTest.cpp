@@ -137,6 +137,9 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
             { { { "in2/a (2).txt", a }, { "聚合结果/in2", "/" }, { "聚合结果/in2/a.txt", b } }, {} } },
         // in/sub/sub did not exist when the run began: b.txt's backup goes
         // there, and is no input.
+        // Every folder below a folder walked with its sub-folders is an
+        // input folder, made during the run or not: b's backup place
+        // in/sub/sub is one too.
         { "7: a backup place in an input folder below keeps the input, which is taken once",
             [&] {
                 Write("in/a.txt", a);
@@ -147,10 +150,11 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
             },
             StartButton::Aggregate, { "in" }, 2,
             { { { "聚合结果", "/" }, { "聚合结果/in", "/" }, { "聚合结果/in/a.txt", a }, { "聚合结果/in/sub", "/" },
-                  { "聚合结果/in/sub/b.txt", b }, { "in/sub/sub", "/" }, { "in/sub/sub/b.txt", b } },
-                { "in/sub/b.txt" } },
-            { u"已处理的原文件无法移到“原文件备份”：\r\n" + PathOf("in/a.txt")
-                + u"\r\n原因：备份位置是本次运行的输入文件夹\r\n\r\n它仍在原处，再次运行时会被再次处理。" } },
+                  { "聚合结果/in/sub/b.txt", b } },
+                {} },
+            { u"有 2 个已处理的原文件无法移到“原文件备份”：\r\n" + PathOf("in/a.txt")
+                + u"（原因：备份位置是本次运行的输入文件夹）\r\n" + PathOf("in/sub/b.txt")
+                + u"（原因：备份位置是本次运行的输入文件夹）\r\n\r\n它们仍在原处，再次运行时会被再次处理。" } },
         { "8: an earlier output linked back as an input is not replaced by its own new output",
             [&] {
                 Write("聚合结果/in/a.txt", a);
