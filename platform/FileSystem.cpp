@@ -264,8 +264,12 @@ bool CreateDirectoryPath(const CWString& folder)
         errno = ENOENT;
         return false;
     }
-    std::error_code made;
     fs::path native = NativePath(folder);
+    // Most folders a run makes lie in one it made already: one call makes
+    // them, where the walk from the top would look at every parent.
+    if (::mkdir(native.c_str(), 0777) == 0)
+        return true;
+    std::error_code made;
     fs::create_directories(native, made);
     std::error_code checked;
     if (fs::is_directory(native, checked))
