@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -29,6 +30,9 @@ int OpenFlags(FileOpenMode mode)
     }
 }
 
+// Links followed in a row before the system gives up with ELOOP.
+constexpr int kMostLinksInARow = 40;
+
 // Writing through a link to a file replaces the file and keeps the link.
 fs::path WriteTarget(const fs::path& path)
 {
@@ -37,6 +41,27 @@ fs::path WriteTarget(const fs::path& path)
         return path;
     fs::path resolved = fs::canonical(path, error);
     return error ? path : resolved;
+}
+
+// The name at the end of the links at `path`, as the system follows them: a
+// relative target from its own link's folder. None, with errno set, when the
+// links go round or one cannot be read.
+std::optional<fs::path> LinkEnd(const fs::path& path)
+{
+    fs::path at = path;
+    for (int links = 0; links < kMostLinksInARow; ++links) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(at, error);
+        if (error) {
+            errno = error.value();
+            return std::nullopt;
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+        if (!fs::is_symlink(at, error))
+            return at;
+    }
+    errno = ELOOP;
+    return std::nullopt;
 }
 
 // A new file in the folder, hidden so that no folder listing takes a leftover
@@ -207,6 +232,14 @@ bool rg_WenJianDouXieLei::Write(std::span<const uint8_t> bytes)
 bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
 {
     return !path.IsEmpty() && ReplaceFileAt(WriteTarget(NativePath(path)), bytes);
+}
+
+bool ReplaceFileFollowingLinks(const CWString& path, std::span<const uint8_t> bytes)
+{
+    if (path.IsEmpty() || !IsDanglingLink(path))
+        return ReplaceFileContent(path, bytes);
+    const std::optional<fs::path> end = LinkEnd(NativePath(path));
+    return end && ReplaceFileAt(*end, bytes);
 }
 
 bool ReplaceFileAtName(const CWString& path, std::span<const uint8_t> bytes)

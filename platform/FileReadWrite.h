@@ -110,6 +110,11 @@ struct FrameField<std::shared_ptr<FileHandleHolder>> {
 // link at the path is replaced by the new file, never written through, so
 // the file it points to stays as it was.
 [[nodiscard]] bool ReplaceFileAtName(const CWString& path, std::span<const uint8_t> bytes);
+// ReplaceFileContent, for a file the user may keep elsewhere: a link at the
+// path that leads to no file yet is followed too, as the system follows it,
+// so the file is made where the link points and the link stays. A missing
+// folder there is the write's error, never made.
+[[nodiscard]] bool ReplaceFileFollowingLinks(const CWString& path, std::span<const uint8_t> bytes);
 
 // Creates a file holding `bytes` at a path where nothing exists yet: it
 // appears whole or not at all, and never in the place of another file.

@@ -252,6 +252,20 @@ bool FileExists(const CWString& path)
     return fs::exists(fs::symlink_status(NativePath(path), error));
 }
 
+bool IsDanglingLink(const CWString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    const fs::path native = NativePath(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    if (::stat(native.c_str(), &info) == 0)
+        return false;
+    // A folder on the way that may not be searched could hide a file.
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+}
+
 bool FolderExists(const CWString& path)
 {
     std::error_code error;

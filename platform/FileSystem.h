@@ -38,6 +38,10 @@ std::optional<CWString> LinkTarget(const CWString& path);
 
 // Whether anything exists at the path (a dangling link counts).
 bool FileExists(const CWString& path);
+// Whether the path is a link that leads to no file: following its links ends
+// at a name where nothing is, behind a file in place of a folder, or goes
+// round. Nothing is there to read, and nothing to lose by writing.
+bool IsDanglingLink(const CWString& path);
 // Whether the path names a folder, or a link to one.
 bool FolderExists(const CWString& path);
 // Creates the folder and every missing parent; an existing folder is success.

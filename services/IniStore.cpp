@@ -138,6 +138,21 @@ bool KeyPasses(const CWString& key, const CWString& keyFilter, const CWString& k
     return (keyFilter.IsEmpty() || key.Find(keyFilter) != -1) && (keyExclusion.IsEmpty() || key.Find(keyExclusion) == -1);
 }
 
+// No settings file at the path, not even behind a link: a link may name the
+// file where the user keeps it before it is made there.
+bool NoFileAt(const CWString& path)
+{
+    return !FileExists(path) || IsDanglingLink(path);
+}
+
+// Writes the settings file where a link at its name points, made or not yet.
+int32_t WriteSettingsFile(const CWString& path, const CByteBuffer& bytes)
+{
+    if (IsDanglingLink(path))
+        return ReplaceFileFollowingLinks(path, bytes.Bytes()) ? 1 : 0;
+    return WriteBytesToFile(path, bytes);
+}
+
 }
 
 void rg_TavenorPeiZhiJiLei::InitMarkers()
@@ -175,7 +190,7 @@ int32_t rg_TavenorPeiZhiJiLei::Load(const CWString& path, int32_t mode)
     LoadError = 0;
     OriginalToKeep.Clear();
     bool onDisk = true;
-    if (mode == 2 && !FileExists(path))
+    if (mode == 2 && NoFileAt(path))
         onDisk = TakeOverProductSettings(path);
     else
         ReadFile(path, mode);
@@ -192,7 +207,7 @@ void rg_TavenorPeiZhiJiLei::ReadFile(const CWString& path, int32_t mode)
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
         const int32_t error = LastSystemError();
-        LoadFailed = FileExists(path) ? 1 : 0;
+        LoadFailed = NoFileAt(path) ? 0 : 1;
         LoadError = LoadFailed != 0 ? error : 0;
         return;
     }
@@ -237,7 +252,7 @@ bool rg_TavenorPeiZhiJiLei::TakeOverProductSettings(const CWString& path)
         return true;
     IniBytes = CByteBuffer(std::move(bytes));
     ConvertToMarkedUtf16(IniBytes);
-    return WriteBytesToFile(path, IniBytes) == 1;
+    return WriteSettingsFile(path, IniBytes) == 1;
 }
 
 int32_t rg_TavenorPeiZhiJiLei::Save(const CWString& path)
@@ -255,7 +270,7 @@ SettingsSaveResult rg_TavenorPeiZhiJiLei::TrySave(const CWString& path)
         return { target, SettingsSaveFailure::UnreadableAtStart, LoadError };
     if (!OriginalToKeep.IsEmpty() && target == IniPath && !KeepOriginal())
         return { target, SettingsSaveFailure::OriginalNotKept, LastSystemError() };
-    if (WriteBytesToFile(target, IniBytes) != 1)
+    if (WriteSettingsFile(target, IniBytes) != 1)
         return { target, SettingsSaveFailure::WriteFailed, LastSystemError() };
     SavedDigest = digest;
     return { target };

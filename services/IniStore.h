@@ -23,7 +23,8 @@ public:
 
     rg_TavenorPeiZhiJiLei() { InitMarkers(); }
 
-    // Reads the file into the store (a missing file gives an empty store).
+    // Reads the file into the store (a missing file, or a link that leads to
+    // none yet, gives an empty store).
     // Mode 0 takes the bytes as they are; mode 1 converts any encoding to
     // UTF-16LE with FF FE; mode 2 keeps UTF-16LE (marked or not) as it is,
     // converts any other encoding, and when the file is missing takes over the
@@ -35,7 +36,9 @@ public:
     // its content changed since it was last loaded or written. 1 when nothing
     // had to be written or the file was written, 0 when writing failed or
     // would replace a settings file that could not be read. The file is
-    // replaced atomically: it never ends up half-written.
+    // replaced atomically: it never ends up half-written. A link at the path
+    // is written through, also one that leads to no file yet: the file is
+    // made where it points.
     int32_t Save(const CWString& path);
     // The same save, with the file it was meant for and why it wrote
     // nothing where it had something to write.

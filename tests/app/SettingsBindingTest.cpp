@@ -228,7 +228,8 @@ std::set<std::string> NamesIn(const fs::path& folder)
 
 // A close from the window that cannot save the settings says so in one box
 // naming the file and why: the changes would otherwise be gone at the next
-// start without a word. Whatever stood at the file's name stays as it was.
+// start without a word. Whatever stood at the file's name stays as it was;
+// a link there is followed, also to a file not made yet.
 TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy)
 {
     const struct {
@@ -239,12 +240,19 @@ TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy
         const char16_t* reason; // none: saved, no box
     } cases[] = {
         { "a plain start", [](const TempFolder&) { return false; }, nullptr },
-        { "a link that leads nowhere",
+        { "a link to a file not made yet",
+            [](const TempFolder& folder) {
+                fs::create_directory(folder.Native() / "real");
+                fs::create_symlink("real/软件配置.ini", folder.Native() / "软件配置.ini");
+                return false;
+            },
+            nullptr },
+        { "a link into a folder that is missing",
             [](const TempFolder& folder) {
                 fs::create_symlink(folder.Native() / "gone" / "软件配置.ini", folder.Native() / "软件配置.ini");
                 return false;
             },
-            u"原因：启动时无法读取这个文件（文件或文件夹不存在），写入会覆盖其中原有的设置，所以没有写入" },
+            u"原因：文件或文件夹不存在" },
         { "a program folder that takes no new file", [](const TempFolder&) { return true; }, u"原因：没有访问权限" },
     };
     for (const auto& c : cases) {
@@ -253,6 +261,8 @@ TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy
         SetProgramFolder(folder.Path() + u"/");
         const bool locked = c.prepare(folder);
         const std::set<std::string> before = NamesIn(folder.Native());
+        const fs::path name = folder.Native() / "软件配置.ini";
+        const fs::path linked = fs::is_symlink(name) ? fs::read_symlink(name) : fs::path();
         host.messages.clear();
         Start().EditBox(ControlOf(Option::FileFilter)).SetText(u"*.md");
         std::optional<WithoutPermissionOverride> bound;
@@ -272,6 +282,7 @@ TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy
         Stop();
 
         const CWString settings = folder.Path(u"软件配置.ini");
+        EXPECT_EQ(fs::is_symlink(name) ? fs::read_symlink(name) : fs::path(), linked) << "a link stays as it was";
         if (c.reason == nullptr) {
             EXPECT_TRUE(host.messages.empty());
             EXPECT_NE(ReadSettings(settings).find(u"*.md"), std::u16string::npos);
@@ -282,7 +293,7 @@ TEST_F(SettingsBindingTest, AClosingThatCannotSaveTheSettingsSaysWhichFileAndWhy
         EXPECT_EQ(host.messages[0].text,
             u"设置未能保存，本次的改动在下次启动时不会保留。\r\n\r\n配置文件：" + settings + u"\r\n" + c.reason);
         EXPECT_EQ(NamesIn(folder.Native()), before) << "a file was made, or one was lost";
-        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link was written through";
+        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link's missing folder was made";
     }
     SetProgramFolder(temp.Path() + u"/");
 }

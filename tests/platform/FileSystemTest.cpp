@@ -91,6 +91,35 @@ TEST(FileSystem, FileExistsSeesAnythingAtThePath)
     EXPECT_TRUE(FileExists(temp.Path(u"dangling")));
 }
 
+TEST(FileSystem, IsDanglingLinkOnlyWhereNothingLiesBehindTheLinks)
+{
+    TempFolder temp;
+    TempFolder::WriteBytes(temp.Path(u"file"), { 1 });
+    fs::create_symlink("file", temp.Native() / "to-file");
+    const struct {
+        const char* name;
+        const char* target; // none: no link made
+        bool dangling;
+    } cases[] = {
+        { "file", nullptr, false },
+        { "none", nullptr, false },
+        { "to-file", nullptr, false },
+        { "to-a-link-to-a-file", "to-file", false },
+        { "to-the-folder", ".", false },
+        { "to-nothing", "missing", true },
+        { "to-a-link-to-nothing", "to-nothing", true },
+        { "through-a-file", "file/missing", true },
+        { "to-itself", "to-itself", true },
+    };
+    for (const auto& c : cases) {
+        if (c.target != nullptr)
+            fs::create_symlink(c.target, temp.Native() / c.name);
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDanglingLink(temp.Path() + u"/" + PathFromNative(c.name)), c.dangling) << c.name;
+    EXPECT_FALSE(IsDanglingLink(CWString()));
+}
+
 TEST(FileSystem, MoveFileToNeverLosesTheSourceNorReplacesTheTarget)
 {
     TempFolder temp;

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "tests/support/Printers.h"
 
@@ -68,6 +70,20 @@ int RunWithFileSizeLimit(rlim_t bytes, const std::function<int(rlimit saved)>& b
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the folder holds, at any depth: "-> target" for a link, "/" for a
+// folder, "file" for anything else.
+std::map<std::string, std::string> Entries(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        entries[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+            : entry.is_directory()         ? "/"
+                                           : "file";
+    }
+    return entries;
 }
 
 class ProductName {
@@ -228,7 +244,9 @@ TEST(IniStore, NeverSavesOverASettingsFileItCouldNotRead)
 }
 
 // A save that cannot write tells the file and why, so the window can tell
-// the user: the system's reason, or which of the store's own refusals.
+// the user: the system's reason, or which of the store's own refusals. A
+// link at the file's name is followed, also before its file is made: the
+// save makes it where the link points, and the link stays.
 TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
 {
     const struct {
@@ -237,26 +255,51 @@ TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
         std::function<CWString(const TempFolder& temp)> prepare;
         SettingsSaveFailure failure;
         int32_t error;
+        const char* written; // where the saved file lies; none when nothing is written
     } cases[] = {
-        { "written", [](const TempFolder& temp) { return temp.Path(u"软件配置.ini"); }, SettingsSaveFailure::None, 0 },
+        { "written", [](const TempFolder& temp) { return temp.Path(u"软件配置.ini"); }, SettingsSaveFailure::None, 0,
+            "软件配置.ini" },
+        { "a link to a file not made yet",
+            [](const TempFolder& temp) {
+                fs::create_directory(temp.Native() / "real");
+                fs::create_symlink(temp.Native() / "real" / "软件配置.ini", temp.Native() / "软件配置.ini");
+                return temp.Path(u"软件配置.ini");
+            },
+            SettingsSaveFailure::None, 0, "real/软件配置.ini" },
+        // Each relative target is taken from its own link's folder, never from the working folder.
+        { "relative links in a row to a file not made yet",
+            [](const TempFolder& temp) {
+                fs::create_directories(temp.Native() / "real");
+                fs::create_directories(temp.Native() / "program");
+                fs::create_symlink("../elsewhere.ini", temp.Native() / "program" / "软件配置.ini");
+                fs::create_symlink("real/软件配置.ini", temp.Native() / "elsewhere.ini");
+                return temp.Path(u"program/软件配置.ini");
+            },
+            SettingsSaveFailure::None, 0, "real/软件配置.ini" },
         { "a file where its folder should be",
             [](const TempFolder& temp) {
                 TempFolder::WriteBytes(temp.Path(u"settings"), { 'x' });
                 return temp.Path(u"settings/软件配置.ini");
             },
-            SettingsSaveFailure::WriteFailed, ENOTDIR },
+            SettingsSaveFailure::WriteFailed, ENOTDIR, nullptr },
         { "a pipe that could not be read at the start",
             [](const TempFolder& temp) {
                 ::mkfifo((temp.Native() / "软件配置.ini").c_str(), 0600);
                 return temp.Path(u"软件配置.ini");
             },
-            SettingsSaveFailure::UnreadableAtStart, kErrorNotRegularFile },
-        { "a link that leads nowhere",
+            SettingsSaveFailure::UnreadableAtStart, kErrorNotRegularFile, nullptr },
+        { "a link into a folder that is missing",
             [](const TempFolder& temp) {
                 fs::create_symlink(temp.Native() / "gone" / "软件配置.ini", temp.Native() / "软件配置.ini");
                 return temp.Path(u"软件配置.ini");
             },
-            SettingsSaveFailure::UnreadableAtStart, ENOENT },
+            SettingsSaveFailure::WriteFailed, ENOENT, nullptr },
+        { "a link that leads to itself",
+            [](const TempFolder& temp) {
+                fs::create_symlink("软件配置.ini", temp.Native() / "软件配置.ini");
+                return temp.Path(u"软件配置.ini");
+            },
+            SettingsSaveFailure::WriteFailed, ELOOP, nullptr },
         // Binary bytes read as no settings; the name of their copy is too long for the file system.
         { "an unreadable file whose copy cannot be made",
             [](const TempFolder& temp) {
@@ -264,7 +307,7 @@ TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
                 TempFolder::WriteBytes(path, { 1, 2, 3, 'b', 'i', 'n' });
                 return path;
             },
-            SettingsSaveFailure::OriginalNotKept, ENAMETOOLONG },
+            SettingsSaveFailure::OriginalNotKept, ENAMETOOLONG, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,8 +315,10 @@ TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
         HeadlessHost host;
         ScopedHost scope(host);
         const CWString path = c.prepare(temp);
+        std::map<std::string, std::string> entries = Entries(temp.Native());
         rg_TavenorPeiZhiJiLei store;
         store.Load(path, 2);
+        EXPECT_EQ(store.IniBytes.Vector(), (std::vector<uint8_t> { 0xFF, 0xFE })) << "an empty store";
         store.WriteValue(u"s", u"k", u"v");
         const SettingsSaveResult result = store.TrySave(u"");
         EXPECT_EQ(result.path, path);
@@ -281,6 +326,11 @@ TEST(IniStore, AFailedSaveTellsTheFileAndWhy)
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(store.Save(u""), c.failure == SettingsSaveFailure::None ? 1 : 0);
         EXPECT_TRUE(host.messages.empty());
+        if (c.written != nullptr) {
+            entries[c.written] = "file";
+            EXPECT_EQ(TempFolder::ReadBytes(temp.Path() + u"/" + PathFromNative(c.written)), Marked(u"[s]\r\nk=v"));
+        }
+        EXPECT_EQ(Entries(temp.Native()), entries) << "links stay as they were, and nothing else is made";
     }
 }
 
@@ -316,24 +366,31 @@ TEST(IniStore, ConvertsTextOfOtherEncodingsToMarkedUtf16)
 
 TEST(IniStore, TakesOverTheProductSettingsFileWhenItsOwnIsMissing)
 {
-    TempFolder temp;
-    ProductName product(u"Tavenor·Lumaset");
-    CWString path = temp.Path(u"软件配置.ini");
-    CWString older = temp.Path(u"Tavenor·Lumaset.ini");
-    std::vector<uint8_t> olderBytes { '[', 's', ']', '\r', '\n', 'k', '=', 0xE4, 0xB8, 0xAD };
-    TempFolder::WriteBytes(older, olderBytes);
+    // A link to a file not made yet is a missing file too: what is taken over goes where it points.
+    for (const bool linked : { false, true }) {
+        SCOPED_TRACE(linked ? "a link to a file not made yet" : "no file");
+        TempFolder temp;
+        ProductName product(u"Tavenor·Lumaset");
+        CWString path = temp.Path(u"软件配置.ini");
+        CWString older = temp.Path(u"Tavenor·Lumaset.ini");
+        std::vector<uint8_t> olderBytes { '[', 's', ']', '\r', '\n', 'k', '=', 0xE4, 0xB8, 0xAD };
+        TempFolder::WriteBytes(older, olderBytes);
+        if (linked)
+            fs::create_symlink("elsewhere.ini", NativePath(path));
 
-    rg_TavenorPeiZhiJiLei store;
-    store.Load(path, 2);
-    EXPECT_EQ(store.IniBytes.Vector(), Marked(u"[s]\r\nk=中"));
-    EXPECT_EQ(TempFolder::ReadBytes(path), Marked(u"[s]\r\nk=中"));
-    EXPECT_EQ(TempFolder::ReadBytes(older), olderBytes) << "the older file stays";
-    EXPECT_EQ(store.Save(u""), 1);
+        rg_TavenorPeiZhiJiLei store;
+        store.Load(path, 2);
+        EXPECT_EQ(store.IniBytes.Vector(), Marked(u"[s]\r\nk=中"));
+        EXPECT_EQ(TempFolder::ReadBytes(path), Marked(u"[s]\r\nk=中"));
+        EXPECT_EQ(fs::is_symlink(NativePath(path)), linked);
+        EXPECT_EQ(TempFolder::ReadBytes(older), olderBytes) << "the older file stays";
+        EXPECT_EQ(store.Save(u""), 1);
 
-    // Once the own file exists, the older one is no longer read.
-    TempFolder::WriteBytes(path, Marked(u"[own]"));
-    store.Load(path, 2);
-    EXPECT_EQ(TextOf(store), CWString(u"[own]"));
+        // Once the own file exists, the older one is no longer read.
+        TempFolder::WriteBytes(path, Marked(u"[own]"));
+        store.Load(path, 2);
+        EXPECT_EQ(TextOf(store), CWString(u"[own]"));
+    }
 }
 
 TEST(IniStore, TakenOverSettingsThatCouldNotBeWrittenAreWrittenByTheNextSave)

@@ -488,9 +488,15 @@ TEST(ProgramExit, SettingsThatAnEndSignalCannotSaveAreToldOnTheErrorStream)
         const char* reason; // none: saved, nothing told
     } cases[] = {
         { "saved", [](const fs::path&) {}, false, nullptr },
-        { "a link that leads nowhere",
+        { "saved where a link points, before its file is made",
+            [](const fs::path& folder) {
+                fs::create_directory(folder / "real");
+                fs::create_symlink("real/软件配置.ini", folder / "软件配置.ini");
+            },
+            false, nullptr },
+        { "a link into a folder that is missing",
             [](const fs::path& folder) { fs::create_symlink(folder / "gone" / "软件配置.ini", folder / "软件配置.ini"); },
-            false, "启动时无法读取这个文件（文件或文件夹不存在），写入会覆盖其中原有的设置，所以没有写入" },
+            false, "文件或文件夹不存在" },
         { "a program folder that takes no new file", [](const fs::path&) {}, true, "没有访问权限" },
     };
     for (const auto& c : cases) {
@@ -499,6 +505,8 @@ TEST(ProgramExit, SettingsThatAnEndSignalCannotSaveAreToldOnTheErrorStream)
         TempFolder outside;
         c.prepare(folder.Native());
         const std::set<std::string> before = NamesIn(folder.Native());
+        const fs::path name = folder.Native() / "软件配置.ini";
+        const fs::path linked = fs::is_symlink(name) ? fs::read_symlink(name) : fs::path();
         const fs::path ready = outside.Native() / "ready";
         const fs::path errors = outside.Native() / "stderr.txt";
         const bool locked = c.lockFolder;
@@ -522,6 +530,7 @@ TEST(ProgramExit, SettingsThatAnEndSignalCannotSaveAreToldOnTheErrorStream)
         EXPECT_TRUE(ending.exited) << "the process died of the signal";
         EXPECT_EQ(ending.status, 0);
         const std::vector<std::string> told = LinesHolding(errors, "设置未能保存");
+        EXPECT_EQ(fs::is_symlink(name) ? fs::read_symlink(name) : fs::path(), linked) << "a link stays as it was";
         if (c.reason == nullptr) {
             EXPECT_TRUE(told.empty());
             EXPECT_NE(SettingsText(folder.Native()).find(u"编辑框文件过滤=*.htm\r\n"), std::u16string::npos);
@@ -533,8 +542,7 @@ TEST(ProgramExit, SettingsThatAnEndSignalCannotSaveAreToldOnTheErrorStream)
         std::set<std::string> after = NamesIn(folder.Native());
         EXPECT_EQ(after.erase("tavenor.svgs"), locked ? 0u : 1u);
         EXPECT_EQ(after, before) << "a file was made, or one was lost";
-        EXPECT_EQ(fs::is_symlink(folder.Native() / "软件配置.ini"), !locked);
-        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link was written through";
+        EXPECT_FALSE(fs::exists(folder.Native() / "gone")) << "the link's missing folder was made";
     }
 }
 
