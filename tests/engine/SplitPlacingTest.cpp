@@ -128,6 +128,18 @@ protected:
         engine.OnFilesDropped(StartButton::Split, 1, 0, temp.Path(u"in"));
     }
 
+    // An earlier split into three parts, and a folder where a fourth part
+    // would go: a split into four cannot place its fourth part.
+    void EarlierThreePartsAndAFolderAtTheFourth()
+    {
+        fs::remove_all(temp.Native() / "in");
+        fs::remove_all(temp.Native() / "分割结果");
+        fs::create_directories(temp.Native() / "in");
+        TempFolder::WriteBytes(source, bytes);
+        Run(3, false);
+        fs::create_directories(Part(4) / "kept");
+    }
+
     fs::path Parts() const { return temp.Native() / "分割结果" / "in"; }
     fs::path Part(int number) const { return Parts() / ("a" + std::to_string(number) + ".txt"); }
     fs::path Backups() const { return temp.Native() / "原文件备份" / "in"; }
@@ -237,12 +249,7 @@ TEST_F(SplitPlacing, AnEarlierPartThatCannotBePutBackIsKeptAndTold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        fs::remove_all(temp.Native() / "in");
-        fs::remove_all(temp.Native() / "分割结果");
-        fs::create_directories(temp.Native() / "in");
-        TempFolder::WriteBytes(source, bytes);
-        Run(3, false);
-        fs::create_directories(Part(4) / "kept");
+        EarlierThreePartsAndAFolderAtTheFourth();
         const auto earlier = Entries(Parts());
         ASSERT_EQ(earlier.size(), 4u);
 
@@ -290,12 +297,7 @@ TEST_F(SplitPlacing, AnEarlierPartNotPutBackIsToldWhenTheWindowClosesDuringTheRu
     };
     for (const Case& c : { Case { "closed from the window", false }, Case { "an end signal", true } }) {
         SCOPED_TRACE(c.label);
-        fs::remove_all(temp.Native() / "in");
-        fs::remove_all(temp.Native() / "分割结果");
-        fs::create_directories(temp.Native() / "in");
-        TempFolder::WriteBytes(source, bytes);
-        Run(3, false);
-        fs::create_directories(Part(4) / "kept");
+        EarlierThreePartsAndAFolderAtTheFourth();
         const std::string earlierThird = Entries(Parts()).at("a3.txt");
 
         ::signal(SIGTERM, SIG_DFL);
