@@ -230,9 +230,13 @@ bool StagedFile::CreateTemporary()
     std::error_code made;
     if (error && !fs::is_directory(m_folder, made)) {
         m_blockedFolder = FirstFolderNotMade(m_folder);
-        // A file in its place says more than the error of a path through it.
+        // A file in its place says more than the error of a path through
+        // it; a link there that leads nowhere is no file of the name.
         std::error_code missing;
-        errno = fs::exists(m_blockedFolder, missing) ? EEXIST : error.value();
+        if (IsDanglingLink(PathFromNative(m_blockedFolder)))
+            errno = kErrorDanglingLink;
+        else
+            errno = fs::exists(m_blockedFolder, missing) ? EEXIST : error.value();
         Fail(StagedFault::Folder);
         return false;
     }
