@@ -81,11 +81,6 @@ void RunContext::AddInputs(const FolderEntries& files)
     }
 }
 
-bool RunContext::IsInputFolder(const CWString& folder)
-{
-    return IsInputPlace(RealFolder(RemoveTrailingBackslash(folder)));
-}
-
 bool RunContext::IsInputPlace(const CWString& realFolder)
 {
     return m_inputFolders.contains(realFolder) || LiesInClaimedTree(realFolder);

@@ -88,8 +88,6 @@ public:
     void AddInputs(const FolderEntries& files);
     // The folder a walk lists really lies at `real`: no look is needed again.
     void NoteRealFolder(const CWString& folder, const CWString& real) { m_realFolders.Note(folder, real); }
-    // Whether the folder really is one that holds inputs of the run.
-    [[nodiscard]] bool IsInputFolder(const CWString& folder);
     // The files this run placed where its walk may still come: they are
     // never its inputs.
     const FileIdentities& PlacedFiles() const { return m_placedFiles; }

@@ -144,7 +144,7 @@ namespace {
 
 FileVersion VersionOf(const struct stat& info)
 {
-    return { { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) },
+    return { IdentityOf(info),
         { static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec) },
         { static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec) } };
 }

@@ -81,7 +81,7 @@ EntryLook LookAtEntry(DIR* folder, const dirent& entry)
     struct stat info {};
     if (::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0) {
         look.type = info.st_mode & S_IFMT;
-        look.followed = FileIdentity { static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) };
+        look.followed = IdentityOf(info);
     }
     return look;
 }
@@ -104,7 +104,7 @@ bool IsSkipped(DIR* folder, const dirent& entry, const EntryLook& look, const Fi
         return false;
     struct stat info {};
     return ::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0
-        && skipped->Contains({ static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino) });
+        && skipped->Contains(IdentityOf(info));
 }
 
 // Calls `take` with each visible name that matches one of the patterns, the

@@ -46,5 +46,8 @@ private:
     std::unordered_set<uint64_t> m_inodes;
 };
 
+struct stat;
+// The file a status the system gave names.
+FileIdentity IdentityOf(const struct stat& info);
 // The file the path leads to, links followed; nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const CWString& path);

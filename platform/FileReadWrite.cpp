@@ -234,10 +234,8 @@ bool ReplaceFileContent(const CWString& path, std::span<const uint8_t> bytes)
     return !path.IsEmpty() && ReplaceFileAt(WriteTarget(NativePath(path)), bytes);
 }
 
-bool ReplaceFileFollowingLinks(const CWString& path, std::span<const uint8_t> bytes)
+bool ReplaceFileAtLinkEnd(const CWString& path, std::span<const uint8_t> bytes)
 {
-    if (path.IsEmpty() || !IsDanglingLink(path))
-        return ReplaceFileContent(path, bytes);
     const std::optional<fs::path> end = LinkEnd(NativePath(path));
     return end && ReplaceFileAt(*end, bytes);
 }

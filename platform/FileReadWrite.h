@@ -110,11 +110,12 @@ struct FrameField<std::shared_ptr<FileHandleHolder>> {
 // link at the path is replaced by the new file, never written through, so
 // the file it points to stays as it was.
 [[nodiscard]] bool ReplaceFileAtName(const CWString& path, std::span<const uint8_t> bytes);
-// ReplaceFileContent, for a file the user may keep elsewhere: a link at the
-// path that leads to no file yet is followed too, as the system follows it,
-// so the file is made where the link points and the link stays. A missing
-// folder there is the write's error, never made.
-[[nodiscard]] bool ReplaceFileFollowingLinks(const CWString& path, std::span<const uint8_t> bytes);
+// ReplaceFileContent for a link at the path that leads to no file yet, for a
+// file the user may keep elsewhere: the links are followed as the system
+// follows them, so the file is made where they end and the link stays. A
+// missing folder there is the write's error, never made; a path that is no
+// link fails.
+[[nodiscard]] bool ReplaceFileAtLinkEnd(const CWString& path, std::span<const uint8_t> bytes);
 
 // Creates a file holding `bytes` at a path where nothing exists yet: it
 // appears whole or not at all, and never in the place of another file.

@@ -230,13 +230,22 @@ CWString RealFolderPath(const CWString& folder)
 
 namespace {
 
-// Whether the path, or a folder on the way to it, is a link whose target is missing.
+bool IsDanglingLinkAt(const fs::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    if (::stat(path.c_str(), &info) == 0)
+        return false;
+    // A folder on the way that may not be searched could hide a file.
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+}
+
+// Whether the path, or a folder on the way to it, is a link that leads nowhere.
 bool HasDanglingLinkOnTheWay(const fs::path& path)
 {
     for (fs::path at = path; at.has_relative_path(); at = at.parent_path()) {
-        std::error_code error;
-        const fs::file_status link = fs::symlink_status(at, error);
-        if (!error && fs::is_symlink(link) && !fs::exists(fs::status(at, error)))
+        if (IsDanglingLinkAt(at))
             return true;
     }
     return false;
@@ -254,16 +263,7 @@ bool FileExists(const CWString& path)
 
 bool IsDanglingLink(const CWString& path)
 {
-    if (path.IsEmpty())
-        return false;
-    const fs::path native = NativePath(path);
-    struct stat info {};
-    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return false;
-    if (::stat(native.c_str(), &info) == 0)
-        return false;
-    // A folder on the way that may not be searched could hide a file.
-    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+    return !path.IsEmpty() && IsDanglingLinkAt(NativePath(path));
 }
 
 bool FolderExists(const CWString& path)

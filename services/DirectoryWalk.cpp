@@ -7,10 +7,6 @@
 #include "text/PathFunctions.h"
 #include "text/TextFunctions.h"
 
-#include <filesystem>
-#include <system_error>
-#include <utility>
-
 namespace {
 
 // Both resolved; the root is the one resolved folder that ends in the separator.

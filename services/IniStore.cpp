@@ -149,7 +149,7 @@ bool NoFileAt(const CWString& path)
 int32_t WriteSettingsFile(const CWString& path, const CByteBuffer& bytes)
 {
     if (IsDanglingLink(path))
-        return ReplaceFileFollowingLinks(path, bytes.Bytes()) ? 1 : 0;
+        return ReplaceFileAtLinkEnd(path, bytes.Bytes()) ? 1 : 0;
     return WriteBytesToFile(path, bytes);
 }
 
