@@ -233,7 +233,8 @@ void AggregationBatch::StartBatch(int32_t count, int32_t index)
 
 bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
 {
-    const CWString path = m_context.ClaimOutputPath(ProvisionalPath(file, keyword));
+    const CWString asked = ProvisionalPath(file, keyword);
+    const CWString path = m_context.ClaimOutputPath(asked);
     const CWString folder = GetPathDirectory(path);
     m_batchFolders.Note(folder, m_progress.BaseFolder);
     // Every later batch would meet the same folder: the run stops at once,
@@ -258,6 +259,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
         return false;
     }
     m_batchPlace = path;
+    m_batchAsked = asked;
     m_navigation.NavigationText.Restart(folder);
     m_batchInputs.Restart(folder);
     m_batchWritten = true;
@@ -651,7 +653,9 @@ CWString AggregationBatch::TitledBatchPath()
     if (title.IsEmpty())
         return {};
     CWString wanted = GetPathDirectory(m_batchPlace) + u"/" + title + extension;
-    if (wanted == m_batchPlace)
+    // A title that asks for the provisional place's own name has the first
+    // free one already: claimed anew, it would be the next.
+    if (wanted == m_batchPlace || wanted == m_batchAsked)
         return {};
     CWString target = m_context.ClaimOutputPath(wanted);
     return target == m_batchPlace ? CWString() : target;

@@ -131,6 +131,8 @@ private:
     // The visible name the batch takes when it has no title; the batch file
     // itself (`OutputPath`) is hidden until the batch is whole.
     CWString m_batchPlace;
+    // The name that place was asked for, before a taken one was numbered.
+    CWString m_batchAsked;
     // The output encoding and the path of the batch's latest article, for a batch end.
     CWString m_batchOutputName;
     CWString m_batchLastArticle;

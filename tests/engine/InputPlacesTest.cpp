@@ -88,6 +88,17 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
             { { { "聚合结果/in/a (2).txt", a }, { "聚合结果/聚合结果", "/" }, { "聚合结果/聚合结果/in", "/" },
                   { "聚合结果/聚合结果/in/a.txt", edited } },
                 {} } },
+        // A batch titled by its file name asks for the name its provisional
+        // place asked for: it keeps the first free number, not the next.
+        { "1, titled by the file name: the output takes the first free number",
+            [&] {
+                earlierRunEdited();
+                engine.options.Check(Option::TitleFileName);
+            },
+            StartButton::Aggregate, { "in", "聚合结果" }, 2,
+            { { { "聚合结果/in/a (2).txt", a }, { "聚合结果/聚合结果", "/" }, { "聚合结果/聚合结果/in", "/" },
+                  { "聚合结果/聚合结果/in/a.txt", edited } },
+                {} } },
         { "2: an edited output whose folder is dropped beside the inputs is an input, not a place to fill",
             earlierRunEdited, StartButton::Aggregate, { "in", "聚合结果/in" }, 2,
             { { { "聚合结果/in/a (2).txt", a }, { "聚合结果/聚合结果", "/" }, { "聚合结果/聚合结果/in", "/" },
