@@ -30,24 +30,7 @@ trap 'rm -rf "$work"' EXIT
 # Articles of HTML paragraphs of Chinese sentences with some Latin text and
 # numbers, each about FILE_KB kilobytes, always the same corpus.
 generate() {
-  python3 - "$1" "$2" "$file_kb" <<'PY'
-import os, random, sys
-folder, count, kilobytes = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-os.makedirs(folder, exist_ok=True)
-rng = random.Random(20240601)
-words = ["春天", "城市", "故事", "土地", "安静", "数字", "项目", "企业", "公园", "散步", "文本", "处理",
-         "工具", "编码", "山水", "花明", "古风", "社会", "发展", "技术", "Linux", "2023", "Web 2.0"]
-for number in range(count):
-    paragraphs, size = [], 0
-    while size < kilobytes * 1024:
-        sentences = "".join("".join(rng.choices(words, k=rng.randint(4, 12))) + rng.choice("，。！？；")
-                            for _ in range(rng.randint(2, 6)))
-        paragraph = f"<p>{len(paragraphs) + 1}、{sentences}</p>\r\n"
-        paragraphs.append(paragraph)
-        size += len(paragraph.encode("utf-8"))
-    with open(os.path.join(folder, f"文章{number:05d}.txt"), "w", encoding="utf-8", newline="") as out:
-        out.write("".join(paragraphs))
-PY
+  python3 "$root/bench/make_articles.py" "$1" "$2" "$file_kb"
 }
 
 generate "$work/in" "$files"

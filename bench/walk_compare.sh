@@ -56,26 +56,7 @@ old_cli=$old_tree/build/release/bench/walk_cli
 
 # Folders of articles of HTML paragraphs of Chinese sentences with some Latin
 # text and numbers, each about FILE_KB kilobytes, always the same corpus.
-python3 - "$work/in" "$folders" "$files" "$file_kb" <<'PY'
-import os, random, sys
-top, folders, files, kilobytes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
-rng = random.Random(20240601)
-words = ["春天", "城市", "故事", "土地", "安静", "数字", "项目", "企业", "公园", "散步", "文本", "处理",
-         "工具", "编码", "山水", "花明", "古风", "社会", "发展", "技术", "Linux", "2023", "Web 2.0"]
-for folder_number in range(folders):
-    folder = os.path.join(top, f"栏目{folder_number:05d}")
-    os.makedirs(folder)
-    for number in range(files):
-        paragraphs, size = [], 0
-        while size < kilobytes * 1024:
-            sentences = "".join("".join(rng.choices(words, k=rng.randint(4, 12))) + rng.choice("，。！？；")
-                                for _ in range(rng.randint(2, 6)))
-            paragraph = f"<p>{len(paragraphs) + 1}、{sentences}</p>\r\n"
-            paragraphs.append(paragraph)
-            size += len(paragraph.encode("utf-8"))
-        with open(os.path.join(folder, f"文章{number:03d}.txt"), "w", encoding="utf-8", newline="") as out:
-            out.write("".join(paragraphs))
-PY
+python3 "$root/bench/make_articles.py" "$work/in" "$files" "$file_kb" "$folders"
 megabytes=$(du -sm --apparent-size "$work/in" | cut -f1)
 echo "input: $folders folders of $files articles, $megabytes MB of UTF-8"
 
