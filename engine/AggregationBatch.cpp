@@ -191,7 +191,7 @@ void AggregationBatch::DropOpenBatch()
         // told when it did.
         if (!m_batchWritten && !m_context.StoppedForFailure())
             NoteInputsNotWritten(m_batchPlace);
-        m_context.ReleaseOutputPath(m_batchPlace);
+        m_context.Places().ReleaseOutputPath(m_batchPlace);
         m_batchInputs.Clear();
         m_navigation.NavigationText.Clear();
     }
@@ -234,7 +234,7 @@ void AggregationBatch::StartBatch(int32_t count, int32_t index)
 bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
 {
     const CWString asked = ProvisionalPath(file, keyword);
-    const CWString path = m_context.ClaimOutputPath(asked);
+    const CWString path = m_context.Places().ClaimOutputPath(asked);
     const CWString folder = GetPathDirectory(path);
     m_batchFolders.Note(folder, m_progress.BaseFolder);
     // Every later batch would meet the same folder: the run stops at once,
@@ -242,7 +242,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
     if (!CreateDirectoryPath(folder)) {
         const int32_t error = LastSystemError();
         m_batchFolders.RemoveEmpty();
-        m_context.ReleaseOutputPath(path);
+        m_context.Places().ReleaseOutputPath(path);
         m_context.StopForBlockedResultFolder(folder, error);
         return false;
     }
@@ -254,7 +254,7 @@ bool AggregationBatch::OpenBatch(const CWString& file, const CWString& keyword)
         const int32_t error = LastSystemError();
         // A batch that gets no file gives nothing, and leaves no folder that only it made.
         m_batchFolders.RemoveEmpty();
-        m_context.ReleaseOutputPath(path);
+        m_context.Places().ReleaseOutputPath(path);
         ReportOpenFailure(path, error);
         return false;
     }
@@ -534,9 +534,9 @@ void AggregationBatch::DiscardBatch(const CWString& titled)
     // Its inputs are named with the path it was to take; neither that path
     // nor its provisional one stays taken.
     NoteInputsNotWritten(titled.IsEmpty() ? m_batchPlace : titled);
-    m_context.ReleaseOutputPath(m_batchPlace);
+    m_context.Places().ReleaseOutputPath(m_batchPlace);
     if (!titled.IsEmpty())
-        m_context.ReleaseOutputPath(titled);
+        m_context.Places().ReleaseOutputPath(titled);
     m_batchInputs.Clear();
     m_navigation.NavigationText.Clear();
 }
@@ -593,15 +593,10 @@ bool AggregationBatch::PlaceBatch(const CWString& titled)
 {
     // Under its title, or under its provisional name when it has none, a
     // batch replaces the output of an earlier run of that name.
-    if (titled.IsEmpty()) {
-        if (!RenameFileOver(m_batch.OutputPath, m_batchPlace))
-            return false;
-        m_context.NotePlaced(m_batchPlace);
-        return true;
-    }
+    if (titled.IsEmpty())
+        return RenameFileOver(m_batch.OutputPath, m_batchPlace);
     if (RenameFileOver(m_batch.OutputPath, titled)) {
-        m_context.ReleaseOutputPath(m_batchPlace);
-        m_context.NotePlaced(titled);
+        m_context.Places().ReleaseOutputPath(m_batchPlace);
         return true;
     }
     // Kept from its title (a folder of that name, say), it takes a name the
@@ -610,8 +605,7 @@ bool AggregationBatch::PlaceBatch(const CWString& titled)
     const std::optional<CWString> placed = PlaceUnderFreeName();
     if (!placed)
         return false;
-    m_context.ReleaseOutputPath(titled);
-    m_context.NotePlaced(*placed);
+    m_context.Places().ReleaseOutputPath(titled);
     m_context.NoteTitleNotTaken(titled, refused, *placed);
     return true;
 }
@@ -627,20 +621,20 @@ std::optional<CWString> AggregationBatch::PlaceUnderFreeName()
                 return PathClaim::Taken;
             const PathClaim claim = ClaimOfMove(MoveFileTo(m_batch.OutputPath, candidate));
             if (claim != PathClaim::Claimed && !own)
-                m_context.ReleaseOutputPath(candidate);
+                m_context.Places().ReleaseOutputPath(candidate);
             return claim;
         });
     if (placed && *placed != provisional)
-        m_context.ReleaseOutputPath(provisional);
+        m_context.Places().ReleaseOutputPath(provisional);
     return placed;
 }
 
 bool AggregationBatch::TakeForBatch(const CWString& path)
 {
-    const CWString taken = m_context.ClaimOutputPath(path);
+    const CWString taken = m_context.Places().ClaimOutputPath(path);
     if (taken == path)
         return true;
-    m_context.ReleaseOutputPath(taken);
+    m_context.Places().ReleaseOutputPath(taken);
     return false;
 }
 
@@ -657,6 +651,6 @@ CWString AggregationBatch::TitledBatchPath()
     // free one already: claimed anew, it would be the next.
     if (wanted == m_batchPlace || wanted == m_batchAsked)
         return {};
-    CWString target = m_context.ClaimOutputPath(wanted);
+    CWString target = m_context.Places().ClaimOutputPath(wanted);
     return target == m_batchPlace ? CWString() : target;
 }

@@ -32,21 +32,20 @@ void RunContext::BackUpInput(const CWString& file)
     // A backup folder that a link leads back to the inputs would only rename
     // the input beside itself, for the next run to take again: it stays as
     // it is, and the user learns why.
-    const CWString& backupFolder = RealFolder(GetPathDirectory(backup));
-    if (IsInputPlace(backupFolder)) {
-        const bool ownFolder = backupFolder == RealFolder(GetPathDirectory(file));
+    const CWString& backupFolder = m_places.RealFolder(GetPathDirectory(backup));
+    if (m_places.IsInputPlace(backupFolder)) {
+        const bool ownFolder = backupFolder == m_places.RealFolder(GetPathDirectory(file));
         m_inputsNotBackedUp.Note(file, ownFolder ? u"备份位置就是它所在的文件夹" : u"备份位置是本次运行的输入文件夹");
         return;
     }
     // An output of this run that is still to be placed keeps its name too.
     const std::optional<CWString> placed
-        = MoveToBackup(file, backup, [this](const CWString& target) { return m_outputsOfRun.contains(RealPlace(target)); });
+        = MoveToBackup(file, backup, [this](const CWString& target) { return m_places.IsOwn(target); });
     // A backup that fails leaves the input in its place, where the user finds it.
     if (!placed) {
         m_inputsNotBackedUp.Note(file, SystemErrorText(LastSystemError()));
         return;
     }
-    // A later output of the run does not replace it.
-    m_outputsOfRun.insert(RealPlace(*placed));
-    NotePlaced(*placed);
+    // A later output of the run does not replace it, nor does its walk take it.
+    m_places.TakePlace(*placed);
 }

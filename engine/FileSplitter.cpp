@@ -663,10 +663,6 @@ void FileSplitter::FinishSource(const CWString& source)
         DropStagedParts();
         return;
     }
-    // Placing forgets the parts; a walk still to come must know them.
-    std::vector<CWString> placed;
-    for (size_t i = 0; m_context.KeepsPlacedFiles() && i < m_staged.Count(); ++i)
-        placed.push_back(m_staged.Target(i));
     if (!m_staged.PlaceAll()) {
         m_context.NoteInputNotWritten(source, m_staged.FailedTarget(), m_staged.Error());
         for (const FilesPlacedTogether::NotPutBack& kept : m_staged.TargetsNotPutBack())
@@ -674,8 +670,6 @@ void FileSplitter::FinishSource(const CWString& source)
         DropStagedParts();
         return;
     }
-    for (const CWString& part : placed)
-        m_context.NotePlaced(part);
     // A source someone removed after it was read whole has its parts, and
     // nothing is left to back up.
     if (!m_sourceGone)
@@ -685,7 +679,7 @@ void FileSplitter::FinishSource(const CWString& source)
 void FileSplitter::DropStagedParts()
 {
     for (size_t i = 0; i < m_staged.Count(); ++i)
-        m_context.ReleaseOutputPath(m_staged.Target(i));
+        m_context.Places().ReleaseOutputPath(m_staged.Target(i));
     m_progress.OutputCount -= static_cast<int32_t>(m_staged.Count());
     m_staged.Drop();
     m_partFolders.RemoveEmpty();
@@ -1085,7 +1079,7 @@ bool FileSplitter::CommitPart(StagedFile& file, const CWString& text, int32_t pa
 
 void FileSplitter::NoteUnstagedPart(const StagedFile& file, const CWString& path, const CWString& outputPath)
 {
-    m_context.ReleaseOutputPath(path);
+    m_context.Places().ReleaseOutputPath(path);
     const StagedFault fault = file.Fault().value_or(StagedFault::Write);
     if (fault == StagedFault::Source) {
         NoteReadFailure(ReadFailure { file.Error() });
@@ -1137,7 +1131,7 @@ CWString FileSplitter::PartFolder(const CWString& outputPath) const
 
 CWString FileSplitter::ClaimPartPath(const CWString& title, const CWString& outputPath)
 {
-    return m_context.ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
+    return m_context.Places().ClaimOutputPath(PartFolder(outputPath) + u"/" + PartFileName(title, GetPathExtension(outputPath)));
 }
 
 void FileSplitter::NotePartFailure(const CWString& path, int32_t error)

@@ -1,147 +1,18 @@
 #include "engine/RunContext.h"
 
-#include "engine/OutputPaths.h"
 #include "platform/EndSignals.h"
 #include "platform/FileSystem.h"
 #include "platform/Host.h"
-#include "services/NumberedPaths.h"
-#include "text/PathFunctions.h"
-
-#include <algorithm>
-#include <optional>
 
 void RunContext::BeginRun()
 {
-    m_outputsOfRun.clear();
-    m_inputFolders.clear();
-    m_inputTrees.clear();
-    m_closedFolders.clear();
-    m_inClaimedTree.clear();
-    m_inputFiles.clear();
-    m_placedFiles.Clear();
-    m_walkComesLater = false;
-    m_realFolders.Clear();
+    m_places = RunPlaces();
     m_inputsNotWritten.Clear();
     m_outputsNotRestored.Clear();
     m_unreadableInputs.Clear();
     m_inputsNotBackedUp.Clear();
     m_titlesNotTaken.Clear();
     m_stoppedForFailure = false;
-}
-
-CWString RunContext::RealPlace(const CWString& path)
-{
-    return RealFolder(GetPathDirectory(path)) + u"/" + GetPathFileName(path);
-}
-
-void RunContext::ClaimInputPlaces(const std::vector<CWString>& files, const std::vector<CWString>& folders,
-    bool withSubFolders, const CWString& baseFolder)
-{
-    if (!baseFolder.IsEmpty()) {
-        const CWString base = AddTrailingBackslash(baseFolder);
-        for (std::u16string_view folder : { kAggregateResultFolder, kSplitResultFolder, kBackupFolder })
-            m_closedFolders.push_back(RealFolder(base + folder));
-    }
-    for (const CWString& folder : folders) {
-        const CWString& real = RealFolder(RemoveTrailingBackslash(folder));
-        (withSubFolders ? m_inputTrees : m_inputFolders).insert(real);
-    }
-    for (const CWString& file : files) {
-        m_inputFolders.insert(RealFolder(GetPathDirectory(file)));
-        ClaimLinkTarget(file);
-    }
-    // Loose files come first; only a folder's listing can come after an
-    // output was placed, and bring it back.
-    m_walkComesLater = !folders.empty();
-}
-
-void RunContext::ClaimLinkTarget(const CWString& path)
-{
-    if (std::optional<CWString> target = LinkTarget(path))
-        m_inputFiles.insert(std::move(*target));
-}
-
-void RunContext::AddInputs(const FolderEntries& files)
-{
-    // A folder at a time: a hundred thousand inputs in one folder cost one
-    // look at the file system, and nothing of their names is kept here.
-    if (!files.Base().IsEmpty()) {
-        m_inputFolders.insert(RealFolder(RemoveTrailingBackslash(files.Base())));
-        for (const CWString& name : files.LinkedNames())
-            ClaimLinkTarget(files.Base() + name);
-        return;
-    }
-    CWString lastFolder;
-    for (int32_t i = 0; i < files.Count(); ++i) {
-        CWString folder = GetPathDirectory(files.Path(i));
-        if (i > 0 && folder == lastFolder)
-            continue;
-        m_inputFolders.insert(RealFolder(folder));
-        lastFolder = std::move(folder);
-    }
-}
-
-bool RunContext::IsInputPlace(const CWString& realFolder)
-{
-    return m_inputFolders.contains(realFolder) || LiesInClaimedTree(realFolder);
-}
-
-// A folder lies in an input tree when the nearest of its real ancestors (or
-// itself) that is a tree given or a closed folder is a tree given: the walk
-// of a tree never enters a closed folder below it.
-bool RunContext::LiesInClaimedTree(const CWString& realFolder)
-{
-    if (m_inputTrees.empty())
-        return false;
-    if (const auto known = m_inClaimedTree.find(realFolder); known != m_inClaimedTree.end())
-        return known->second;
-    bool inTree = false;
-    std::u16string_view at = realFolder.Units();
-    while (!at.empty()) {
-        const CWString folder { std::u16string(at) };
-        if (m_inputTrees.contains(folder)) {
-            inTree = true;
-            break;
-        }
-        if (std::find(m_closedFolders.begin(), m_closedFolders.end(), folder) != m_closedFolders.end())
-            break;
-        const size_t separator = at.find_last_of(kPathSeparator);
-        if (separator == std::u16string_view::npos || at.size() == 1)
-            break;
-        at = at.substr(0, separator == 0 ? 1 : separator);
-    }
-    m_inClaimedTree.emplace(realFolder, inTree);
-    return inTree;
-}
-
-void RunContext::NotePlaced(const CWString& path)
-{
-    if (!m_walkComesLater)
-        return;
-    if (const std::optional<FileIdentity> identity = IdentityOf(path))
-        m_placedFiles.Add(*identity);
-}
-
-// A place in a folder of inputs is taken by whatever is there: an input read
-// or still to come, or a file that is no input but the user's all the same.
-// So is the file a link among the inputs leads to. Elsewhere an earlier
-// output of the name is replaced, as a new run's result.
-bool RunContext::IsTaken(const CWString& path)
-{
-    const CWString& folder = RealFolder(GetPathDirectory(path));
-    const CWString place = folder + u"/" + GetPathFileName(path);
-    if (m_outputsOfRun.contains(place) || m_inputFiles.contains(place))
-        return true;
-    return IsInputPlace(folder) && FileExists(path);
-}
-
-CWString RunContext::ClaimOutputPath(const CWString& path)
-{
-    const CWString claimed = ClaimFirstFreePath(path, PathNumbering::BeforeExtension, kNoLastNumber,
-        [this](const CWString& candidate) { return IsTaken(candidate) ? PathClaim::Taken : PathClaim::Claimed; })
-                                 .value();
-    m_outputsOfRun.insert(RealPlace(claimed));
-    return claimed;
 }
 
 namespace {

@@ -2,17 +2,12 @@
 
 #include "engine/EngineOptions.h"
 #include "engine/OutputsNotRestored.h"
+#include "engine/RunPlaces.h"
 #include "engine/RunState.h"
 #include "platform/CWString.h"
-#include "platform/FileIdentity.h"
-#include "platform/FolderEntries.h"
-#include "platform/RealFolders.h"
 
 #include <cstdint>
-#include <set>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 // The reason given for a source that ended before the size it had when its
@@ -56,13 +51,8 @@ private:
 };
 
 // What every unit of a run shares: the option controls, read at the moment
-// of use, the run state, and the places the run has taken. No output, backup
-// or batch start of a run can land on another output of it or on one of its
-// inputs, read or still to come, whatever links lie on the way: places are
-// told apart by the folders they really lie in, not by the text of their
-// paths, and the places of the inputs are known before anything is placed.
-// What the run placed is never its input. The user learns at the run's end
-// of every input whose output could not be written.
+// of use, the run state, and the places the run has taken. The user learns
+// at the run's end of every input whose output could not be written.
 class RunContext {
 public:
     RunContext(EngineOptions& options, RunState& state) : m_options(options), m_state(state) { }
@@ -71,39 +61,11 @@ public:
 
     EngineOptions& Options() const { return m_options; }
     RunState& State() const { return m_state; }
+    RunPlaces& Places() { return m_places; }
+    const RunPlaces& Places() const { return m_places; }
 
     // A new run: no path is taken yet and no failure was reported.
     void BeginRun();
-    // Where the inputs of the run lie, told before anything is placed: the
-    // folders it walks (with every folder below them when `withSubFolders`)
-    // and the files it was given. Below `baseFolder` lie the run's result
-    // and backup folders, which the walk never enters from above: what lies
-    // in them is no input, unless a folder given lies there itself.
-    void ClaimInputPlaces(const std::vector<CWString>& files, const std::vector<CWString>& folders,
-        bool withSubFolders, const CWString& baseFolder);
-    // The real result and backup folders of the run's base folder, closed to its walk.
-    const std::vector<CWString>& ClosedFolders() const { return m_closedFolders; }
-    // Inputs of the run, known before any output of them is placed; a link
-    // among them holds the place of the file it leads to.
-    void AddInputs(const FolderEntries& files);
-    // The folder a walk lists really lies at `real`: no look is needed again.
-    void NoteRealFolder(const CWString& folder, const CWString& real) { m_realFolders.Note(folder, real); }
-    // The files this run placed where its walk may still come: they are
-    // never its inputs.
-    const FileIdentities& PlacedFiles() const { return m_placedFiles; }
-    // Whether a walk of the run may still come to what it places: only
-    // then must each file placed be kept.
-    bool KeepsPlacedFiles() const { return m_walkComesLater; }
-    // A file this run placed where it claimed it, an output or a backup: it
-    // is never taken as an input.
-    void NotePlaced(const CWString& path);
-
-    // A path that no output of this run has taken yet and that is none of
-    // its inputs: the path itself, or a numbered variant of it. The path is
-    // then taken. So no output, backup or batch start can touch an input.
-    CWString ClaimOutputPath(const CWString& path);
-    // A taken path that the run no longer uses is free again.
-    void ReleaseOutputPath(const CWString& path) { m_outputsOfRun.erase(RealPlace(path)); }
 
     // An input whose output could not be written whole: nothing of that
     // output was placed, so what the result folder held stays, and so does
@@ -163,37 +125,11 @@ public:
     bool StoppedForFailure() const { return m_stoppedForFailure; }
 
 private:
-    // The folder as it really lies, looked up once a run: a split of a
-    // million parts asks for one folder a million times.
-    const CWString& RealFolder(const CWString& folder) { return m_realFolders.Of(folder); }
-    // The real folder of the path and its name.
-    CWString RealPlace(const CWString& path);
-    // Whether the real folder is one where inputs of the run lie.
-    [[nodiscard]] bool IsInputPlace(const CWString& realFolder);
-    [[nodiscard]] bool LiesInClaimedTree(const CWString& realFolder);
-    // A link among the inputs holds the place of the file it leads to.
-    void ClaimLinkTarget(const CWString& path);
-    [[nodiscard]] bool IsTaken(const CWString& path);
     void ReportOutputsNotRestored();
 
     EngineOptions& m_options;
     RunState& m_state;
-    // Where the outputs of this run lie, as real places.
-    std::unordered_set<CWString> m_outputsOfRun;
-    // The real folders that hold inputs of the run: every name in them may
-    // be an input, read or still to come, and none is taken by an output.
-    std::unordered_set<CWString> m_inputFolders;
-    // The same with every folder below them, but for the closed folders.
-    std::unordered_set<CWString> m_inputTrees;
-    std::vector<CWString> m_closedFolders;
-    // Whether a real folder lies in an input tree, found once.
-    std::unordered_map<CWString, bool> m_inClaimedTree;
-    // The real places of the files that links among the inputs lead to.
-    std::unordered_set<CWString> m_inputFiles;
-    // Kept only when a walk may come to them later.
-    FileIdentities m_placedFiles;
-    bool m_walkComesLater = false;
-    RealFolders m_realFolders;
+    RunPlaces m_places;
     // Inputs of the run that are still in place for a reason the user must know.
     InputsToName m_unreadableInputs;
     InputsToName m_inputsNotWritten;

@@ -36,18 +36,18 @@ rg_WenBenShuZuLei Lines(const CWString& text)
 // While a run walks its inputs, the folders it writes to are closed to the
 // walk by what they are, not only by their names: a link among the inputs
 // that leads to the results would bring the run's own outputs back to it.
-// Nor does the walk list a file the run placed, wherever it lies.
+// Nor does the walk list a file at a place the run filled, wherever it lies.
 class ClosedToWalk {
 public:
-    ClosedToWalk(rg_TavenorBianLiZiMuLuLei& walk, const RunContext& context) : m_walk(walk)
+    ClosedToWalk(rg_TavenorBianLiZiMuLuLei& walk, const RunPlaces& places) : m_walk(walk)
     {
-        m_walk.ClosedFolders = context.ClosedFolders();
-        m_walk.SkippedFiles = &context.PlacedFiles();
+        m_walk.ClosedFolders = places.ClosedFolders();
+        m_walk.OwnPlaces = &places.OwnPlaces();
     }
     ~ClosedToWalk()
     {
         m_walk.ClosedFolders.clear();
-        m_walk.SkippedFiles = nullptr;
+        m_walk.OwnPlaces = nullptr;
     }
     ClosedToWalk(const ClosedToWalk&) = delete;
     ClosedToWalk& operator=(const ClosedToWalk&) = delete;
@@ -73,7 +73,7 @@ ArticleEngine::ArticleEngine(EngineOptions& options)
         [this](rg_TavenorBianLiZiMuLuLei& sender, int32_t, const FolderEntries& files, const CWString& folder) {
             if (&sender == &Walk) {
                 if (!sender.RealFolderOfListing().IsEmpty())
-                    m_context.NoteRealFolder(folder, sender.RealFolderOfListing());
+                    m_context.Places().NoteRealFolder(folder, sender.RealFolderOfListing());
                 ProcessFileList(files, folder, CWString());
             }
             return 0;
@@ -214,8 +214,8 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         if (!folders.IsEmpty())
             m_progress.BaseFolder = GetPathDirectory(folders[0]);
         m_progress.RunTimer.StartTick = GetTickCount();
-        m_context.ClaimInputPlaces(files.Items(), folders.Items(), recurse != 0, m_progress.BaseFolder);
-        const ClosedToWalk closed(Walk, m_context);
+        m_context.Places().ClaimInputPlaces(files.Items(), folders.Items(), recurse != 0, m_progress.BaseFolder);
+        const ClosedToWalk closed(Walk, m_context.Places());
         Walk.WalkInputs(files, folders, filter, recurse, CWString(kExcludedFolders));
         return true;
     }
@@ -232,7 +232,7 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
         }
         Options().SetDataText(buttonOption, GetPathDirectory(chosen.front()));
         m_progress.RunTimer.StartTick = GetTickCount();
-        m_context.ClaimInputPlaces(chosen, {}, false, CWString());
+        m_context.Places().ClaimInputPlaces(chosen, {}, false, CWString());
         const FolderEntries listing = FolderEntries::FromPaths(chosen);
         std::vector<CWString>().swap(chosen);
         ProcessFileList(listing, CWString(), CWString());
@@ -250,8 +250,8 @@ bool ArticleEngine::CollectInputs(const rg_WenBenShuZuLei& files, const rg_WenBe
     Options().SetDataText(buttonOption, folder);
     m_progress.RunTimer.StartTick = GetTickCount();
     // The folder is the base of the run's results, as its first list sets it.
-    m_context.ClaimInputPlaces({}, { folder }, recurse != 0, RemoveTrailingBackslash(folder));
-    const ClosedToWalk closed(Walk, m_context);
+    m_context.Places().ClaimInputPlaces({}, { folder }, recurse != 0, RemoveTrailingBackslash(folder));
+    const ClosedToWalk closed(Walk, m_context.Places());
     Walk.WalkFolder(folder, filter, recurse, CWString(kExcludedFolders));
     return true;
 }
@@ -350,7 +350,7 @@ int32_t ArticleEngine::ProcessFileList(const FolderEntries& files, const CWStrin
         m_progress.BaseFolder = files.IsEmpty() ? folder : GetPathDirectory(files.Path(0));
     // The whole list is known before its first output is placed, so that no
     // output of it can land on one of its inputs (an input dropped from a result folder).
-    m_context.AddInputs(files);
+    m_context.Places().AddInputs(files);
     rg_TavenorSuiJiShuBuChongFuLei picker;
     const int32_t count = files.Count();
     // The order is chosen once for the whole list: the picker knows nothing of

@@ -1,6 +1,5 @@
 #include "platform/FileFinder.h"
 
-#include "platform/FileIdentity.h"
 #include "platform/FileSystem.h"
 #include "platform/ListingSorter.h"
 #include "platform/SystemFolders.h"
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,8 +61,6 @@ struct EntryLook {
     mode_t type = 0;
     // A link, or an entry of a file system that does not name kinds.
     bool maybeLink = false;
-    // Where that look was made: the file the entry leads to.
-    std::optional<FileIdentity> followed;
 };
 
 // The listing names the kind of most entries itself; a link, and an entry of
@@ -79,10 +75,8 @@ EntryLook LookAtEntry(DIR* folder, const dirent& entry)
         return look;
     }
     struct stat info {};
-    if (::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0) {
+    if (::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0)
         look.type = info.st_mode & S_IFMT;
-        look.followed = IdentityOf(info);
-    }
     return look;
 }
 
@@ -91,20 +85,18 @@ mode_t TypeOf(FindKind kind)
     return kind == FindKind::Folders ? S_IFDIR : S_IFREG;
 }
 
-// Whether the entry is one of the files to leave out. The listing gives
-// every entry's inode for nothing; only an entry whose inode is held is
-// looked at, for its device.
-bool IsSkipped(DIR* folder, const dirent& entry, const EntryLook& look, const FileIdentities* skipped)
+// Whether the entry is one of the files to leave out: it lies at one of
+// their places, or it may be a link that leads to one. Only a link can lead
+// elsewhere than its folder, so only a link costs a look.
+bool IsLeftOut(const CWString& folder, const CWString& name, const EntryLook& look, const RealPlaces::Names* here,
+    const ListingLeavesOut& leftOut)
 {
-    if (skipped == nullptr || skipped->IsEmpty())
+    if (here != nullptr && here->contains(name))
+        return true;
+    if (!look.maybeLink)
         return false;
-    if (look.followed)
-        return skipped->Contains(*look.followed);
-    if (!skipped->HoldsInode(static_cast<uint64_t>(entry.d_ino)))
-        return false;
-    struct stat info {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &info, 0) == 0
-        && skipped->Contains(IdentityOf(info));
+    const bool separated = !folder.IsEmpty() && folder[folder.Length() - 1] == kPathSeparator;
+    return leftOut.places.Contains(RealFolderPath(separated ? folder + name : folder + u"/" + name));
 }
 
 // Calls `take` with each visible name that matches one of the patterns, the
@@ -114,11 +106,15 @@ bool IsSkipped(DIR* folder, const dirent& entry, const EntryLook& look, const Fi
 // sub-folders.
 template <class Take>
 bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, FindKind kind,
-    const FileIdentities* skipped, Take take)
+    const ListingLeavesOut* leftOut, Take take)
 {
     FolderStream stream(::opendir(NativePath(folder).c_str()));
     if (!stream)
         return false;
+    if (leftOut != nullptr && leftOut->places.IsEmpty())
+        leftOut = nullptr;
+    // Asked once: most folders a walk lists hold nothing to leave out.
+    const RealPlaces::Names* here = leftOut != nullptr ? leftOut->places.NamesIn(leftOut->realFolder) : nullptr;
     while (const dirent* entry = ::readdir(stream.get())) {
         if (entry->d_name[0] == '.')
             continue;
@@ -128,7 +124,7 @@ bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, Find
         if (first == patterns.end())
             continue;
         const EntryLook look = LookAtEntry(stream.get(), *entry);
-        if (look.type != TypeOf(kind) || IsSkipped(stream.get(), *entry, look, skipped))
+        if (look.type != TypeOf(kind) || (leftOut != nullptr && IsLeftOut(folder, name, look, here, *leftOut)))
             continue;
         if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name), look.maybeLink))
             break;
@@ -205,7 +201,7 @@ bool rg_WenJianChaZhaoLei::Start(const CWString& folder, std::span<const CWStrin
 }
 
 bool rg_WenJianChaZhaoLei::Start(
-    const CWString& folder, std::span<const CWString> patterns, FindKind kind, const FileIdentities* skipped)
+    const CWString& folder, std::span<const CWString> patterns, FindKind kind, const ListingLeavesOut* leftOut)
 {
     // The listing of a search before is gone before this one grows, and
     // this one is sorted as it is read: a folder is never held twice, and a
@@ -214,7 +210,7 @@ bool rg_WenJianChaZhaoLei::Start(
     m_next = 0;
     ListingSorter sorter(patterns.size(), GetSystemFolderPath(SystemFolder::Temporary));
     std::vector<CWString> linked;
-    bool readable = ScanFolder(folder, patterns, kind, skipped, [&](size_t pattern, CWString name, bool maybeLink) {
+    bool readable = ScanFolder(folder, patterns, kind, leftOut, [&](size_t pattern, CWString name, bool maybeLink) {
         sorter.Add(pattern, name.Units());
         if (maybeLink)
             linked.push_back(std::move(name));

@@ -2,8 +2,8 @@
 
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
-#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
+#include "platform/RealPlaces.h"
 
 #include <cstdint>
 #include <span>
@@ -14,6 +14,14 @@
 enum class FindKind {
     Files, // regular files, and links to them
     Folders, // folders, and links to them
+};
+
+// What a listing leaves out: the files held in `places`, wherever they lie
+// in the folder listed (which really lies at `realFolder`) or a link there
+// leads to them.
+struct ListingLeavesOut {
+    const RealPlaces& places;
+    const CWString& realFolder;
 };
 
 // Whether a name matches a wildcard pattern as file searches match: ASCII
@@ -38,9 +46,9 @@ public:
     // the patterns: those the first pattern matches, sorted, then those the
     // second matches and the first does not, and so on; each entry once.
     bool Start(const CWString& folder, std::span<const CWString> patterns, FindKind kind);
-    // The same without the files of `skipped`, whatever link leads to them.
+    // The same without the files it leaves out.
     bool Start(
-        const CWString& folder, std::span<const CWString> patterns, FindKind kind, const FileIdentities* skipped);
+        const CWString& folder, std::span<const CWString> patterns, FindKind kind, const ListingLeavesOut* leftOut);
     // The next name, without its folder; an empty text once all were found.
     CWString FindNext();
     // The names not found yet, all at once, handed over rather than copied;

@@ -7,6 +7,8 @@
 #include "text/PathFunctions.h"
 #include "text/TextFunctions.h"
 
+#include <optional>
+
 namespace {
 
 // Both resolved; the root is the one resolved folder that ends in the separator.
@@ -75,7 +77,10 @@ int32_t rg_TavenorBianLiZiMuLuLei::WalkTree(const CWString& folder, const CWStri
     if (recurse != 0)
         subFolders = ListFolder(folder, u"*", FindKind::Folders);
     m_listedRealFolder = resolvedFolder;
-    FireFolderFilesFound(ListFolder(folder, filter, FindKind::Files, SkippedFiles), RemoveTrailingBackslash(folder));
+    const std::optional<ListingLeavesOut> leftOut
+        = OwnPlaces != nullptr ? std::optional<ListingLeavesOut>({ *OwnPlaces, resolvedFolder }) : std::nullopt;
+    FireFolderFilesFound(ListFolder(folder, filter, FindKind::Files, leftOut ? &*leftOut : nullptr),
+        RemoveTrailingBackslash(folder));
     m_listedRealFolder.Clear();
     ProcessPendingMessages();
     for (int32_t i = 0; i < subFolders.Count(); ++i) {

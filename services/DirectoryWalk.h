@@ -4,8 +4,8 @@
 #include "platform/BaseObject.h"
 #include "platform/CWString.h"
 #include "platform/Event.h"
-#include "platform/FileIdentity.h"
 #include "platform/FolderEntries.h"
+#include "platform/RealPlaces.h"
 
 #include <cstdint>
 #include <string_view>
@@ -50,9 +50,10 @@ public:
     // as input. One that holds a given folder is no bar to walking that one.
     // Its owner sets and clears them.
     std::vector<CWString> ClosedFolders;
-    // Files the walk never reports, whatever path or link leads to them:
-    // those its owner placed itself. Its owner sets and clears it.
-    const FileIdentities* SkippedFiles = nullptr;
+    // The places of the files its owner placed itself: the walk never
+    // reports a file there, nor a link that leads to one. Its owner sets
+    // and clears it.
+    const RealPlaces* OwnPlaces = nullptr;
     FolderFilesEvent FolderFilesFound;
 
     // While a folder's files are reported: where that folder really lies

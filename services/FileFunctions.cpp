@@ -17,7 +17,8 @@ rg_WenBenShuZuLei ListLogicalDrives()
     return drives;
 }
 
-FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKind kind, const FileIdentities* skipped)
+FolderEntries ListFolder(
+    const CWString& folder, const CWString& filter, FindKind kind, const ListingLeavesOut* leftOut)
 {
     if (folder.IsEmpty())
         return FolderEntries();
@@ -28,7 +29,7 @@ FolderEntries ListFolder(const CWString& folder, const CWString& filter, FindKin
     // One reading of the folder for all patterns: every distinct entry is
     // listed once, under the first pattern it matches.
     rg_WenJianChaZhaoLei finder;
-    finder.Start(base, patterns.Items(), kind, skipped);
+    finder.Start(base, patterns.Items(), kind, leftOut);
     return finder.TakeRestIn(base);
 }
 

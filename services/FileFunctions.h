@@ -25,9 +25,9 @@ rg_WenBenShuZuLei ListLogicalDrives();
 
 // The entries of the folder that match the "|"-separated patterns of
 // `filter`, as FindFilesInFolder lists them, held as the folder and the names,
-// with the names that may be links noted; none of the files of `skipped`.
+// with the names that may be links noted; none of the files it leaves out.
 FolderEntries ListFolder(
-    const CWString& folder, const CWString& filter, FindKind kind, const FileIdentities* skipped = nullptr);
+    const CWString& folder, const CWString& filter, FindKind kind, const ListingLeavesOut* leftOut = nullptr);
 
 // Replaces `out` by the entries of the folder that match the "|"-separated
 // patterns of `filter` (blanks around a pattern ignored, no pattern: no

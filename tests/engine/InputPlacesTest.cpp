@@ -214,9 +214,66 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
                   { "in/分割结果/a (4).txt", Utf16(FirstHalf(b)) }, { "in/分割结果/a (5).txt", Utf16(SecondHalf(b)) },
                   { "in/分割结果/b.txt", b } },
                 { "in/a.txt", "in/b.txt" } } },
+        // A backup is a rename, so the file keeps its identity: its second
+        // name is still an input of its own.
+        { "12: a second name of an input in another dropped folder is an input of its own",
+            [&] {
+                Write("in1/a.txt", a);
+                Write("in2/b.txt", b);
+                HardLink("in2/c.txt", "in1/a.txt");
+                engine.options.Check(Option::DeleteOriginals);
+            },
+            StartButton::Aggregate, { "in1", "in2" }, 3,
+            { { { "聚合结果/in1/a.txt", a }, { "聚合结果/in2/b.txt", b }, { "聚合结果/in2/c.txt", a },
+                  { "原文件备份/in1/a.txt", a }, { "原文件备份/in2/b.txt", b }, { "原文件备份/in2/c.txt", a },
+                  { "聚合结果", "/" }, { "聚合结果/in1", "/" }, { "聚合结果/in2", "/" }, { "原文件备份", "/" },
+                  { "原文件备份/in1", "/" }, { "原文件备份/in2", "/" } },
+                { "in1/a.txt", "in2/b.txt", "in2/c.txt" } } },
+        { "12, walked: a second name of an input below is aggregated and backed up too",
+            [&] {
+                Write("in/a.txt", a);
+                HardLink("in/sub/b.txt", "in/a.txt");
+                engine.options.Check(Option::Recurse);
+                engine.options.Check(Option::DeleteOriginals);
+            },
+            StartButton::Aggregate, { "in" }, 2,
+            { { { "聚合结果/in/a.txt", a }, { "聚合结果/in/sub/b.txt", a }, { "原文件备份/in/a.txt", a },
+                  { "原文件备份/in/sub/b.txt", a }, { "聚合结果", "/" }, { "聚合结果/in", "/" },
+                  { "聚合结果/in/sub", "/" }, { "原文件备份", "/" }, { "原文件备份/in", "/" },
+                  { "原文件备份/in/sub", "/" } },
+                { "in/a.txt", "in/sub/b.txt" } } },
+        { "12, walked: a second name of an input below is split too",
+            [&] {
+                Write("in/a.txt", a);
+                HardLink("in/sub/b.txt", "in/a.txt");
+                engine.options.Check(Option::Recurse);
+            },
+            StartButton::Split, { "in" }, 4,
+            { { { "分割结果/in/a1.txt", FirstHalf(a) }, { "分割结果/in/a2.txt", SecondHalf(a) },
+                  { "分割结果/in/sub/b1.txt", FirstHalf(a) }, { "分割结果/in/sub/b2.txt", SecondHalf(a) },
+                  { "分割结果", "/" }, { "分割结果/in", "/" }, { "分割结果/in/sub", "/" } },
+                {} } },
+        // The file system gives the new file the number the deleted output
+        // freed: it is still the user's, not the run's.
+        { "13: an article saved during the run, after the user deleted an output, is an input",
+            [&] {
+                Write("in/a.txt", a);
+                Write("in/sub/b.txt", b);
+                engine.options.Check(Option::Recurse);
+                host.onPump = [this, inner] {
+                    std::error_code gone;
+                    if (std::filesystem::remove(At("聚合结果/in/a.txt"), gone))
+                        Write("in/sub/new.txt", inner);
+                };
+            },
+            StartButton::Aggregate, { "in" }, 3,
+            { { { "in/sub/new.txt", inner }, { "聚合结果/in/sub/b.txt", b }, { "聚合结果/in/sub/new.txt", inner },
+                  { "聚合结果", "/" }, { "聚合结果/in", "/" }, { "聚合结果/in/sub", "/" } },
+                {} } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        host.onPump = nullptr;
         std::filesystem::remove_all(temp.Native());
         std::filesystem::create_directories(temp.Native());
         ResetOptions();
@@ -234,4 +291,5 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
         ExpectSummaryCounting(c.button, c.count);
         ExpectOutcome(before, Snapshot(), c.outcome);
     }
+    host.onPump = nullptr;
 }

@@ -109,6 +109,13 @@ protected:
         std::filesystem::create_symlink(target, At(relative));
     }
 
+    // A second name of an existing file, as a copy made with links leaves it.
+    void HardLink(const std::string& relative, const std::string& existing) const
+    {
+        std::filesystem::create_directories(At(relative).parent_path());
+        std::filesystem::create_hard_link(At(existing), At(relative));
+    }
+
     Tree Snapshot() const
     {
         Tree tree;

@@ -1,5 +1,6 @@
 #include "platform/FileFinder.h"
 #include "platform/FileReadWrite.h"
+#include "platform/FileSystem.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -168,7 +169,8 @@ TEST(FileFinder, FindsVisibleFilesOrFoldersSortedIgnoringCase)
 }
 
 // A listing tells which of its names may lead elsewhere (links), and leaves
-// out the files it is told to skip, whatever link leads to them.
+// out the files at the places it is told to skip, and the links that lead
+// there; another name of such a file is another place, and is listed.
 TEST(FileFinder, NamesTheLinksAndLeavesOutTheFilesToSkip)
 {
     TempFolder temp;
@@ -178,10 +180,11 @@ TEST(FileFinder, NamesTheLinksAndLeavesOutTheFilesToSkip)
     fs::create_symlink("b.txt", temp.Native() / "to-b.txt");
     fs::create_symlink("placed.txt", temp.Native() / "to-placed.txt");
     fs::create_symlink("Sub", temp.Native() / "to-sub");
+    fs::create_hard_link(temp.Native() / "placed.txt", temp.Native() / "placed-too.txt");
 
-    const auto list = [&temp](const CWString& pattern, FindKind kind, const FileIdentities* skipped) {
+    const auto list = [&temp](const CWString& pattern, FindKind kind, const ListingLeavesOut* leftOut) {
         rg_WenJianChaZhaoLei finder;
-        finder.Start(temp.Path(), std::span(&pattern, 1), kind, skipped);
+        finder.Start(temp.Path(), std::span(&pattern, 1), kind, leftOut);
         return finder.TakeRestIn(temp.Path() + u"/");
     };
     const FolderEntries files = list(u"*.txt", FindKind::Files, nullptr);
@@ -191,13 +194,15 @@ TEST(FileFinder, NamesTheLinksAndLeavesOutTheFilesToSkip)
     const FolderEntries folders = list(u"*", FindKind::Folders, nullptr);
     EXPECT_EQ(folders.LinkedNames(), std::vector<CWString> { u"to-sub" });
 
-    FileIdentities skipped;
-    skipped.Add(*IdentityOf(temp.Path(u"placed.txt")));
-    const FolderEntries kept = list(u"*.txt", FindKind::Files, &skipped);
+    RealPlaces placed;
+    const CWString realFolder = RealFolderPath(temp.Path());
+    placed.Add(realFolder, u"placed.txt");
+    const ListingLeavesOut leftOut { placed, realFolder };
+    const FolderEntries kept = list(u"*.txt", FindKind::Files, &leftOut);
     std::vector<CWString> names;
     for (int32_t i = 0; i < kept.Count(); ++i)
         names.push_back(kept.Name(i));
-    EXPECT_EQ(names, (std::vector<CWString> { u"a.txt", u"b.txt", u"to-b.txt" }));
+    EXPECT_EQ(names, (std::vector<CWString> { u"a.txt", u"b.txt", u"placed-too.txt", u"to-b.txt" }));
 }
 
 TEST(FileFinder, MountRootsAreTheUsersPlaces)

@@ -176,14 +176,15 @@ TEST_F(DirectoryWalk, ALinkOutOfTheWalkedFolderIsFollowedButNeverUpward)
 }
 
 // Each folder reported tells where it really lies, through links too; and
-// the files its owner placed are never reported, whatever link leads there.
-TEST_F(DirectoryWalk, EachListingKnowsItsRealFolderAndLeavesOutTheSkippedFiles)
+// the files at its owner's own places are never reported, whatever link
+// leads there.
+TEST_F(DirectoryWalk, EachListingKnowsItsRealFolderAndLeavesOutTheOwnersPlaces)
 {
     fs::create_symlink("a.txt", Root() / "to-a.txt");
-    FileIdentities placed;
-    placed.Add(*IdentityOf(PathOf("a.txt")));
-    placed.Add(*IdentityOf(PathOf("sub1/deep/d.txt")));
-    m_walk.SkippedFiles = &placed;
+    RealPlaces placed;
+    placed.Add(RealFolderPath(PathOf("a.txt")));
+    placed.Add(RealFolderPath(PathOf("sub1/deep/d.txt")));
+    m_walk.OwnPlaces = &placed;
     std::vector<std::string> real;
     onEvent = [&](const CWString&) { real.push_back(m_walk.RealFolderOfListing().ToUtf8()); };
     EXPECT_EQ(m_walk.WalkFolder(PathOf("sub2"), u"*.txt", 1, kResultFolders), 1);
