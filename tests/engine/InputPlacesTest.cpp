@@ -242,17 +242,20 @@ TEST_F(InputPlaces, NoPlaceOfAnInputOrOfTheRunsOwnIsReplacedOrReadBack)
                   { "聚合结果/in/sub", "/" }, { "原文件备份", "/" }, { "原文件备份/in", "/" },
                   { "原文件备份/in/sub", "/" } },
                 { "in/a.txt", "in/sub/b.txt" } } },
-        { "12, walked: a second name of an input below is split too",
+        { "12, walked: a second name of an input below is split and backed up too",
             [&] {
                 Write("in/a.txt", a);
                 HardLink("in/sub/b.txt", "in/a.txt");
                 engine.options.Check(Option::Recurse);
+                engine.options.Check(Option::DeleteOriginals);
             },
             StartButton::Split, { "in" }, 4,
             { { { "分割结果/in/a1.txt", FirstHalf(a) }, { "分割结果/in/a2.txt", SecondHalf(a) },
                   { "分割结果/in/sub/b1.txt", FirstHalf(a) }, { "分割结果/in/sub/b2.txt", SecondHalf(a) },
-                  { "分割结果", "/" }, { "分割结果/in", "/" }, { "分割结果/in/sub", "/" } },
-                {} } },
+                  { "原文件备份/in/a.txt", a }, { "原文件备份/in/sub/b.txt", a }, { "分割结果", "/" },
+                  { "分割结果/in", "/" }, { "分割结果/in/sub", "/" }, { "原文件备份", "/" }, { "原文件备份/in", "/" },
+                  { "原文件备份/in/sub", "/" } },
+                { "in/a.txt", "in/sub/b.txt" } } },
         // The file system gives the new file the number the deleted output
         // freed: it is still the user's, not the run's.
         { "13: an article saved during the run, after the user deleted an output, is an input",
