@@ -10,8 +10,13 @@
 // INPUT and OUTPUT name the encodings ("" detects / writes as read, "ANSI",
 // "UTF-8", "UTF-16", "UTF-16BE"); both default to "". BLOCK_KB in the
 // environment sets the size of the blocks read, for measuring its effect.
+// DROP=1 in the environment makes it a whole run instead, as a user starts
+// it by dropping FILE on "开始分割": FILE may then be a folder, whose files
+// are split (what a run keeps of a walk's folders is then measured too).
 
 #include "platform/FileSystem.h"
+#include "platform/Host.h"
+#include "tests/support/HeadlessHost.h"
 #include "tests/support/TestEngine.h"
 #include "text/PathFunctions.h"
 
@@ -62,6 +67,16 @@ int main(int argc, char** argv)
         return 2;
     }
     CWString file = PathFromNative(std::filesystem::absolute(argv[1]));
+    if (std::getenv("DROP") != nullptr) {
+        HeadlessHost host;
+        const ScopedHost installed(host);
+        run.OnFilesDropped(StartButton::Split, 1, 0, file);
+        // A box besides the summary tells of inputs left out or a failure.
+        for (size_t i = 0; i + 1 < host.messages.size(); ++i)
+            std::fprintf(stderr, "%s\n", host.messages[i].text.ToUtf8().c_str());
+        std::fprintf(stderr, "%d parts\n", run.State().progress.OutputCount);
+        return run.State().progress.OutputCount > 0 && host.messages.size() == 1 ? 0 : 1;
+    }
     run.State().encodings.InputEncodingName = argc > 4 ? CWString::FromUtf8(argv[4]) : CWString();
     run.State().encodings.OutputEncodingName = argc > 5 ? CWString::FromUtf8(argv[5]) : CWString();
     run.State().progress.BaseFolder = GetPathDirectory(file);
