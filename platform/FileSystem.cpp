@@ -230,25 +230,28 @@ CWString RealFolderPath(const CWString& folder)
 
 namespace {
 
-bool IsDanglingLinkAt(const fs::path& path)
+int32_t WhyLinkFindsNoFileAt(const fs::path& path)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return false;
+        return 0;
     if (::stat(path.c_str(), &info) == 0)
-        return false;
+        return 0;
+    if (errno == ELOOP)
+        return ELOOP;
     // A folder on the way that may not be searched could hide a file.
-    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+    return errno == ENOENT || errno == ENOTDIR ? kErrorDanglingLink : 0;
 }
 
-// Whether the path, or a folder on the way to it, is a link that leads nowhere.
-bool HasDanglingLinkOnTheWay(const fs::path& path)
+// Why the path, or a folder on the way to it, is a link that finds no file;
+// 0 when none is.
+int32_t WhyALinkOnTheWayFindsNoFile(const fs::path& path)
 {
     for (fs::path at = path; at.has_relative_path(); at = at.parent_path()) {
-        if (IsDanglingLinkAt(at))
-            return true;
+        if (const int32_t why = WhyLinkFindsNoFileAt(at); why != 0)
+            return why;
     }
-    return false;
+    return 0;
 }
 
 }
@@ -263,7 +266,12 @@ bool FileExists(const CWString& path)
 
 bool IsDanglingLink(const CWString& path)
 {
-    return !path.IsEmpty() && IsDanglingLinkAt(NativePath(path));
+    return WhyLinkFindsNoFile(path) != 0;
+}
+
+int32_t WhyLinkFindsNoFile(const CWString& path)
+{
+    return path.IsEmpty() ? 0 : WhyLinkFindsNoFileAt(NativePath(path));
 }
 
 bool FolderExists(const CWString& path)
@@ -291,10 +299,12 @@ bool CreateDirectoryPath(const CWString& folder)
     // The caller tells the user why; the check after the attempt has its
     // own error, which is not the reason.
     errno = made ? made.value() : (checked ? checked.value() : EEXIST);
-    // A link that leads nowhere is no file of the same name, as the
-    // system's refusal would have it.
-    if (errno == EEXIST && HasDanglingLinkOnTheWay(native))
-        errno = kErrorDanglingLink;
+    // A link that leads nowhere, or round, is no file of the same name, as
+    // the system's refusal would have it.
+    if (errno == EEXIST) {
+        if (const int32_t why = WhyALinkOnTheWayFindsNoFile(native); why != 0)
+            errno = why;
+    }
     return false;
 }
 

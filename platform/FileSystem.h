@@ -42,6 +42,12 @@ bool FileExists(const CWString& path);
 // at a name where nothing is, behind a file in place of a folder, or goes
 // round. Nothing is there to read, and nothing to lose by writing.
 bool IsDanglingLink(const CWString& path);
+// Why following the links at the path finds no file: kErrorDanglingLink
+// where they end at a name where nothing is or behind a file in place of a
+// folder, ELOOP where they go round; 0 where they find a file or the path
+// is no link. A folder cannot be made at either, but the user mends each
+// in another way.
+[[nodiscard]] int32_t WhyLinkFindsNoFile(const CWString& path);
 // Whether the path names a folder, or a link to one.
 bool FolderExists(const CWString& path);
 // Creates the folder and every missing parent; an existing folder is success.

@@ -231,10 +231,11 @@ bool StagedFile::CreateTemporary()
     if (error && !fs::is_directory(m_folder, made)) {
         m_blockedFolder = FirstFolderNotMade(m_folder);
         // A file in its place says more than the error of a path through
-        // it; a link there that leads nowhere is no file of the name.
+        // it; a link there that leads nowhere, or round, is no file of the
+        // name.
         std::error_code missing;
-        if (IsDanglingLink(PathFromNative(m_blockedFolder)))
-            errno = kErrorDanglingLink;
+        if (const int32_t why = WhyLinkFindsNoFile(PathFromNative(m_blockedFolder)); why != 0)
+            errno = why;
         else
             errno = fs::exists(m_blockedFolder, missing) ? EEXIST : error.value();
         Fail(StagedFault::Folder);

@@ -424,6 +424,7 @@ TEST(Aggregation, AResultFolderThatCannotBeMadeStopsTheRunAndNothingIsMoved)
             u"路径中有一项不是文件夹" },
         { "a link that leads nowhere", [](const fs::path& at) { fs::create_symlink("nowhere/deeper", at); },
             u"路径中有一个符号链接指向不存在的位置" },
+        { "a link loop", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }, u"符号链接层次太多" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

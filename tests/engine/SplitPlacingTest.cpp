@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -128,16 +129,16 @@ protected:
         engine.OnFilesDropped(StartButton::Split, 1, 0, temp.Path(u"in"));
     }
 
-    // An earlier split into three parts, and a folder where a fourth part
-    // would go: a split into four cannot place its fourth part.
-    void EarlierThreePartsAndAFolderAtTheFourth()
+    // An earlier split into `count` parts, and a folder where the next part
+    // would go: a split into one part more cannot place its last part.
+    void EarlierPartsAndAFolderAfter(int count)
     {
         fs::remove_all(temp.Native() / "in");
         fs::remove_all(temp.Native() / "分割结果");
         fs::create_directories(temp.Native() / "in");
         TempFolder::WriteBytes(source, bytes);
-        Run(3, false);
-        fs::create_directories(Part(4) / "kept");
+        Run(count, false);
+        fs::create_directories(Part(count + 1) / "kept");
     }
 
     fs::path Parts() const { return temp.Native() / "分割结果" / "in"; }
@@ -249,7 +250,7 @@ TEST_F(SplitPlacing, AnEarlierPartThatCannotBePutBackIsKeptAndTold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EarlierThreePartsAndAFolderAtTheFourth();
+        EarlierPartsAndAFolderAfter(3);
         const auto earlier = Entries(Parts());
         ASSERT_EQ(earlier.size(), 4u);
 
@@ -288,25 +289,51 @@ TEST_F(SplitPlacing, AnEarlierPartThatCannotBePutBackIsKeptAndTold)
 TEST_F(SplitPlacing, AnEarlierPartNotPutBackIsToldWhenTheWindowClosesDuringTheRun)
 {
     // The run fails as above, and the window closes before the run's end:
-    // nothing else of the run's end is told, but where the only copy of the
-    // earlier part lies is, in a box at a close from the window, on the
-    // error stream when an end signal closes the program.
+    // nothing else of the run's end is told, but where the only copy of
+    // each earlier part lies is, in a box at a close from the window, on the
+    // error stream when an end signal closes the program. The box names the
+    // first five and says where the rest lie, for the user to look; the
+    // error stream, all that is left once the program is gone, names every
+    // one.
     struct Case {
         const char* label;
         bool endSignal;
+        int earlierParts;
+        // The first earlier part that cannot be put back; so can none after it.
+        int firstFailing;
     };
-    for (const Case& c : { Case { "closed from the window", false }, Case { "an end signal", true } }) {
+    const Case cases[] = {
+        { "closed from the window", false, 3, 3 },
+        { "an end signal", true, 3, 3 },
+        { "closed from the window, seven kept", false, 7, 1 },
+        { "an end signal, seven kept", true, 7, 1 },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EarlierThreePartsAndAFolderAtTheFourth();
-        const std::string earlierThird = Entries(Parts()).at("a3.txt");
+        EarlierPartsAndAFolderAfter(c.earlierParts);
+        // Latest first, as they are put back and so noted.
+        std::vector<int> failing;
+        for (int part = c.earlierParts; part >= c.firstFailing; --part)
+            failing.push_back(part);
+        std::map<int, std::string> earlier;
+        std::vector<RenameFaultAt> dying;
+        for (const int part : failing) {
+            earlier[part] = Held(Part(part));
+            // The swap in goes through, the swap back fails.
+            dying.push_back({ PathFromNative(Part(part)), 1 });
+        }
+        const auto allKept = [&] {
+            return std::all_of(failing.begin(), failing.end(),
+                [&](int part) { return HiddenEntryHolding(Parts(), earlier[part]).has_value(); });
+        };
 
+        // Caught as the program catches them, also where none arrives: an
+        // earlier case's signal is forgotten.
         ::signal(SIGTERM, SIG_DFL);
-        std::optional<ScopedEndSignals> ends;
-        if (c.endSignal)
-            ends.emplace();
+        std::optional<ScopedEndSignals> ends(std::in_place);
         bool closed = false;
         host.onPump = [&] {
-            if (closed || !HiddenEntryHolding(Parts(), earlierThird))
+            if (closed || !allKept())
                 return;
             closed = true;
             if (c.endSignal)
@@ -315,8 +342,8 @@ TEST_F(SplitPlacing, AnEarlierPartNotPutBackIsToldWhenTheWindowClosesDuringTheRu
         };
         testing::internal::CaptureStderr();
         {
-            ScopedRenameFault dying(PathFromNative(Part(3)), 1);
-            Run(4, false);
+            ScopedRenameFault faults(dying);
+            Run(c.earlierParts + 1, false);
         }
         const std::string errors = testing::internal::GetCapturedStderr();
         host.onPump = nullptr;
@@ -324,21 +351,37 @@ TEST_F(SplitPlacing, AnEarlierPartNotPutBackIsToldWhenTheWindowClosesDuringTheRu
         ::signal(SIGTERM, SIG_DFL);
 
         ASSERT_TRUE(closed);
-        const std::optional<std::string> kept = HiddenEntryHolding(Parts(), earlierThird);
-        ASSERT_TRUE(kept);
-        const CWString keptAt = PathFromNative(Parts() / *kept);
+        std::vector<CWString> keptAt;
+        for (const int part : failing) {
+            const std::optional<std::string> kept = HiddenEntryHolding(Parts(), earlier[part]);
+            ASSERT_TRUE(kept) << part;
+            keptAt.push_back(PathFromNative(Parts() / *kept));
+        }
+        const bool one = failing.size() == 1;
+        const std::string count = std::to_string(failing.size());
         if (c.endSignal) {
             EXPECT_TRUE(host.messages.empty()) << Told();
-            EXPECT_EQ(errors,
-                "lumaset: 已有的结果文件无法恢复：" + Part(3).string() + "，原内容保存在：" + keptAt.ToUtf8()
-                    + "（原因：设备读写出错）\n");
-        } else {
-            ASSERT_EQ(host.messages.size(), 1u) << Told();
-            EXPECT_EQ(host.messages[0].text,
-                u"无法恢复已有的结果文件：\r\n" + PathFromNative(Part(3)) + u"\r\n其原内容保存在：" + keptAt
-                    + u"\r\n原因：设备读写出错\r\n\r\n可将该隐藏文件改回原名，取回原内容。");
-            EXPECT_EQ(errors, "");
+            std::string line = one ? "已有的结果文件无法恢复：" : "有 " + count + " 个已有的结果文件无法恢复：";
+            for (size_t i = 0; i < failing.size(); ++i) {
+                line += (i > 0 ? "；" : "") + Part(failing[i]).string() + "，原内容保存在：" + keptAt[i].ToUtf8()
+                    + "（原因：设备读写出错）";
+            }
+            EXPECT_EQ(errors, "lumaset: " + line + "\n");
+            continue;
         }
+        ASSERT_EQ(host.messages.size(), 1u) << Told();
+        EXPECT_EQ(errors, "");
+        if (one) {
+            EXPECT_EQ(host.messages[0].text,
+                u"无法恢复已有的结果文件：\r\n" + PathFromNative(Part(3)) + u"\r\n其原内容保存在：" + keptAt[0]
+                    + u"\r\n原因：设备读写出错\r\n\r\n可将该隐藏文件改回原名，取回原内容。");
+            continue;
+        }
+        CWString box = u"有 " + CWString::FromUtf8(count) + u" 个已有的结果文件无法恢复：";
+        for (size_t i = 0; i < 5; ++i)
+            box += u"\r\n" + PathFromNative(Part(failing[i])) + u"（原内容保存在：" + keptAt[i] + u"，原因：设备读写出错）";
+        EXPECT_EQ(host.messages[0].text,
+            box + u"\r\n……\r\n\r\n原内容都保存在结果文件旁以“.lumaset-”开头的隐藏文件中，可将其改回原名取回。");
     }
 }
 

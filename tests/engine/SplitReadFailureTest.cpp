@@ -261,15 +261,19 @@ TEST_F(SplitReadFailure, AResultFolderThatCannotBeMadeStopsTheRunOnce)
         bool folderPerFile;
         std::vector<std::u16string> split;
         std::u16string message;
-        // A link that leads nowhere in place of the file.
-        bool dangling = false;
+        // A link in place of the file, and where it leads: nowhere, or to
+        // itself.
+        const char* link = nullptr;
     };
     const std::u16string stopped = u"\r\n原因：同名的文件已存在\r\n\r\n运行已停止，未处理的原文件仍在原处。";
     const Case cases[] = {
         { "the result folder", u"分割结果", false, {}, u"无法创建结果文件夹：\r\n{}" + stopped },
         { "the result folder, a link that leads nowhere", u"分割结果", false, {},
             u"无法创建结果文件夹：\r\n{}\r\n原因：路径中有一个符号链接指向不存在的位置\r\n\r\n运行已停止，未处理的原文件仍在原处。",
-            true },
+            "nowhere" },
+        { "the result folder, a link loop", u"分割结果", false, {},
+            u"无法创建结果文件夹：\r\n{}\r\n原因：符号链接层次太多\r\n\r\n运行已停止，未处理的原文件仍在原处。",
+            "分割结果" },
         { "a mirrored folder", u"分割结果/sub", false, { u"a.txt" }, u"无法创建结果文件夹：\r\n{}" + stopped },
         { "the folder of a source's parts", u"分割结果/sub/b", true, { u"a.txt", u"sub/c.txt" },
             u"无法写入输出文件，未作处理：\r\n{source}\r\n原因：同名的文件已存在，输出文件：{}"
@@ -285,8 +289,8 @@ TEST_F(SplitReadFailure, AResultFolderThatCannotBeMadeStopsTheRunOnce)
             sources.push_back(Input(name, bytes));
         const CWString blocking = temp.Path(u"in/" + c.blocking);
         fs::create_directories(NativePath(blocking).parent_path());
-        if (c.dangling)
-            fs::create_symlink("nowhere", NativePath(blocking));
+        if (c.link != nullptr)
+            fs::create_symlink(c.link, NativePath(blocking));
         else
             TempFolder::WriteBytes(blocking, Bytes { 'x' });
         engine.options.Check(Option::FolderPerFile, c.folderPerFile);
@@ -308,8 +312,8 @@ TEST_F(SplitReadFailure, AResultFolderThatCannotBeMadeStopsTheRunOnce)
             = std::count_if(written.begin(), written.end(), [](const auto& file) { return file.first.ends_with(".txt"); });
         EXPECT_EQ(parts, static_cast<std::ptrdiff_t>(3 * c.split.size()))
             << "the parts of the sources split before, or beside, the blocked folder";
-        if (c.dangling)
-            EXPECT_EQ(fs::read_symlink(NativePath(blocking)), fs::path("nowhere"));
+        if (c.link != nullptr)
+            EXPECT_EQ(fs::read_symlink(NativePath(blocking)), fs::path(c.link));
         else
             EXPECT_EQ(TempFolder::ReadBytes(blocking), Bytes { 'x' });
         for (size_t i = 0; i < names.size(); ++i) {

@@ -31,21 +31,29 @@ TEST(FileSystem, CreateDirectoryPathMakesEveryParent)
     EXPECT_FALSE(CreateDirectoryPath(CWString()));
 }
 
-// A folder cannot be made where a link leads nowhere: the reason says so,
-// not that a file of that name exists.
-TEST(FileSystem, AFolderBehindADanglingLinkIsRefusedForWhatItIs)
+// A folder cannot be made where a link leads nowhere, or round: the reason
+// says which, not that a file of that name exists.
+TEST(FileSystem, AFolderBehindALinkThatFindsNoFileIsRefusedForWhatItIs)
 {
     TempFolder temp;
     fs::create_symlink(temp.Native() / "missing" / "deeper", temp.Native() / "results");
+    fs::create_symlink("loop", temp.Native() / "loop");
     struct Case {
         const char* label;
         const char16_t* folder;
+        int32_t reason;
     };
-    for (const Case& c : { Case { "the link itself", u"results" }, Case { "a folder below it", u"results/in/a" } }) {
+    const Case cases[] = {
+        { "the link itself", u"results", kErrorDanglingLink },
+        { "a folder below it", u"results/in/a", kErrorDanglingLink },
+        { "a link loop itself", u"loop", ELOOP },
+        { "a folder below a link loop", u"loop/in/a", ELOOP },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         errno = 0;
         EXPECT_FALSE(CreateDirectoryPath(temp.Path(c.folder)));
-        EXPECT_EQ(LastSystemError(), kErrorDanglingLink);
+        EXPECT_EQ(LastSystemError(), c.reason);
     }
     EXPECT_EQ(SystemErrorText(kErrorDanglingLink), u"路径中有一个符号链接指向不存在的位置");
     TempFolder::WriteBytes(temp.Path(u"file"), { 1 });
@@ -91,6 +99,8 @@ TEST(FileSystem, FileExistsSeesAnythingAtThePath)
     EXPECT_TRUE(FileExists(temp.Path(u"dangling")));
 }
 
+// A link that finds no file is dangling whether it leads nowhere or round,
+// but the reason tells the two apart.
 TEST(FileSystem, IsDanglingLinkOnlyWhereNothingLiesBehindTheLinks)
 {
     TempFolder temp;
@@ -99,25 +109,32 @@ TEST(FileSystem, IsDanglingLinkOnlyWhereNothingLiesBehindTheLinks)
     const struct {
         const char* name;
         const char* target; // none: no link made
-        bool dangling;
+        int32_t reason; // 0: not dangling
     } cases[] = {
-        { "file", nullptr, false },
-        { "none", nullptr, false },
-        { "to-file", nullptr, false },
-        { "to-a-link-to-a-file", "to-file", false },
-        { "to-the-folder", ".", false },
-        { "to-nothing", "missing", true },
-        { "to-a-link-to-nothing", "to-nothing", true },
-        { "through-a-file", "file/missing", true },
-        { "to-itself", "to-itself", true },
+        { "file", nullptr, 0 },
+        { "none", nullptr, 0 },
+        { "to-file", nullptr, 0 },
+        { "to-a-link-to-a-file", "to-file", 0 },
+        { "to-the-folder", ".", 0 },
+        { "to-nothing", "missing", kErrorDanglingLink },
+        { "to-a-link-to-nothing", "to-nothing", kErrorDanglingLink },
+        { "through-a-file", "file/missing", kErrorDanglingLink },
+        { "to-itself", "to-itself", ELOOP },
+        { "round-by-two", "round-back", ELOOP },
+        { "round-back", "round-by-two", ELOOP },
+        { "to-a-loop", "to-itself", ELOOP },
     };
     for (const auto& c : cases) {
         if (c.target != nullptr)
             fs::create_symlink(c.target, temp.Native() / c.name);
     }
-    for (const auto& c : cases)
-        EXPECT_EQ(IsDanglingLink(temp.Path() + u"/" + PathFromNative(c.name)), c.dangling) << c.name;
+    for (const auto& c : cases) {
+        const CWString path = temp.Path() + u"/" + PathFromNative(c.name);
+        EXPECT_EQ(IsDanglingLink(path), c.reason != 0) << c.name;
+        EXPECT_EQ(WhyLinkFindsNoFile(path), c.reason) << c.name;
+    }
     EXPECT_FALSE(IsDanglingLink(CWString()));
+    EXPECT_EQ(WhyLinkFindsNoFile(CWString()), 0);
 }
 
 TEST(FileSystem, MoveFileToNeverLosesTheSourceNorReplacesTheTarget)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <vector>
 
 extern "C" {
 int FaultRename(const char* from, const char* to) __asm__("rename");
@@ -23,11 +24,14 @@ namespace {
 std::atomic<bool> g_refusingExchange { false };
 std::atomic<int> g_refused { 0 };
 
-struct Armed {
-    std::mutex lock;
-    bool on = false;
+struct ArmedPath {
     std::filesystem::path path;
     int spared = 0;
+};
+
+struct Armed {
+    std::mutex lock;
+    std::vector<ArmedPath> paths;
     int error = EIO;
     std::atomic<int> failures { 0 };
 };
@@ -46,22 +50,37 @@ Function Next(const char* name)
 
 // Paths relative to a folder other than the current one are never armed:
 // the program names whole paths.
-bool IsArmedPath(int dir, const char* path)
+ArmedPath* ArmedAt(int dir, const char* path)
 {
-    const Armed& armed = TheArmed();
-    return (dir == AT_FDCWD || (path != nullptr && path[0] == '/'))
-        && std::filesystem::path(path).lexically_normal() == armed.path;
+    if (path == nullptr || (dir != AT_FDCWD && path[0] != '/'))
+        return nullptr;
+    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+    for (ArmedPath& armed : TheArmed().paths) {
+        if (armed.path == normal)
+            return &armed;
+    }
+    return nullptr;
 }
 
-// True, with errno set, when this rename is to fail.
+// True, with errno set, when this rename is to fail. A rename between two
+// armed paths is spared only where both still spare one, and then counts
+// for both.
 bool Fails(int fromDir, const char* from, int toDir, const char* to)
 {
     Armed& armed = TheArmed();
     std::lock_guard hold(armed.lock);
-    if (!armed.on || (!IsArmedPath(fromDir, from) && !IsArmedPath(toDir, to)))
+    ArmedPath* const source = ArmedAt(fromDir, from);
+    ArmedPath* target = ArmedAt(toDir, to);
+    // A rename of a path onto itself counts once.
+    if (target == source)
+        target = nullptr;
+    if (source == nullptr && target == nullptr)
         return false;
-    if (armed.spared > 0) {
-        --armed.spared;
+    if ((source == nullptr || source->spared > 0) && (target == nullptr || target->spared > 0)) {
+        for (ArmedPath* end : { source, target }) {
+            if (end != nullptr)
+                --end->spared;
+        }
         return false;
     }
     ++armed.failures;
@@ -104,20 +123,25 @@ ScopedNoExchange::~ScopedNoExchange() { g_refusingExchange = false; }
 int ScopedNoExchange::Refused() { return g_refused; }
 
 ScopedRenameFault::ScopedRenameFault(const CWString& path, int spared, int error)
+    : ScopedRenameFault(std::vector { RenameFaultAt { path, spared } }, error)
+{
+}
+
+ScopedRenameFault::ScopedRenameFault(const std::vector<RenameFaultAt>& paths, int error)
 {
     Armed& armed = TheArmed();
     std::lock_guard hold(armed.lock);
-    armed.path = NativePath(path).lexically_normal();
-    armed.spared = spared;
+    armed.paths.clear();
+    for (const RenameFaultAt& at : paths)
+        armed.paths.push_back({ NativePath(at.path).lexically_normal(), at.spared });
     armed.error = error;
-    armed.on = true;
 }
 
 ScopedRenameFault::~ScopedRenameFault()
 {
     Armed& armed = TheArmed();
     std::lock_guard hold(armed.lock);
-    armed.on = false;
+    armed.paths.clear();
 }
 
 int ScopedRenameFault::Failures() { return TheArmed().failures; }
