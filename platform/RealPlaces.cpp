@@ -44,6 +44,9 @@ void RealPlaces::Remove(const CWString& realFolder, const CWString& name)
 
 bool RealPlaces::Contains(const CWString& realFolder, const CWString& name) const
 {
+    // Most runs hold no link target at all: no folder is hashed for them.
+    if (IsEmpty())
+        return false;
     const Names* names = NamesIn(realFolder);
     return names != nullptr && names->contains(name);
 }
