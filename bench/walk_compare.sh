@@ -49,7 +49,9 @@ echo "building walk_cli here ($new_commit and what is not committed) and at $old
 build "$root"
 git -C "$root" worktree add --quiet --detach "$old_tree" "$old_commit"
 cp "$root/bench/walk_cli.cpp" "$old_tree/bench/"
-grep -E '^(add_executable|target_link_libraries)\(walk_cli ' "$root/bench/CMakeLists.txt" >> "$old_tree/bench/CMakeLists.txt"
+# An older commit that has walk_cli already keeps its own lines for it.
+grep -q '^add_executable(walk_cli ' "$old_tree/bench/CMakeLists.txt" \
+  || grep -E '^(add_executable|target_link_libraries)\(walk_cli ' "$root/bench/CMakeLists.txt" >> "$old_tree/bench/CMakeLists.txt"
 build "$old_tree"
 new_cli=$root/build/release/bench/walk_cli
 old_cli=$old_tree/build/release/bench/walk_cli

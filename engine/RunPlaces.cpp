@@ -93,8 +93,8 @@ bool RunPlaces::LiesInInputTree(const CWString& realFolder)
 bool RunPlaces::IsTaken(const CWString& path)
 {
     const CWString& folder = RealFolder(GetPathDirectory(path));
-    const CWString name = GetPathFileName(path);
-    if (m_ownPlaces.Contains(folder, name) || m_linkTargets.Contains(folder, name))
+    const CWString place = RealPlaces::PlaceOf(folder, GetPathFileName(path).Units());
+    if (m_ownPlaces.Contains(place) || m_linkTargets.Contains(place))
         return true;
     return IsInputPlace(folder) && FileExists(path);
 }
@@ -110,15 +110,15 @@ CWString RunPlaces::ClaimOutputPath(const CWString& path)
 
 void RunPlaces::ReleaseOutputPath(const CWString& path)
 {
-    m_ownPlaces.Remove(RealFolder(GetPathDirectory(path)), GetPathFileName(path));
+    m_ownPlaces.Remove(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
 }
 
 void RunPlaces::TakePlace(const CWString& path)
 {
-    m_ownPlaces.Add(RealFolder(GetPathDirectory(path)), GetPathFileName(path));
+    m_ownPlaces.Add(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
 }
 
 bool RunPlaces::IsOwn(const CWString& path)
 {
-    return m_ownPlaces.Contains(RealFolder(GetPathDirectory(path)), GetPathFileName(path));
+    return m_ownPlaces.Contains(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,18 +86,38 @@ mode_t TypeOf(FindKind kind)
     return kind == FindKind::Folders ? S_IFDIR : S_IFREG;
 }
 
+// The places of a listing's entries, made in one text whose folder part
+// stays: a listing of a hundred thousand names makes no text for each.
+class EntryPlace {
+public:
+    explicit EntryPlace(const CWString& realFolder)
+        : m_place(RealPlaces::PlaceOf(realFolder, {})), m_folderPart(m_place.Units().size())
+    {
+    }
+    const CWString& Of(const CWString& name)
+    {
+        m_place.Units().resize(m_folderPart);
+        m_place.Units() += name.Units();
+        return m_place;
+    }
+
+private:
+    CWString m_place;
+    size_t m_folderPart;
+};
+
 // Whether the entry is one of the files to leave out: it lies at one of
 // their places, or it may be a link that leads to one. Only a link can lead
 // elsewhere than its folder, so only a link costs a look.
-bool IsLeftOut(const CWString& folder, const CWString& name, const EntryLook& look, const RealPlaces::Names* here,
-    const ListingLeavesOut& leftOut)
+bool IsLeftOut(const CWString& folder, const CWString& name, const EntryLook& look, EntryPlace& place,
+    const RealPlaces& leftOut)
 {
-    if (here != nullptr && here->contains(name))
+    if (leftOut.Contains(place.Of(name)))
         return true;
     if (!look.maybeLink)
         return false;
     const bool separated = !folder.IsEmpty() && folder[folder.Length() - 1] == kPathSeparator;
-    return leftOut.places.Contains(RealFolderPath(separated ? folder + name : folder + u"/" + name));
+    return leftOut.Contains(RealFolderPath(separated ? folder + name : folder + u"/" + name));
 }
 
 // Calls `take` with each visible name that matches one of the patterns, the
@@ -113,8 +134,9 @@ bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, Find
         return false;
     if (leftOut != nullptr && leftOut->places.IsEmpty())
         leftOut = nullptr;
-    // Asked once: most folders a walk lists hold nothing to leave out.
-    const RealPlaces::Names* here = leftOut != nullptr ? leftOut->places.NamesIn(leftOut->realFolder) : nullptr;
+    std::optional<EntryPlace> place;
+    if (leftOut != nullptr)
+        place.emplace(leftOut->realFolder);
     while (const dirent* entry = ::readdir(stream.get())) {
         if (entry->d_name[0] == '.')
             continue;
@@ -124,7 +146,7 @@ bool ScanFolder(const CWString& folder, std::span<const CWString> patterns, Find
         if (first == patterns.end())
             continue;
         const EntryLook look = LookAtEntry(stream.get(), *entry);
-        if (look.type != TypeOf(kind) || (leftOut != nullptr && IsLeftOut(folder, name, look, here, *leftOut)))
+        if (look.type != TypeOf(kind) || (leftOut != nullptr && IsLeftOut(folder, name, look, *place, leftOut->places)))
             continue;
         if (!take(static_cast<size_t>(first - patterns.begin()), std::move(name), look.maybeLink))
             break;
