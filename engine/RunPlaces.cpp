@@ -9,6 +9,11 @@
 #include <optional>
 #include <string_view>
 
+CWString RunPlaces::PlaceOf(const CWString& path)
+{
+    return RealPlaces::PlaceOf(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
+}
+
 void RunPlaces::ClaimInputPlaces(const std::vector<CWString>& files, const std::vector<CWString>& folders,
     bool withSubFolders, const CWString& baseFolder)
 {
@@ -92,6 +97,7 @@ bool RunPlaces::LiesInInputTree(const CWString& realFolder)
 // output of the name is replaced, as a new run's result.
 bool RunPlaces::IsTaken(const CWString& path)
 {
+    // Its folder looked up once: every part of a split is claimed here.
     const CWString& folder = RealFolder(GetPathDirectory(path));
     const CWString place = RealPlaces::PlaceOf(folder, GetPathFileName(path).Units());
     if (m_ownPlaces.Contains(place) || m_linkTargets.Contains(place))
@@ -110,15 +116,15 @@ CWString RunPlaces::ClaimOutputPath(const CWString& path)
 
 void RunPlaces::ReleaseOutputPath(const CWString& path)
 {
-    m_ownPlaces.Remove(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
+    m_ownPlaces.Remove(PlaceOf(path));
 }
 
 void RunPlaces::TakePlace(const CWString& path)
 {
-    m_ownPlaces.Add(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
+    m_ownPlaces.Add(PlaceOf(path));
 }
 
 bool RunPlaces::IsOwn(const CWString& path)
 {
-    return m_ownPlaces.Contains(RealFolder(GetPathDirectory(path)), GetPathFileName(path).Units());
+    return m_ownPlaces.Contains(PlaceOf(path));
 }

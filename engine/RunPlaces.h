@@ -56,6 +56,8 @@ public:
     [[nodiscard]] bool IsInputPlace(const CWString& realFolder);
 
 private:
+    // Where the path really lies, as the place sets hold it.
+    CWString PlaceOf(const CWString& path);
     [[nodiscard]] bool LiesInInputTree(const CWString& realFolder);
     // A link among the inputs holds the place of the file it leads to.
     void ClaimLinkTarget(const CWString& path);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 // Files known by where they really lie: their folder as RealFolders tells it
 // (every link on the way followed) and their name in it, held as one text
@@ -14,16 +15,11 @@ public:
     // name, the folder's part of every place in it.
     static CWString PlaceOf(const CWString& realFolder, std::u16string_view name);
 
-    void Add(const CWString& realFolder, std::u16string_view name) { m_places.insert(PlaceOf(realFolder, name)); }
-    // A whole real path, as RealFolderPath gives it.
-    void Add(CWString realPath) { m_places.insert(std::move(realPath)); }
-    void Remove(const CWString& realFolder, std::u16string_view name) { m_places.erase(PlaceOf(realFolder, name)); }
-    [[nodiscard]] bool Contains(const CWString& realFolder, std::u16string_view name) const
-    {
-        // Most runs hold no link target at all: nothing is made for them.
-        return !IsEmpty() && Contains(PlaceOf(realFolder, name));
-    }
-    [[nodiscard]] bool Contains(const CWString& realPlace) const { return m_places.contains(realPlace); }
+    // A place as PlaceOf makes it, or a whole real path as RealFolderPath gives it.
+    void Add(CWString realPlace) { m_places.insert(std::move(realPlace)); }
+    void Remove(const CWString& realPlace) { m_places.erase(realPlace); }
+    // Most runs hold no link target at all: nothing is hashed for them.
+    [[nodiscard]] bool Contains(const CWString& realPlace) const { return !IsEmpty() && m_places.contains(realPlace); }
     [[nodiscard]] bool IsEmpty() const { return m_places.empty(); }
 
 private:

@@ -196,7 +196,7 @@ TEST(FileFinder, NamesTheLinksAndLeavesOutTheFilesToSkip)
 
     RealPlaces placed;
     const CWString realFolder = RealFolderPath(temp.Path());
-    placed.Add(realFolder, u"placed.txt");
+    placed.Add(RealPlaces::PlaceOf(realFolder, u"placed.txt"));
     const ListingLeavesOut leftOut { placed, realFolder };
     const FolderEntries kept = list(u"*.txt", FindKind::Files, &leftOut);
     std::vector<CWString> names;
